@@ -1,0 +1,63 @@
+// Every key the game keeps in the preferences store, spelt exactly as stored (the misspelt
+// "AlredyPlayed" / "AlredyExtracted" included: existing installs carry them). Components read
+// and write these directly through PlayerPrefs; this file only keeps the spelling in one place.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace vz::pref {
+
+// First play, creation and recovery.
+inline constexpr std::string_view AlredyPlayed = "AlredyPlayed";        // flag: a player exists
+inline constexpr std::string_view AlredyExtracted = "AlredyExtracted";  // flag: template copied once
+inline constexpr std::string_view TermsAccettati = "TermsAccettati";    // flag: terms accepted
+inline constexpr std::string_view PlayerNickname = "PlayerNickname";    // text
+inline constexpr std::string_view TutorialDone = "TutorialDone";        // flag, written only
+
+// Recording and results.
+inline constexpr std::string_view SelectedCategory = "SelectedCategory";  // int 0..6
+inline constexpr std::string_view InRec = "InRec";                        // flag
+inline constexpr std::string_view InReward = "InReward";                  // flag
+inline constexpr std::string_view TimeValue = "TimeValue";                // float seconds left
+inline constexpr std::string_view DateQuit = "DateQuit";                  // text time stamp
+// Written as an int by the offline measurement and as a float by the recording timer; the
+// store keeps the two kinds apart, so each side reads back what it wrote.
+inline constexpr std::string_view OfflineSeconds = "OfflineSeconds";
+inline constexpr std::string_view likesRewardVlip = "likesRewardVlip";  // float
+inline constexpr std::string_view VlipCounter = "VlipCounter";          // int 0..3
+
+// Offline time.
+inline constexpr std::string_view LastLogin = "LastLogin";  // text time stamp
+
+// Review prompt and settings.
+inline constexpr std::string_view ReviewDone = "ReviewDone";                      // flag
+inline constexpr std::string_view ReviewCounter = "ReviewCounter";                // int 0..41
+inline constexpr std::string_view Audio = "Audio";                                // 0 music on, 1 off
+inline constexpr std::string_view SensibilitaRotazione = "SensibilitaRotazione";  // 0 mid, 1 low, 2 high
+
+// Upgrade tab progress, one per upgrade track in track order; written only.
+inline constexpr std::string_view SmartphoneValue = "SmartphoneValue";
+inline constexpr std::string_view InternetValue = "InternetValue";
+inline constexpr std::string_view IntrattenimentoValue = "IntrattenimentoValue";
+inline constexpr std::string_view VoiceOverValue = "VoiceOverValue";
+inline constexpr std::string_view SfidaValue = "SfidaValue";
+inline constexpr std::string_view BalloValue = "BalloValue";
+inline constexpr std::string_view VideogiochiValue = "VideogiochiValue";
+inline constexpr std::string_view FitnessValue = "FitnessValue";
+inline constexpr std::string_view CucinaValue = "CucinaValue";
+
+inline constexpr std::array<std::string_view, 9> kUpgradeTrackValueKeys = {
+    SmartphoneValue, InternetValue, IntrattenimentoValue, VoiceOverValue, SfidaValue,
+    BalloValue,      VideogiochiValue, FitnessValue,      CucinaValue};
+
+// The whole list, for tools and tests that must know every key the game may write.
+inline constexpr std::array<std::string_view, 27> kAllKeys = {
+    AlredyPlayed,     AlredyExtracted,      TermsAccettati, PlayerNickname,   TutorialDone,
+    SelectedCategory, InRec,                InReward,       TimeValue,        DateQuit,
+    OfflineSeconds,   likesRewardVlip,      VlipCounter,    LastLogin,        ReviewDone,
+    ReviewCounter,    Audio,                SensibilitaRotazione, SmartphoneValue, InternetValue,
+    IntrattenimentoValue, VoiceOverValue,   SfidaValue,     BalloValue,       VideogiochiValue,
+    FitnessValue,     CucinaValue};
+
+}  // namespace vz::pref

@@ -1,0 +1,63 @@
+// `JSON_LoadSaveSystem`: the per-scene save service. Reads the scrambled save file into a new
+// `PlayerDataClass` and writes the record back at save points. Callers hold a Ref to their own
+// scene's service and always go through `playerData` (a load replaces the record object).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "game/state/player_data.h"
+
+namespace vz {
+
+class JSON_LoadSaveSystem : public Component {
+ public:
+  VZ_COMPONENT(JSON_LoadSaveSystem)
+
+  // The registered service (single-instance rule, checked on creation). Read by nobody else.
+  static Ref<JSON_LoadSaveSystem> instance;
+
+  std::shared_ptr<PlayerDataClass> playerData = std::make_shared<PlayerDataClass>();
+  std::string path;        // persistent data folder + "/playerData.json"
+  std::string jsonString;  // the text last read; after descrambling, the JSON text
+  int32_t key = kSaveScrambleKey;
+
+  void Awake() override;
+  void Start() override;
+
+  // Never throw. A failed load leaves a fresh record and logs "Ho un problema nel caricamento del json".
+  void LoadFromJson();
+  // Logs "Valore json salvato: " + the plain JSON, then writes it scrambled, atomically and
+  // durably. A failure logs "Encrypt non riuscita" and changes nothing on disk.
+  void SaveToJson();
+
+  // The persistent data folder + "/playerData.json".
+  static std::string SavePath();
+
+  // True after a load found a save file that exists but could not be read or parsed. The next
+  // save moves that file aside (playerData.json.damaged-<time stamp>) before writing, so
+  // nothing the player had is overwritten unseen.
+  bool damagedFileOnDisk() const { return damagedFileOnDisk_; }
+
+ private:
+  bool damagedFileOnDisk_ = false;
+};
+
+// Helpers shared by the service, the boot recovery and the script driver.
+namespace SaveFile {
+// Reads and descrambles the save at `path` into `record` (left fresh on failure). Returns
+// false with `error` naming the cause; `existed` tells a missing file from a damaged one.
+bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::string* error,
+          bool* existed = nullptr, std::string* jsonOut = nullptr);
+// Serialises, scrambles and writes atomically and durably. false with `error` on failure.
+bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, std::string* error,
+           std::string* jsonOut = nullptr);
+// Renames a damaged save to "<path>.damaged-<YYYYMMDD-HHMMSS>" (a counter is added when taken).
+// Returns the new path, or "" with `error`.
+std::string MoveAside(const std::string& path, std::string* error);
+}  // namespace SaveFile
+
+}  // namespace vz
