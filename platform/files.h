@@ -1,0 +1,30 @@
+// File access for the game: the private data folder (read-write) and the shipped-data
+// folder (read-only). A path is a name relative to the data folder ("playerData.json",
+// "sub/x.json") or an absolute path inside one of the two folders; ".." components and
+// anything outside the folders are refused with an error log. Writes are atomic and
+// durable: temporary file beside the target, fsync, rename, fsync of the folder, so a
+// crash leaves either the old or the new file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vz::Files {
+
+std::string PersistentDataPath();  // created on demand with mode 0700
+std::string ShippedDataPath();     // source tree data/ when run from the build, else the installed data folder
+std::string Combine(std::string_view folder, std::string_view name);  // folder + "/" + name
+
+bool Exists(std::string_view path);
+std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr);
+bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
+bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);  // both in the data folder
+bool Remove(std::string_view path, std::string* error = nullptr);                      // data folder only
+
+// The atomic write itself, for any absolute path (used by the platform's own files too).
+bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::string* error = nullptr);
+uint64_t AtomicWriteCount();  // successful atomic writes since start (tests count disk writes)
+
+}  // namespace vz::Files

@@ -1,0 +1,16 @@
+// Phrase lookup (the localisation package). The table is data/phrases.json in the
+// shipped-data folder, one object per language, phrase key to text:
+//   {"it": {"Monete": "Monete", ...}, "en": {"Monete": "Coins", ...}}
+// The display language is --lang, else the "language" setting, else the system
+// language: Italian when that is Italian, English otherwise. A key missing from the
+// current language yields "" and one warning per key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vz::Localization {
+std::string Get(std::string_view key);
+std::string Language();                   // "it" or "en"
+void SetLanguage(std::string_view code);  // "it" or "en" ("" returns to the automatic choice)
+}  // namespace vz::Localization

@@ -1,0 +1,19 @@
+// The operating system: links, quitting, the system language and the version string.
+// Links are opened with xdg-open as a plain argument vector (no shell); only http:,
+// https: and mailto: addresses are handed over.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vz::OS {
+bool OpenURL(std::string_view url);  // false (and an error log) when refused or xdg-open cannot start
+void Quit();                         // asks the runtime to end (Application::Quit)
+// Two-letter lower-case code from LC_ALL, LC_MESSAGES, LANG (first one set and not empty):
+// "it_IT.UTF-8" -> "it"; "C", "POSIX" or nothing -> "en".
+std::string SystemLanguage();
+bool SystemLanguageIsItalian();
+std::string AppVersion();  // the build's version string (VERAVOZ_VERSION)
+// URL escaping in UTF-8 (RFC 3986 unreserved kept), for mail drafts.
+std::string EscapeURL(std::string_view text);
+}  // namespace vz::OS

@@ -1,0 +1,14 @@
+// The game's one random source (Unity's Random). Seedable with --seed; unseeded it
+// starts from the OS entropy. Draws are reproducible across compilers (own mapping
+// over a 32-bit Mersenne twister). The driver's `rng` queue overrides single draws.
+#pragma once
+
+#include <cstdint>
+
+namespace vz::Random {
+int32_t Range(int32_t minInclusive, int32_t maxExclusive);  // returns min when max <= min
+float Range(float minInclusive, float maxInclusive);        // both ends included
+void Seed(uint64_t seed);
+void QueueInt(int32_t value);  // the next integer draw returns value (FIFO)
+void QueueFloat(float value);  // the next float draw returns value (FIFO)
+}  // namespace vz::Random
