@@ -1,0 +1,19 @@
+#include "game/flow/scene_names.h"
+
+namespace vz::scene_names {
+
+std::vector<std::string> SplashRouterScenes() {
+  // Room1, Room1, Room1, Room2 ... Room8
+  std::vector<std::string> list(2, std::string(kRooms[0]));
+  for (std::string_view room : kRooms) list.emplace_back(room);
+  return list;
+}
+
+std::vector<std::string> SceneLoaderScenes() {
+  // Room1, Room1, Room2 ... Room8
+  std::vector<std::string> list(1, std::string(kRooms[0]));
+  for (std::string_view room : kRooms) list.emplace_back(room);
+  return list;
+}
+
+}  // namespace vz::scene_names
