@@ -1,0 +1,275 @@
+// Scene objects: GameObject with its Transform and Components, and the lifecycle hooks
+// the runtime calls on components (see runtime.h for when). Structural changes
+// (activation, creation, destruction, adding components) are safe from any hook.
+#pragma once
+
+#include <concepts>
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace vz {
+
+class GameObject;
+class Transform;
+class Component;
+class Sequence;
+
+namespace detail {
+// Shared between an object and every Ref to it; outlives the object.
+struct Liveness {
+  bool alive = true;
+  std::string what;  // filled at destruction, for the "missing reference" log
+};
+struct SequencePromise;
+struct World;
+enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+}  // namespace detail
+
+// Base of everything a Ref can point at.
+class Object {
+ public:
+  Object() : life_(std::make_shared<detail::Liveness>()) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+  const std::shared_ptr<detail::Liveness>& liveness() const { return life_; }
+
+ private:
+  std::shared_ptr<detail::Liveness> life_;
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  // Behaviour.enabled: a disabled component gets no Update/LateUpdate/FixedUpdate;
+  // OnDisable/OnEnable are sent on change while its object is active.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // True between OnEnable and OnDisable.
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  virtual std::string_view TypeName() const = 0;  // use VZ_COMPONENT(ClassName)
+
+  // Lifecycle hooks, all empty by default. Overriding Update, LateUpdate or FixedUpdate
+  // is detected when the component is added; components that do not override them cost
+  // nothing in those phases. Keep overrides public.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Timed sequences (engine/sequence.h). The first step runs inside StartCoroutine.
+  // All sequences of a component stop for good when its object is deactivated or
+  // destroyed. Starting one on an inactive object logs an error and does nothing.
+  void StartCoroutine(Sequence seq);
+  void StopAllCoroutines();
+  size_t runningSequenceCount() const;
+
+ private:
+  friend class GameObject;
+  friend struct detail::World;
+  friend struct detail::SequencePromise;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledState_ = false;  // OnEnable delivered and OnDisable not yet
+  bool started_ = false;
+  bool destroyed_ = false;
+  uint8_t hooks_ = 0;
+  uint32_t enableGeneration_ = 0;  // Start-batch in which it was first enabled
+  std::vector<std::coroutine_handle<detail::SequencePromise>> sequences_;
+};
+
+#define VZ_COMPONENT(Name) \
+  std::string_view TypeName() const override { return #Name; }
+
+namespace detail {
+// Which per-frame hooks T overrides (an inaccessible override counts as overridden).
+template <class T>
+constexpr uint8_t HookMask() {
+  uint8_t m = 0;
+  if constexpr (!requires { requires std::same_as<decltype(&T::Update), void (Component::*)()>; })
+    m |= kHookUpdate;
+  if constexpr (!requires { requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>; })
+    m |= kHookLateUpdate;
+  if constexpr (!requires { requires std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>; })
+    m |= kHookFixedUpdate;
+  return m;
+}
+}  // namespace detail
+
+// Every GameObject has exactly one. Local position/scale are plain fields; world values
+// are computed through the parents on demand.
+class Transform {
+ public:
+  Vector3 localPosition;
+  Vector3 localScale{1, 1, 1};
+
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+  Vector3 position() const;  // world
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;  // world
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
+  Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+  Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+  void LookAt(Vector3 worldTarget, Vector3 worldUp = {0, 1, 0});
+  void Rotate(Vector3 eulerDegrees);  // in local space, as the phone engine's default
+
+  Transform* parent() const { return parent_; }
+  // Reparenting into one's own subtree is refused with an error. Activation follows
+  // the new parent at once.
+  void SetParent(Transform* p, bool worldPositionStays = false);
+  size_t childCount() const { return children_.size(); }
+  Transform& GetChild(size_t i) const;  // out of range: logs and returns this transform
+  Transform* Find(std::string_view childPath) const;  // "A/B", relative, inactive included
+  size_t GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  GameObject& gameObject() const { return *gameObject_; }
+
+ private:
+  friend class GameObject;
+  friend struct detail::World;
+  GameObject* gameObject_ = nullptr;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Quaternion localRotation_;
+};
+
+class GameObject : public Object {
+ public:
+  // Made in the scene being built (inside a scene builder) or the current scene.
+  // Outside a builder or SpawnScope the object is live at once: components added to it
+  // get Awake/OnEnable inside AddComponent.
+  static GameObject& Create(std::string name, Transform* parent = nullptr);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  void SetActive(bool active);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Destroy was called and the end of the frame has not come yet.
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    static_assert(std::derived_from<T, Component>, "AddComponent needs a Component");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Attach(std::move(c), detail::HookMask<T>());
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // Self first, then descendants in hierarchy order; inactive objects included.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children_)
+      if (auto* t = child->gameObject().GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : transform_.children_) child->gameObject().GetComponentsInChildren<T>(out);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  static GameObject* FindWithTag(std::string_view tag);  // active objects, persistent set first
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // "Canvas/Panel/Text" (matched against the end of an object's path; a leading '/'
+  // anchors at a root) or a bare name. Active objects only.
+  static GameObject* Find(std::string_view pathOrName);
+  std::string Path() const;  // "Canvas/Panel/Text"
+  bool persistent() const;   // in the set kept across scene loads
+
+  ~GameObject() override;
+
+ private:
+  friend struct detail::World;
+  friend class Transform;
+  friend class Component;
+  GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool dormant_ = true;  // not yet live (being built); lifecycle waits
+  bool destroyPending_ = false;
+  bool persistentRoot_ = false;
+  size_t worldIndex_ = 0;
+};
+
+// At the end of the frame: OnDisable (if enabled), OnDestroy, then gone. Until then the
+// object exists and is found by tag.
+void Destroy(GameObject& object);
+// Root objects only: joins the persistent set that survives scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+// Objects created while one is alive stay dormant (no Awake/OnEnable) until the
+// outermost scope ends; then they come alive in hierarchy order. Use it to build and
+// wire an object at run time before its hooks run (scene builders get one implicitly).
+class SpawnScope {
+ public:
+  SpawnScope();
+  ~SpawnScope();
+  SpawnScope(const SpawnScope&) = delete;
+  SpawnScope& operator=(const SpawnScope&) = delete;
+};
+
+}  // namespace vz

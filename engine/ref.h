@@ -1,0 +1,59 @@
+// Weak references between scene objects. A Ref knows when its target is destroyed:
+// it is then false, and using it logs an error and throws MissingReference, which the
+// runtime catches around every hook, listener, sequence step and tween callback.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+
+namespace vz {
+
+struct MissingReference : std::runtime_error {
+  using runtime_error::runtime_error;
+};
+
+namespace detail {
+[[noreturn]] void ThrowMissingReference(std::string_view type, const Liveness* life);
+template <class T>
+std::string_view TypeNameOf() {
+  std::string_view p = __PRETTY_FUNCTION__;
+  size_t s = p.find("T = ");
+  if (s == std::string_view::npos) return "object";
+  s += 4;
+  size_t e = p.find_first_of(";]", s);
+  std::string_view n = p.substr(s, e - s);
+  if (n.substr(0, 4) == "vz::") n.remove_prefix(4);
+  return n;
+}
+}  // namespace detail
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : p_(p) {
+    if (p) life_ = p->liveness();
+  }
+  Ref(T& r) : Ref(&r) {}
+
+  explicit operator bool() const { return p_ && life_->alive; }
+  T* Get() const { return *this ? p_ : nullptr; }  // nullptr when dead, no log
+  T* operator->() const { return &Checked(); }
+  T& operator*() const { return Checked(); }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  T& Checked() const {
+    if (!*this) detail::ThrowMissingReference(detail::TypeNameOf<T>(), life_.get());
+    return *p_;
+  }
+  T* p_ = nullptr;
+  std::shared_ptr<detail::Liveness> life_;
+};
+
+}  // namespace vz

@@ -1,0 +1,44 @@
+// Scenes: registered by name with a builder that creates and wires their objects.
+// A load replaces the current scene, except the persistent set.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz {
+
+class GameObject;
+
+using SceneBuilder = std::function<void()>;
+
+// Progress rises over several frames (0 when asked, then 0.25, 0.5, 0.75, 0.9 at
+// step 1 of the following frames); the replacement happens at step 1 of the frame after
+// that, when progress becomes 1 and isDone true. Stays valid for the runtime's life.
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return scene_; }
+
+ private:
+  friend struct AsyncAccess;
+  std::string scene_;
+  float progress_ = 0;
+  int frames_ = 0;
+  bool done_ = false;
+};
+
+namespace SceneManager {
+void RegisterScene(std::string name, SceneBuilder builder);  // the registry outlives runtimes
+bool HasScene(std::string_view name);
+// Applied at the end of this frame (step 10). An unknown name logs an error.
+void LoadScene(std::string_view name);
+AsyncOperation& LoadSceneAsync(std::string_view name);
+const std::string& GetActiveSceneName();
+std::vector<GameObject*> RootObjects();  // of the current scene
+std::vector<GameObject*> PersistentObjects();
+}  // namespace SceneManager
+
+}  // namespace vz

@@ -1,0 +1,156 @@
+// Timed sequences: C++20 coroutines owned by a component.
+//   Sequence Blink() { co_await Wait{0.2f}; ... }      StartCoroutine(Blink());
+// The first step runs inside StartCoroutine; later steps resume at step 6 of a frame.
+// `co_await OtherSequence()` runs the inner one to its end first (its first step at once).
+// Do not write sequences as capturing lambdas: the lambda object dies before the
+// sequence does; use member functions or free functions taking parameters by value.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+
+#include "engine/object.h"
+
+namespace vz {
+
+struct Wait {  // game time: ends at the first step 6 at which `seconds` have passed
+  float seconds;
+};
+struct WaitRealtime {  // wall time, runs on while game time is paused
+  float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {  // checked at every step 6
+  std::function<bool()> pred;
+};
+
+namespace detail {
+enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, Until, Child };
+
+double GameTimeNow();
+double RealTimeNow();
+int FrameNow();
+void LogSequenceException();
+
+struct SequencePromise {
+  WaitKind kind = WaitKind::None;
+  double since = 0;
+  float seconds = 0;
+  int frame = 0;
+  std::function<bool()> pred;
+  std::coroutine_handle<SequencePromise> child;         // awaited inner sequence
+  std::coroutine_handle<SequencePromise> continuation;  // outer sequence awaiting this one
+  bool executing = false;
+  bool stopRequested = false;
+  int lastResumeFrame = -1;
+
+  ~SequencePromise() {
+    if (child) child.destroy();
+  }
+  Sequence get_return_object();
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> h) noexcept {
+      if (auto c = h.promise().continuation) return c;
+      return std::noop_coroutine();
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void return_void() {}
+  void unhandled_exception() { LogSequenceException(); }
+
+  struct Suspend {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+  Suspend await_transform(Wait w) {
+    kind = WaitKind::GameTime;
+    since = GameTimeNow();
+    seconds = w.seconds;
+    return {};
+  }
+  Suspend await_transform(WaitRealtime w) {
+    kind = WaitKind::RealTime;
+    since = RealTimeNow();
+    seconds = w.seconds;
+    return {};
+  }
+  Suspend await_transform(NextFrame) {
+    kind = WaitKind::NextFrame;
+    frame = FrameNow();
+    return {};
+  }
+  Suspend await_transform(WaitUntil w) {
+    kind = WaitKind::Until;
+    pred = std::move(w.pred);
+    return {};
+  }
+  struct ChildAwaiter {
+    std::coroutine_handle<SequencePromise> inner;
+    std::coroutine_handle<SequencePromise> outer{};
+    bool await_ready() const noexcept { return !inner; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> o) noexcept {
+      outer = o;
+      o.promise().kind = WaitKind::Child;
+      o.promise().child = inner;
+      inner.promise().continuation = o;
+      return inner;  // its first step runs now
+    }
+    void await_resume() noexcept {
+      if (!outer) return;
+      auto& p = outer.promise();
+      if (p.child) p.child.destroy();  // finished: suspended at its final point
+      p.child = {};
+      p.kind = WaitKind::None;
+    }
+  };
+  ChildAwaiter await_transform(Sequence inner);
+};
+}  // namespace detail
+
+class Sequence {
+ public:
+  using promise_type = detail::SequencePromise;
+  using Handle = std::coroutine_handle<promise_type>;
+  Sequence() = default;
+  explicit Sequence(Handle h) : h_(h) {}
+  Sequence(Sequence&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = o.h_;
+      o.h_ = {};
+    }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() {
+    if (h_) h_.destroy();
+  }
+  Handle Release() {
+    Handle h = h_;
+    h_ = {};
+    return h;
+  }
+  explicit operator bool() const { return bool(h_); }
+
+ private:
+  Handle h_;
+};
+
+namespace detail {
+inline Sequence SequencePromise::get_return_object() {
+  return Sequence(std::coroutine_handle<SequencePromise>::from_promise(*this));
+}
+inline SequencePromise::ChildAwaiter SequencePromise::await_transform(Sequence inner) {
+  // The outer promise now owns the inner frame (destroyed when the outer resumes or dies).
+  return ChildAwaiter{inner.Release()};
+}
+}  // namespace detail
+
+}  // namespace vz
