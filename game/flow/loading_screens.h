@@ -26,8 +26,9 @@ class LoadingBarScreen : public Component {
   float progress = 0;
 
  protected:
-  // firstWait < 0: none. `sceneName` is asked when the load begins (after the second wait).
-  Sequence LoadingSequence(float firstWait, float secondWait, std::string (*sceneName)(LoadingBarScreen&));
+  // firstWait < 0: none. SceneToLoad() is asked when the load begins (after the second wait).
+  Sequence LoadingSequence(float firstWait, float secondWait);
+  virtual std::string SceneToLoad() = 0;
   void ShowProgress();
 };
 
@@ -45,6 +46,9 @@ class Loading_SPLASH_SCREEN : public LoadingBarScreen {
   std::string path;
 
   void OnEnable() override;
+
+ protected:
+  std::string SceneToLoad() override;
 };
 
 // The loading screen of "0_A_Loading_Screen" (and "1_Loading"): enters `scene[roomLevel]`.
@@ -56,6 +60,9 @@ class SceneLoader : public LoadingBarScreen {
   Ref<JSON_LoadSaveSystem> loadSaveSystem;
 
   void Start() override;
+
+ protected:
+  std::string SceneToLoad() override;  // reads the record's roomLevel now
 };
 
 // "00_LoadingScreen_FirstPlay": after the nickname, on to the first wardrobe.
@@ -64,6 +71,9 @@ class Firts_Load_AFTER_NICKNAME : public LoadingBarScreen {
   VZ_COMPONENT(Firts_Load_AFTER_NICKNAME)
 
   void Start() override;
+
+ protected:
+  std::string SceneToLoad() override;
 };
 
 // `list[position]`, or, for a position the list does not have (a damaged save's room level),

@@ -1,0 +1,39 @@
+#include "game/shell/terms_panels.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "game/state/pref_keys.h"
+#include "platform/os.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+
+namespace vz {
+
+void OpenSettingsPage(std::string_view settingsKey) {
+  const std::string& url = Settings::Get(settingsKey);
+  if (url.empty()) {
+    Debug::LogError("nessun indirizzo nelle impostazioni per " + std::string(settingsKey));
+    return;
+  }
+  OS::OpenURL(url);
+}
+
+void TerminiEcondizioniPanel::TerminiAccettati() {
+  PlayerPrefs::SetInt(pref::TermsAccettati, 1);
+  termPanel->SetActive(false);
+  comeGiocarePanel->SetActive(true);
+}
+
+void TerminiEcondizioniPanel::ApriUrlTerminiCondizioni() { OpenSettingsPage(Settings::kTermsPage); }
+
+void TerminiEcondizioniPanel::ApriPrivacyPolicy() { OpenSettingsPage(Settings::kPrivacyPolicyPage); }
+
+void ComeGiocareScript::ApriVideoTutorial() { OpenSettingsPage(Settings::kVideoChannel); }
+
+void ComeGiocareScript::FattoButton() {
+  PlayerPrefs::SetInt(pref::TutorialDone, 1);
+  gameObject().SetActive(false);
+}
+
+}  // namespace vz

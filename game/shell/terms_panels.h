@@ -1,0 +1,33 @@
+// The terms panel of the first screen (shown until the terms are accepted) and the
+// how-to-play panel that follows it; both also reachable later from the settings.
+#pragma once
+
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace vz {
+
+class TerminiEcondizioniPanel : public Component {
+ public:
+  VZ_COMPONENT(TerminiEcondizioniPanel)
+
+  Ref<GameObject> termPanel;
+  Ref<GameObject> comeGiocarePanel;
+
+  void TerminiAccettati();          // "TermsAccettati" = 1, terms away, how-to-play shown
+  void ApriUrlTerminiCondizioni();  // the terms page
+  void ApriPrivacyPolicy();         // the privacy-policy page
+};
+
+class ComeGiocareScript : public Component {
+ public:
+  VZ_COMPONENT(ComeGiocareScript)
+
+  void ApriVideoTutorial();  // the video channel page
+  void FattoButton();        // "TutorialDone" = 1 and the panel closes
+};
+
+// Opens the address held by a settings key; an unset key logs an error and opens nothing.
+void OpenSettingsPage(std::string_view settingsKey);
+
+}  // namespace vz
