@@ -1,0 +1,25 @@
+// Command-line options shared by `veravoz script` and `veravoz play --script`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vz::driver {
+
+struct ScriptOptions {
+  std::string scriptPath;  // empty when none was given
+  PlatformConfig platform;
+  bool verbose = false;
+  bool fast = false;        // play only: frames as fast as possible
+  bool frameStats = false;  // play only
+  std::string error;        // set when the arguments are wrong; names the bad one
+};
+
+// Parses `FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]`.
+// `playOptions` also accepts `--script FILE`, `--fast` and `--frame-stats` (and FILE is then
+// not positional). Fake services are chosen by the caller.
+ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool playOptions);
+
+}  // namespace vz::driver

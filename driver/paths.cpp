@@ -1,0 +1,130 @@
+// PATH resolution for script commands: full path, unique suffix, bare active name, text:LABEL.
+#include <algorithm>
+#include <cctype>
+
+#include "driver/commands.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace vz::driver {
+
+namespace {
+
+struct Entry {
+  GameObject* object;
+  std::string path;
+};
+
+void Collect(GameObject& go, std::vector<Entry>& out) {
+  out.push_back({&go, go.Path()});
+  Transform& t = go.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), out);
+}
+
+// Persistent set first, then the current scene, each in hierarchy order.
+std::vector<Entry> AllObjects() {
+  std::vector<Entry> out;
+  for (GameObject* root : SceneManager::PersistentObjects()) Collect(*root, out);
+  for (GameObject* root : SceneManager::RootObjects()) Collect(*root, out);
+  return out;
+}
+
+std::string Describe(const Entry& e) { return e.path + (e.object->activeInHierarchy() ? "" : " (inactive)"); }
+
+std::string ListOf(const std::vector<const Entry*>& entries) {
+  constexpr size_t kShown = 12;
+  std::string s;
+  for (size_t i = 0; i < entries.size() && i < kShown; ++i) s += (i ? ", " : "") + Describe(*entries[i]);
+  if (entries.size() > kShown) s += ", ... (" + std::to_string(entries.size() - kShown) + " more)";
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The texts a button shows: its own Text and its active descendants' Texts.
+void ButtonTexts(const GameObject& go, bool self, std::vector<std::string>& out) {
+  if (!self && !go.activeSelf()) return;
+  if (const Text* t = go.GetComponent<Text>()) out.push_back(t->text);
+  const Transform& tr = go.transform();
+  for (size_t i = 0; i < tr.childCount(); ++i) ButtonTexts(tr.GetChild(i).gameObject(), false, out);
+}
+
+Resolved ByLabel(std::string_view label) {
+  std::vector<Entry> all = AllObjects();
+  std::vector<const Entry*> matches;
+  std::vector<std::string> labels;
+  for (const Entry& e : all) {
+    if (!e.object->activeInHierarchy() || !e.object->GetComponent<Button>()) continue;
+    std::vector<std::string> texts;
+    ButtonTexts(*e.object, true, texts);
+    if (std::find(texts.begin(), texts.end(), label) != texts.end()) matches.push_back(&e);
+    for (auto& t : texts) labels.push_back("\"" + t + "\"");
+  }
+  Resolved r;
+  if (matches.size() == 1) {
+    r.object = matches[0]->object;
+  } else if (matches.empty()) {
+    std::string shown;
+    for (size_t i = 0; i < labels.size() && i < 20; ++i) shown += (i ? ", " : "") + labels[i];
+    r.error = "no active button shows \"" + std::string(label) + "\"" +
+              (shown.empty() ? " (no active button shows any text)" : "; active buttons show: " + shown);
+  } else {
+    r.error = "\"" + std::string(label) + "\" is shown by " + std::to_string(matches.size()) + " active buttons: " +
+              ListOf(matches);
+  }
+  return r;
+}
+
+}  // namespace
+
+Resolved ResolvePath(std::string_view path) {
+  constexpr std::string_view kText = "text:";
+  if (path.substr(0, kText.size()) == kText) return ByLabel(path.substr(kText.size()));
+  Resolved r;
+  if (path.empty() || path.front() == '/' || path.back() == '/') {
+    r.error = "\"" + std::string(path) + "\" is not a PATH (names separated by '/', no leading or trailing '/')";
+    return r;
+  }
+  std::vector<Entry> all = AllObjects();
+  std::vector<const Entry*> exact, suffix;
+  std::string tail = "/" + std::string(path);
+  for (const Entry& e : all) {
+    if (e.path == path) exact.push_back(&e);
+    if (e.path == path || (e.path.size() > tail.size() && e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0))
+      suffix.push_back(&e);
+  }
+  const std::vector<const Entry*>& pool = exact.size() == 1 ? exact : suffix;
+  if (pool.size() == 1) {
+    r.object = pool[0]->object;
+    return r;
+  }
+  if (pool.size() > 1) {
+    // A bare name shared by several objects still names the only active one.
+    if (path.find('/') == std::string_view::npos) {
+      std::vector<const Entry*> active;
+      for (const Entry* e : pool)
+        if (e->object->activeInHierarchy()) active.push_back(e);
+      if (active.size() == 1) {
+        r.object = active[0]->object;
+        return r;
+      }
+    }
+    r.error = "\"" + std::string(path) + "\" is ambiguous: " + ListOf(pool);
+    return r;
+  }
+  // Unknown: offer the objects whose name resembles the last name of PATH.
+  std::string last = Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+  std::vector<const Entry*> near;
+  for (const Entry& e : all)
+    if (Lower(e.object->name()).find(last) != std::string::npos) near.push_back(&e);
+  r.error = "no object at \"" + std::string(path) + "\"" +
+            (near.empty() ? " in scene \"" + SceneManager::GetActiveSceneName() + "\"" : "; similar: " + ListOf(near));
+  return r;
+}
+
+}  // namespace vz::driver
