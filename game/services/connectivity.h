@@ -20,6 +20,10 @@ inline constexpr float kConnectivityTimeoutSeconds = 10.0f;
 // The remote version file.
 struct GameVersion {
   std::string versionCode;
+  template <class V>
+  void Describe(V& v) {
+    v("versionCode", versionCode);
+  }
 };
 
 // Reads a version string as a decimal number with a point, whatever the device's culture

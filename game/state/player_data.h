@@ -45,6 +45,10 @@ class PlayerDataClass {
   int32_t kitchenLevel = 0;
 
   bool operator==(const PlayerDataClass&) const = default;
+
+  // For the JSON helper (platform/json.h): every field from the table, in declared order.
+  template <class V>
+  void Describe(V& v);
 };
 
 // The one field table, in declared order: (record member, session-mirror member).
@@ -98,6 +102,14 @@ inline constexpr RecordField kRecordFields[] = {
 inline constexpr size_t kRecordFieldCount = sizeof(kRecordFields) / sizeof(kRecordFields[0]);
 static_assert(kRecordFieldCount == 28, "nickname + 27 integers");
 
+template <class V>
+void PlayerDataClass::Describe(V& v) {
+  for (const RecordField& f : kRecordFields) {
+    if (f.intMember) v(f.name, this->*f.intMember);
+    else v(f.name, this->*f.textMember);
+  }
+}
+
 // By record name or mirror name ("coins" or "coinsTemp"); nullptr when neither.
 const RecordField* FindRecordField(std::string_view name);
 
@@ -132,9 +144,8 @@ bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& js
 // Pretty-printed JSON of the record, members in declared order.
 std::string SerializeRecord(const PlayerDataClass&);
 // Overwrites `record`'s fields from JSON text: members missing keep their value, unknown ones
-// are ignored. false (record untouched) when the text is not a JSON object. A member of the
-// wrong kind or out of the 32-bit range keeps its value and is named in `warnings`.
-bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error = nullptr,
-                             std::string* warnings = nullptr);
+// are ignored. false, record untouched and `error` naming the cause, when the text is not a
+// JSON object or a member has the wrong kind or lies outside the 32-bit range.
+bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error = nullptr);
 
 }  // namespace vz

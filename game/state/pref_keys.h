@@ -21,8 +21,8 @@ inline constexpr std::string_view InRec = "InRec";                        // fla
 inline constexpr std::string_view InReward = "InReward";                  // flag
 inline constexpr std::string_view TimeValue = "TimeValue";                // float seconds left
 inline constexpr std::string_view DateQuit = "DateQuit";                  // text time stamp
-// Written as an int by the offline measurement and as a float by the recording timer; the
-// store keeps the two kinds apart, so each side reads back what it wrote.
+// Written as an int by the offline measurement and as a float by the recording timer; a write
+// replaces value and kind, and each side reads back what the last writer stored.
 inline constexpr std::string_view OfflineSeconds = "OfflineSeconds";
 inline constexpr std::string_view likesRewardVlip = "likesRewardVlip";  // float
 inline constexpr std::string_view VlipCounter = "VlipCounter";          // int 0..3

@@ -3,6 +3,7 @@
 // first screen (`CheckIfFirstPlay`).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/object.h"
@@ -23,11 +24,16 @@ class CheckJsonFile : public Component {
 
 // The copy shared by first start and repair: shipped "playerData.json" (fetched when the
 // shipped folder is a URL) written over the persistent one, then "AlredyExtracted" = 1.
-// Fills `pathForExtract` and `result`. Returns false, with an error logged, when the template
-// cannot be read or written; nothing is marked extracted then.
+// A timed sequence because the fetch waits. `done` becomes true on success; on a failure an
+// error naming the cause is logged, nothing is written and nothing is marked extracted.
 namespace SaveTemplate {
+struct Copy {
+  std::string pathForExtract;
+  std::string result;
+  bool done = false;
+};
 std::string ShippedPath();
-bool CopyIntoPlace(std::string& pathForExtract, std::string& result);
+Sequence CopyIntoPlace(std::shared_ptr<Copy> copy);
 }  // namespace SaveTemplate
 
 class ExtractJSON : public Component {

@@ -1,0 +1,146 @@
+// The save service: whole-file reads and atomic, durable writes of the scrambled record, with
+// the damaged-file rule (a file that exists but does not read is moved aside, never overwritten).
+#include "game/state/save_system.h"
+
+#include <exception>
+
+#include "engine/log.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace vz {
+
+Ref<JSON_LoadSaveSystem> JSON_LoadSaveSystem::instance;
+
+std::string JSON_LoadSaveSystem::SavePath() {
+  return Files::Combine(Files::PersistentDataPath(), "playerData.json");
+}
+
+void JSON_LoadSaveSystem::Awake() {
+  if (instance && instance.Get() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = Ref<JSON_LoadSaveSystem>(this);
+}
+
+void JSON_LoadSaveSystem::Start() { path = SavePath(); }
+
+namespace SaveFile {
+
+bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::string* error, bool* existed,
+          std::string* jsonOut) {
+  record = PlayerDataClass{};
+  const bool exists = Files::Exists(path);
+  if (existed) *existed = exists;
+  if (!exists) {
+    if (error) *error = "no file at " + path;
+    return false;
+  }
+  std::string readError;
+  std::optional<std::string> bytes = Files::ReadText(path, &readError);
+  if (!bytes) {
+    if (error) *error = "cannot read " + path + ": " + readError;
+    return false;
+  }
+  std::string json;
+  std::string why;
+  if (!DescrambleFileText(*bytes, key, json, &why)) {
+    if (error) *error = path + ": " + why;
+    return false;
+  }
+  PlayerDataClass loaded;
+  if (!OverwriteRecordFromJson(json, loaded, &why)) {
+    if (error) *error = path + ": " + why;
+    if (jsonOut) *jsonOut = std::move(json);
+    return false;
+  }
+  record = std::move(loaded);
+  if (jsonOut) *jsonOut = std::move(json);
+  return true;
+}
+
+bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, std::string* error,
+           std::string* jsonOut) {
+  std::string json = SerializeRecord(record);
+  std::string scrambled;
+  if (!ScrambleJsonText(json, key, scrambled, error)) return false;
+  if (jsonOut) *jsonOut = std::move(json);
+  return Files::WriteText(path, scrambled, error);
+}
+
+std::string MoveAside(const std::string& path, std::string* error) {
+  // "2026-12-22 20:08:11" -> "20261222-200811": sorts by time and is safe in a file name.
+  std::string stamp;
+  for (char c : Clock::FormatLocal(Clock::Now())) {
+    if (c >= '0' && c <= '9') stamp.push_back(c);
+    if (c == ' ' || c == 'T') stamp.push_back('-');
+  }
+  std::string target = path + ".damaged-" + stamp;
+  for (int n = 2; Files::Exists(target); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  if (!Files::Rename(path, target, error)) return {};
+  return target;
+}
+
+}  // namespace SaveFile
+
+void JSON_LoadSaveSystem::LoadFromJson() {
+  path = SavePath();
+  playerData = std::make_shared<PlayerDataClass>();
+  jsonString.clear();
+  try {
+    std::string error;
+    bool existed = false;
+    PlayerDataClass loaded;
+    const bool ok = SaveFile::Read(path, key, loaded, &error, &existed, &jsonString);
+    if (ok) {
+      *playerData = std::move(loaded);
+      damagedFileOnDisk_ = false;
+      return;
+    }
+    damagedFileOnDisk_ = existed;
+    Debug::Log("Ho un problema nel caricamento del json");
+    if (existed)
+      Debug::LogError("save file damaged, kept until the next save moves it aside: " + error);
+  } catch (const std::exception& e) {
+    // Allocation failures and the like: the load must never throw to its caller.
+    playerData = std::make_shared<PlayerDataClass>();
+    Debug::Log("Ho un problema nel caricamento del json");
+    Debug::LogError(std::string("save file load: ") + e.what());
+  }
+}
+
+void JSON_LoadSaveSystem::SaveToJson() {
+  path = SavePath();
+  try {
+    if (damagedFileOnDisk_) {
+      // Moved aside only if it is still the unreadable file: a repair may have replaced it.
+      PlayerDataClass probe;
+      bool existed = false;
+      if (!SaveFile::Read(path, key, probe, nullptr, &existed) && existed) {
+        std::string error;
+        const std::string aside = SaveFile::MoveAside(path, &error);
+        if (aside.empty()) {
+          Debug::LogWarning("Encrypt non riuscita");
+          Debug::LogError("damaged save file not moved aside (" + error + "); not overwritten");
+          return;
+        }
+        Debug::LogError("damaged save file moved aside to " + aside);
+      }
+      damagedFileOnDisk_ = false;
+    }
+    std::string json = SerializeRecord(*playerData);
+    Debug::LogWarning("Valore json salvato: " + json);
+    std::string scrambled;
+    std::string error;
+    if (!ScrambleJsonText(json, key, scrambled, &error) || !Files::WriteText(path, scrambled, &error)) {
+      Debug::LogWarning("Encrypt non riuscita");
+      Debug::LogError("save file not written: " + error);
+    }
+  } catch (const std::exception& e) {
+    Debug::LogWarning("Encrypt non riuscita");
+    Debug::LogError(std::string("save file not written: ") + e.what());
+  }
+}
+
+}  // namespace vz
