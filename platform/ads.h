@@ -45,11 +45,17 @@ struct AdEventArgs {
   double rewardAmount = 0;       // UserEarnedReward: 1
 };
 
+// The advertisement an event comes from (the handle itself may be gone by then).
+struct AdSender {
+  std::string unitId;
+  bool rewarded = false;
+};
+
 struct AdState;  // shared between the handle and the service while a load or show runs
 
 class AdBase {
  public:
-  using Handler = std::function<void(AdBase& sender, const AdEventArgs&)>;
+  using Handler = std::function<void(const AdSender& sender, const AdEventArgs&)>;
   AdBase(const AdBase&) = delete;
   AdBase& operator=(const AdBase&) = delete;
   virtual ~AdBase();

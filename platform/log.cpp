@@ -1,0 +1,167 @@
+// The log sink: veravoz.log in the data folder (rotated), stderr when verbose, and in
+// fake mode a memory copy the driver's `expect log` reads.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "engine/log.h"
+#include "platform/fakes.h"
+#include "platform/internal.h"
+
+namespace vz {
+namespace {
+
+constexpr size_t kKeepFiles = 3;           // veravoz.log, .1, .2
+constexpr size_t kMaxKeptLines = 200000;   // memory copy, oldest dropped
+
+struct LogState {
+  std::mutex mutex;
+  std::string path;
+  int fd = -1;
+  size_t size = 0;
+  size_t rotateBytes = 1024 * 1024;
+  bool verbose = false;
+  bool keepLines = false;
+  std::deque<std::string> lines;
+  size_t firstIndex = 0;  // index of lines.front() since install
+  bool reportedFailure = false;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void OpenFile(LogState& s) {
+  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  s.size = 0;
+  struct stat st;
+  if (s.fd >= 0 && ::fstat(s.fd, &st) == 0) s.size = static_cast<size_t>(st.st_size);
+  if (s.fd < 0 && !s.reportedFailure) {
+    s.reportedFailure = true;
+    std::fprintf(stderr, "veravoz: cannot open the log file %s\n", s.path.c_str());
+  }
+}
+
+void Rotate(LogState& s) {
+  if (s.fd >= 0) ::close(s.fd);
+  for (size_t i = kKeepFiles - 1; i >= 1; --i) {
+    std::string from = i == 1 ? s.path : s.path + "." + std::to_string(i - 1);
+    std::string to = s.path + "." + std::to_string(i);
+    ::rename(from.c_str(), to.c_str());
+  }
+  OpenFile(s);
+}
+
+void WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // a full disk must not take the game down; the line is lost
+    done += static_cast<size_t>(n);
+  }
+}
+
+void Sink(LogLevel level, std::string_view text) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
+  line += text;
+  line += '\n';
+
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.path.empty()) {
+    if (s.fd >= 0 && s.size + line.size() > s.rotateBytes && s.size > 0) Rotate(s);
+    if (s.fd >= 0) {
+      WriteAll(s.fd, line);
+      s.size += line.size();
+    }
+  }
+  if (s.verbose) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (s.keepLines) {
+    s.lines.push_back(std::string("[") + LevelName(level) + "] " + std::string(text));
+    if (s.lines.size() > kMaxKeptLines) {
+      s.lines.pop_front();
+      ++s.firstIndex;
+    }
+  }
+}
+
+}  // namespace
+
+namespace platform_detail {
+
+void InstallLog(const std::string& dataDir, bool verbose, bool keepLines) {
+  {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    s.path = dataDir.empty() ? std::string() : dataDir + "/veravoz.log";
+    s.verbose = verbose;
+    s.keepLines = keepLines;
+    s.lines.clear();
+    s.firstIndex = 0;
+    s.reportedFailure = false;
+    if (!s.path.empty()) OpenFile(s);
+  }
+  Debug::SetSink(Sink);
+}
+
+void ShutdownLog() {
+  Debug::SetSink({});
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+  s.path.clear();
+  s.keepLines = false;
+}
+
+std::string LogFilePath() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.path;
+}
+
+void SetLogRotateBytes(size_t bytes) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.rotateBytes = bytes;
+}
+
+size_t KeptLogMark() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.firstIndex + s.lines.size();
+}
+
+std::vector<std::string> KeptLogLinesSince(size_t mark) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> out;
+  size_t start = mark > s.firstIndex ? mark - s.firstIndex : 0;
+  for (size_t i = start; i < s.lines.size(); ++i) out.push_back(s.lines[i]);
+  return out;
+}
+
+}  // namespace platform_detail
+}  // namespace vz

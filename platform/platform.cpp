@@ -1,0 +1,141 @@
+// Install/Shutdown of the services and the per-frame pump.
+#include "platform/platform.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "platform/files.h"
+#include "platform/internal.h"
+#include "platform/prefs.h"
+
+namespace vz {
+namespace {
+
+struct PlatformState {
+  bool installed = false;
+  PlatformConfig config;
+  std::string lastScene;
+  Ref<GameObject> pump;
+};
+PlatformState& state() {
+  static PlatformState s;
+  return s;
+}
+
+// Lives on a persistent object so that it sees every frame and application event
+// without the runtime owner's help. Persistent objects run first in each phase, so the
+// fake clock has moved before any game component reads it.
+class PlatformPump : public Component {
+ public:
+  VZ_COMPONENT(PlatformPump)
+  void Update() override { Platform::Tick(Time::unscaledDeltaTime()); }
+  void OnApplicationPause(bool paused) override { Platform::OnApplicationPause(paused); }
+  void OnApplicationFocus(bool focused) override { Platform::OnApplicationFocus(focused); }
+  void OnApplicationQuit() override { Platform::OnApplicationQuit(); }
+};
+
+}  // namespace
+
+namespace platform_detail {
+bool FakeMode() { return state().installed && state().config.fake; }
+}  // namespace platform_detail
+
+namespace Fakes {
+bool Active() { return platform_detail::FakeMode(); }
+}  // namespace Fakes
+
+namespace Platform {
+
+void Install(const PlatformConfig& config) {
+  if (state().installed) Shutdown();
+  auto& s = state();
+  s.config = config;
+  std::string dataDir = config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir;
+  std::string shipped = config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir;
+  std::string folderError;
+  bool folderOk = platform_detail::EnsureFolder(dataDir, &folderError);
+  platform_detail::SetFolders(dataDir, shipped);
+  s.config.dataDir = Files::PersistentDataPath();
+  s.config.shippedDataDir = shipped;
+  s.installed = true;
+
+  platform_detail::InstallLog(folderOk ? Files::PersistentDataPath() : std::string(), config.verbose, config.fake);
+  if (!folderOk) Debug::LogError("Platform: " + folderError);
+  platform_detail::ResetOs();
+  platform_detail::ResetRandom(config.seed);
+  if (config.fake) platform_detail::StartFakeClock();
+  else platform_detail::StopFakeClock();
+  platform_detail::LoadSettings(shipped, config.settingsFile);
+  platform_detail::LoadPhrases(shipped, config.lang);
+  platform_detail::ResetHttp();
+  platform_detail::ResetAds();
+  platform_detail::ResetNotifications();
+  platform_detail::LoadPrefs();
+  s.lastScene.clear();
+}
+
+void Shutdown() {
+  auto& s = state();
+  if (!s.installed) return;
+  platform_detail::UnloadPrefs();
+  platform_detail::ShutdownHttp();
+  platform_detail::ShutdownAds();
+  platform_detail::ResetNotifications();
+  platform_detail::UnloadPhrases();
+  platform_detail::UnloadSettings();
+  platform_detail::StopFakeClock();
+  platform_detail::ShutdownLog();
+  platform_detail::ClearFolders();
+  if (auto* pump = s.pump.Get()) Destroy(*pump);
+  s.pump = {};
+  s.installed = false;
+}
+
+bool Installed() { return state().installed; }
+const PlatformConfig& Config() { return state().config; }
+
+void AttachToRuntime() {
+  auto& s = state();
+  if (s.pump) return;
+  if (!Runtime::CurrentOrNull()) {
+    Debug::LogError("Platform: AttachToRuntime needs a Runtime");
+    return;
+  }
+  GameObject& object = GameObject::Create("[Platform]");
+  object.AddComponent<PlatformPump>();
+  DontDestroyOnLoad(object);
+  s.pump = Ref<GameObject>(object);
+}
+
+void Tick(float deltaSeconds) {
+  auto& s = state();
+  if (!s.installed) return;
+  if (s.config.fake) {
+    platform_detail::AdvanceFakeClock(deltaSeconds);
+    platform_detail::AdsTick();
+  }
+  if (Runtime::CurrentOrNull()) {
+    const std::string& scene = SceneManager::GetActiveSceneName();
+    if (scene != s.lastScene) {
+      s.lastScene = scene;
+      platform_detail::FlushPrefs();
+    }
+  }
+  platform_detail::PrefsTick();
+}
+
+void OnApplicationPause(bool paused) {
+  if (paused) platform_detail::FlushPrefs();
+}
+
+void OnApplicationFocus(bool focused) {
+  if (!focused) platform_detail::FlushPrefs();
+}
+
+void OnApplicationQuit() { platform_detail::FlushPrefs(); }
+
+}  // namespace Platform
+}  // namespace vz

@@ -1,0 +1,223 @@
+// The preferences store: an in-memory map written to prefs.json now and then.
+#include "platform/prefs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "platform/files.h"
+#include "platform/internal.h"
+#include "platform/json.h"
+
+namespace vz {
+namespace {
+
+constexpr auto kFlushInterval = std::chrono::seconds(1);
+constexpr const char* kFileName = "prefs.json";
+
+struct PrefsState {
+  bool loaded = false;
+  std::map<std::string, PrefValue, std::less<>> values;
+  bool dirty = false;
+  std::chrono::steady_clock::time_point lastWrite{};
+  bool failing = false;  // last write failed: logged once until one succeeds
+  platform_detail::SteadyNow now;
+};
+PrefsState& state() {
+  static PrefsState s;
+  return s;
+}
+
+std::chrono::steady_clock::time_point NowSteady() {
+  auto& s = state();
+  return s.now ? s.now() : std::chrono::steady_clock::now();
+}
+
+std::string FilePath() { return Files::Combine(Files::PersistentDataPath(), kFileName); }
+
+Json::Value FloatJson(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  return Json::FloatValue(f);
+}
+
+std::optional<float> FloatFromJson(const Json::Value& v) {
+  if (v.is_number()) return static_cast<float>(v.get<double>());
+  if (v == "nan") return std::numeric_limits<float>::quiet_NaN();
+  if (v == "inf") return std::numeric_limits<float>::infinity();
+  if (v == "-inf") return -std::numeric_limits<float>::infinity();
+  return std::nullopt;
+}
+
+std::string Serialize(const PrefsState& s) {
+  Json::Value root = Json::Value::object();
+  for (const auto& [key, value] : s.values) {
+    Json::Value entry = Json::Value::object();
+    if (auto* i = std::get_if<int32_t>(&value)) entry["int"] = *i;
+    else if (auto* f = std::get_if<float>(&value)) entry["float"] = FloatJson(*f);
+    else entry["text"] = std::get<std::string>(value);
+    root[key] = std::move(entry);
+  }
+  return root.dump(2) + "\n";
+}
+
+// Reads prefs.json; a damaged file is set aside (never silently overwritten) and the
+// store starts empty.
+void Load(PrefsState& s) {
+  s.values.clear();
+  std::string path = FilePath();
+  if (!Files::Exists(path)) return;
+  std::string error;
+  auto text = Files::ReadText(path, &error);
+  if (!text) {
+    Debug::LogError("PlayerPrefs: " + error);
+    return;
+  }
+  auto root = Json::Value::parse(*text, nullptr, false);
+  std::string problem;
+  if (root.is_discarded() || !root.is_object()) {
+    problem = "not a JSON object";
+  } else {
+    for (auto it = root.begin(); it != root.end() && problem.empty(); ++it) {
+      const auto& entry = it.value();
+      if (!entry.is_object() || entry.size() != 1) {
+        problem = "entry '" + it.key() + "' is not {kind: value}";
+        break;
+      }
+      auto kind = entry.begin();
+      if (kind.key() == "int" && kind.value().is_number_integer() &&
+          kind.value().get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+          kind.value().get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+        s.values[it.key()] = static_cast<int32_t>(kind.value().get<int64_t>());
+      } else if (kind.key() == "float" && FloatFromJson(kind.value())) {
+        s.values[it.key()] = *FloatFromJson(kind.value());
+      } else if (kind.key() == "text" && kind.value().is_string()) {
+        s.values[it.key()] = kind.value().get<std::string>();
+      } else {
+        problem = "entry '" + it.key() + "' has a bad value";
+      }
+    }
+  }
+  if (problem.empty()) return;
+  s.values.clear();
+  std::string aside = path + ".damaged";
+  Debug::LogError("PlayerPrefs: " + path + " is damaged (" + problem + "); kept as " + aside +
+                  ", starting with empty preferences");
+  std::rename(path.c_str(), aside.c_str());
+}
+
+void Flush(PrefsState& s) {
+  if (!s.loaded || !s.dirty) return;
+  std::string error;
+  s.lastWrite = NowSteady();  // also after a failure: retry in a second, not every frame
+  if (Files::AtomicWrite(FilePath(), Serialize(s), &error)) {
+    s.dirty = false;
+    s.failing = false;
+  } else if (!s.failing) {
+    s.failing = true;
+    Debug::LogError("PlayerPrefs: cannot save: " + error);
+  }
+}
+
+void Store(std::string_view key, PrefValue value) {
+  auto& s = state();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) {
+    s.values.emplace(std::string(key), std::move(value));
+  } else {
+    // A key rewritten with the same value every frame (the recording flag) costs nothing.
+    if (it->second == value) return;
+    it->second = std::move(value);
+  }
+  s.dirty = true;
+}
+
+const PrefValue* Find(std::string_view key) {
+  auto& s = state();
+  auto it = s.values.find(key);
+  return it == s.values.end() ? nullptr : &it->second;
+}
+
+int32_t TruncateToInt(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(f);  // toward zero
+}
+
+}  // namespace
+
+namespace platform_detail {
+void LoadPrefs() {
+  auto& s = state();
+  Load(s);
+  s.loaded = true;
+  s.dirty = false;
+  s.failing = false;
+  s.lastWrite = NowSteady();
+}
+void UnloadPrefs() {
+  auto& s = state();
+  Flush(s);
+  s.values.clear();
+  s.loaded = false;
+  s.dirty = false;
+}
+void FlushPrefs() { Flush(state()); }
+void PrefsTick() {
+  auto& s = state();
+  if (s.dirty && NowSteady() - s.lastWrite >= kFlushInterval) Flush(s);
+}
+void SetPrefsClockForTests(SteadyNow now) { state().now = std::move(now); }
+}  // namespace platform_detail
+
+namespace PlayerPrefs {
+
+int32_t GetInt(std::string_view key, int32_t defaultValue) {
+  const PrefValue* v = Find(key);
+  if (!v) return defaultValue;
+  if (auto* i = std::get_if<int32_t>(v)) return *i;
+  if (auto* f = std::get_if<float>(v)) return TruncateToInt(*f);
+  return defaultValue;
+}
+
+float GetFloat(std::string_view key, float defaultValue) {
+  const PrefValue* v = Find(key);
+  if (!v) return defaultValue;
+  if (auto* f = std::get_if<float>(v)) return *f;
+  if (auto* i = std::get_if<int32_t>(v)) return static_cast<float>(*i);
+  return defaultValue;
+}
+
+std::string GetString(std::string_view key, std::string_view defaultValue) {
+  const PrefValue* v = Find(key);
+  if (v)
+    if (auto* t = std::get_if<std::string>(v)) return *t;
+  return std::string(defaultValue);
+}
+
+void SetInt(std::string_view key, int32_t value) { Store(key, value); }
+void SetFloat(std::string_view key, float value) { Store(key, value); }
+void SetString(std::string_view key, std::string value) { Store(key, std::move(value)); }
+bool HasKey(std::string_view key) { return Find(key) != nullptr; }
+void Save() { Flush(state()); }
+
+std::optional<PrefValue> Raw(std::string_view key) {
+  const PrefValue* v = Find(key);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+std::vector<std::pair<std::string, PrefValue>> All() {
+  std::vector<std::pair<std::string, PrefValue>> out;
+  for (const auto& [k, v] : state().values) out.emplace_back(k, v);
+  return out;
+}
+
+std::string FileName() { return kFileName; }
+
+}  // namespace PlayerPrefs
+}  // namespace vz

@@ -1,0 +1,81 @@
+// Settings: the shipped data/settings.json with an optional --settings file laid over it.
+#include "platform/settings.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/log.h"
+#include "platform/internal.h"
+
+namespace vz {
+namespace {
+
+struct SettingsState {
+  std::map<std::string, std::string, std::less<>> values;
+  std::set<std::string, std::less<>> reportedMissing;
+};
+SettingsState& state() {
+  static SettingsState s;
+  return s;
+}
+
+std::string Expand(std::string value, const std::string& shippedDir) {
+  const std::string token = "{data}";
+  for (size_t at = value.find(token); at != std::string::npos; at = value.find(token, at + shippedDir.size()))
+    value.replace(at, token.size(), shippedDir);
+  return value;
+}
+
+void Flatten(const nlohmann::json& node, const std::string& prefix, const std::string& shippedDir,
+             const std::string& file) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it->is_object()) Flatten(*it, key, shippedDir, file);
+    else if (it->is_string()) state().values[key] = Expand(it->get<std::string>(), shippedDir);
+    else if (it->is_number() || it->is_boolean()) state().values[key] = it->dump();
+    else Debug::LogError("Settings: " + file + ": '" + key + "' must be a text, ignored");
+  }
+}
+
+void LoadFile(const std::string& path, const std::string& shippedDir) {
+  std::string error;
+  auto text = platform_detail::ReadWholeFile(path, &error);
+  if (!text) {
+    Debug::LogError("Settings: " + error);
+    return;
+  }
+  auto root = nlohmann::json::parse(*text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    Debug::LogError("Settings: " + path + " is not a JSON object, ignored");
+    return;
+  }
+  Flatten(root, "", shippedDir, path);
+}
+
+}  // namespace
+
+namespace platform_detail {
+void LoadSettings(const std::string& shippedDir, const std::string& overrideFile) {
+  UnloadSettings();
+  LoadFile(shippedDir + "/settings.json", shippedDir);
+  if (!overrideFile.empty()) LoadFile(overrideFile, shippedDir);
+}
+void UnloadSettings() {
+  state().values.clear();
+  state().reportedMissing.clear();
+}
+}  // namespace platform_detail
+
+namespace Settings {
+const std::string& Get(std::string_view key) {
+  static const std::string empty;
+  auto& s = state();
+  auto it = s.values.find(key);
+  if (it != s.values.end()) return it->second;
+  if (s.reportedMissing.emplace(key).second) Debug::LogError("Settings: no value for '" + std::string(key) + "'");
+  return empty;
+}
+bool Has(std::string_view key) { return state().values.count(key) != 0; }
+}  // namespace Settings
+}  // namespace vz
