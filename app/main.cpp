@@ -1,6 +1,156 @@
-// Command line entry point; the driver's owner replaces this placeholder.
-#include <cstdio>
-int main() {
-  std::puts("veravoz: not built yet");
-  return 2;
+// The `veravoz` executable: `play` opens the window, `script` runs a driver script headless.
+// Parts that other folders are still building are picked up as soon as their headers exist.
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/cli.h"
+#include "driver/session.h"
+#include "engine/runtime.h"
+#include "platform/platform.h"
+#include "veravoz_build_info.h"
+
+#if __has_include("scenes/registry.h")
+#include "scenes/registry.h"
+#define VERAVOZ_HAVE_SCENES 1
+#endif
+#if __has_include("driver/game_commands.h")
+#include "driver/game_commands.h"
+#define VERAVOZ_HAVE_GAME_COMMANDS 1
+#endif
+#if __has_include("front/window.h")
+#include "front/window.h"
+#define VERAVOZ_HAVE_WINDOW 1
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veravoz <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  play [--frame-stats] [OPTIONS]          play in a window\n"
+    "  play --script FILE [--fast] [OPTIONS]   play a driver script in the window (--fast: no pacing)\n"
+    "  script FILE [OPTIONS]                   run a driver script headless; exit 0 when every\n"
+    "                                          expect held, 1 at the first that failed, 2 for a\n"
+    "                                          script that cannot be read or understood\n"
+    "  --help                                  this text\n"
+    "  --version                               the game's version\n"
+    "\n"
+    "options:\n"
+    "  --data-dir DIR     persistent data folder (save, preferences, log);\n"
+    "                     default $XDG_DATA_HOME/veravoz or ~/.local/share/veravoz\n"
+    "  --seed N           seed of the random source\n"
+    "  --lang it|en       display language\n"
+    "  --settings FILE    settings laid over the shipped data/settings.json\n"
+    "  --verbose          log lines also on stderr, script lines as they run\n";
+
+void RegisterScenes() {
+#ifdef VERAVOZ_HAVE_SCENES
+  vz::scenes::RegisterGameScenes();
+#endif
+}
+
+std::string FirstScene() {
+#ifdef VERAVOZ_HAVE_SCENES
+  return vz::scenes::FirstScene();
+#else
+  return {};
+#endif
+}
+
+int Play(const std::vector<std::string>& args) {
+  vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, true);
+  if (!o.error.empty()) {
+    std::cerr << "veravoz play: " << o.error << "\n\n" << kUsage;
+    return vz::driver::kExitScriptError;
+  }
+#ifndef VERAVOZ_HAVE_WINDOW
+  std::cerr << "veravoz play: not available yet (the window is not built); use `veravoz script FILE`\n";
+  return vz::driver::kExitScriptError;
+#else
+  const bool scripted = !o.scriptPath.empty();
+  o.platform.fake = scripted;  // a script talks to the fakes, in the window as headless
+  vz::Platform::Install(o.platform);
+  vz::front::Window window;
+  vz::front::WindowOptions wo;
+  wo.frameStats = o.frameStats;
+  wo.vsync = !o.fast;
+  if (!window.Open(wo)) {
+    std::cerr << "veravoz play: cannot open the window (see the log); `veravoz script FILE` runs headless\n";
+    vz::Platform::Shutdown();
+    return vz::driver::kExitScriptError;
+  }
+  int code = 0;
+  if (!scripted) {
+    RegisterScenes();
+    if (FirstScene().empty()) {
+      std::cerr << "veravoz play: the game's scenes are not available yet\n";
+      code = vz::driver::kExitScriptError;
+    } else {
+      vz::Runtime runtime;
+      vz::Platform::AttachToRuntime();
+      runtime.Boot(FirstScene());
+      code = window.RunUntilClosed();
+      runtime.Quit();
+    }
+  } else {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next = Clock::now();
+    vz::driver::SessionHooks hooks;
+    hooks.runFrame = [&](float dt) {
+      if (!o.fast) {  // real speed: one frame per 1/60 s of wall time
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+        std::this_thread::sleep_until(next);
+        if (Clock::now() - next > std::chrono::milliseconds(250)) next = Clock::now();  // do not race to catch up
+      }
+      return window.RunFrame(dt, true);
+    };
+    hooks.screenshot = [&](const std::string& file) { window.RequestScreenshot(file); };
+    hooks.registerScenes = RegisterScenes;
+    hooks.firstScene = FirstScene();
+    code = vz::driver::RunScriptFile(o.scriptPath, hooks, std::cout, std::cerr, o.verbose);
+  }
+  if (o.frameStats) {
+    vz::front::FrameStats s = window.Stats();
+    std::cout << "frame stats: logic median " << s.logicMedianMs << " ms, p99 " << s.logicP99Ms << " ms; drawing median "
+              << s.drawMedianMs << " ms, p99 " << s.drawP99Ms << " ms\n";
+  }
+  window.Close();
+  vz::Platform::Shutdown();
+  return code;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef VERAVOZ_HAVE_GAME_COMMANDS
+  vz::driver::RegisterGameCommands();
+#endif
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return vz::driver::kExitScriptError;
+  }
+  std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "veravoz " << VERAVOZ_VERSION << "\n";
+    return 0;
+  }
+  if (command == "script") {
+    std::vector<char*> args(argv + 1, argv + argc);
+    std::string name = "veravoz script";
+    args[0] = name.data();
+    return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), RegisterScenes, FirstScene());
+  }
+  if (command == "play") return Play(std::vector<std::string>(argv + 2, argv + argc));
+  std::cerr << "veravoz: unknown command \"" << command << "\"\n\n" << kUsage;
+  return vz::driver::kExitScriptError;
 }
