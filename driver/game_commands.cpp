@@ -1,0 +1,152 @@
+// Script commands over the player record and the session mirror.
+//   save FIELD=VALUE ...       a scrambled save holding a fresh record with those fields, and
+//                              the template marked as extracted (a returning install)
+//   expect state FIELD VALUE   a field of the current scene's mirror ("coinsTemp" or "coins")
+//   expect record FIELD VALUE  a field of the save file on disk, descrambled
+//   print state / print record one JSON line each
+#include "driver/game_commands.h"
+
+#include <charconv>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/commands.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "game/state/player_data.h"
+#include "game/state/pref_keys.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "platform/prefs.h"
+
+namespace vz::driver {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string OneLine(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::optional<int32_t> ParseInt32(std::string_view s) {
+  int32_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+// The mirror of the current scene (the persistent set is searched too); inactive ones count,
+// as the boot scene's mirror is inactive until the save is in place.
+TempVar_FromJsonClass* CurrentMirror() {
+  std::vector<TempVar_FromJsonClass*> found;
+  for (GameObject* root : SceneManager::PersistentObjects()) root->GetComponentsInChildren(found);
+  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(found);
+  for (TempVar_FromJsonClass* m : found)
+    if (m->gameObject().activeInHierarchy()) return m;
+  return found.empty() ? nullptr : found.front();
+}
+
+std::string RecordFieldText(const PlayerDataClass& r, const RecordField& f) {
+  return f.intMember ? std::to_string(r.*f.intMember) : r.*f.textMember;
+}
+
+CommandResult Save(const Command& c) {
+  if (GameRunning()) return CommandResult::Error("save: only before `start` (the game would overwrite it)");
+  PlayerDataClass record;
+  for (const std::string& arg : c.args) {
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos) return CommandResult::Error("save: expected FIELD=VALUE, found \"" + arg + "\"");
+    const std::string_view name(arg.data(), eq);
+    const std::string_view value(arg.data() + eq + 1, arg.size() - eq - 1);
+    const RecordField* f = FindRecordField(name);
+    if (!f) return CommandResult::Error("save: no record field \"" + std::string(name) + "\"");
+    if (f->textMember) {
+      record.*f->textMember = std::string(value);
+    } else if (auto v = ParseInt32(value)) {
+      record.*f->intMember = *v;
+    } else {
+      return CommandResult::Error("save: " + std::string(f->name) + " takes a 32-bit integer, found \"" +
+                                  std::string(value) + "\"");
+    }
+  }
+  std::string error;
+  if (!SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, &error))
+    return CommandResult::Error("save: " + error);
+  PlayerPrefs::SetInt(pref::AlredyExtracted, 1);
+  PlayerPrefs::Save();
+  return CommandResult::Ok();
+}
+
+CommandResult ExpectState(const Command& c) {
+  if (c.args.size() != 2) return CommandResult::Error("usage: expect state FIELD VALUE");
+  TempVar_FromJsonClass* mirror = CurrentMirror();
+  if (!mirror)
+    return CommandResult::Failed("no session mirror in scene \"" + SceneManager::GetActiveSceneName() + "\"");
+  std::string found;
+  if (c.args[0] == "isLoaded") {
+    found = mirror->isLoaded ? "true" : "false";
+  } else if (const MirrorField* f = FindMirrorField(c.args[0])) {
+    found = MirrorFieldText(*mirror, *f);
+  } else {
+    return CommandResult::Error("expect state: no mirror field \"" + c.args[0] + "\"");
+  }
+  if (!ValuesEqual(c.args[1], found)) return CommandResult::ExpectFailed(c.args[1], found);
+  return CommandResult::Ok();
+}
+
+CommandResult ExpectRecord(const Command& c) {
+  if (c.args.size() != 2) return CommandResult::Error("usage: expect record FIELD VALUE");
+  const RecordField* f = FindRecordField(c.args[0]);
+  if (!f) return CommandResult::Error("expect record: no record field \"" + c.args[0] + "\"");
+  PlayerDataClass record;
+  std::string error;
+  if (!SaveFile::Read(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, &error))
+    return CommandResult::Failed("save file: " + error);
+  const std::string found = RecordFieldText(record, *f);
+  if (!ValuesEqual(c.args[1], found)) return CommandResult::ExpectFailed(c.args[1], found);
+  return CommandResult::Ok();
+}
+
+CommandResult PrintState(const Command&) {
+  Json j;
+  j["scene"] = SceneManager::GetActiveSceneName();
+  TempVar_FromJsonClass* mirror = CurrentMirror();
+  if (!mirror) {
+    j["error"] = "no session mirror";
+    return CommandResult::Ok(OneLine(j));
+  }
+  j["isLoaded"] = mirror->isLoaded;
+  for (const MirrorField& f : kMirrorFields) {
+    if (f.intMember) j[std::string(f.record->mirrorName)] = mirror->*f.intMember;
+    else j[std::string(f.record->mirrorName)] = mirror->*f.textMember;
+  }
+  return CommandResult::Ok(OneLine(j));
+}
+
+CommandResult PrintRecord(const Command&) {
+  PlayerDataClass record;
+  std::string error;
+  if (!SaveFile::Read(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, &error)) {
+    Json j;
+    j["error"] = error;
+    return CommandResult::Ok(OneLine(j));
+  }
+  Json j;
+  for (const RecordField& f : kRecordFields) {
+    if (f.intMember) j[std::string(f.name)] = record.*f.intMember;
+    else j[std::string(f.name)] = record.*f.textMember;
+  }
+  return CommandResult::Ok(OneLine(j));
+}
+
+}  // namespace
+
+void RegisterGameCommands() {
+  RegisterCommand("save", Save);
+  RegisterCommand("expect state", ExpectState);
+  RegisterCommand("expect record", ExpectRecord);
+  RegisterCommand("print state", PrintState);
+  RegisterCommand("print record", PrintRecord);
+}
+
+}  // namespace vz::driver
