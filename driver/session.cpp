@@ -193,7 +193,7 @@ class Session {
   bool scenesRegistered_ = false;
   bool windowClosed_ = false;
   std::string quitNote_;
-  size_t logMark_ = 0;
+  size_t logMark_ = 0;  // `expect log` looks at lines from here: the platform's start, then the last match
 };
 
 void Session::DefineBuiltins() {
@@ -247,7 +247,6 @@ int Session::Run(std::string_view text) {
     err_ << file_ << ":" << parsed.error->line << ": " << parsed.error->reason << "\n";
     return kExitScriptError;
   }
-  logMark_ = Fakes::Active() ? Fakes::LogMark() : 0;
   for (const Command& c : parsed.commands) {
     if (verbose_) err_ << file_ << ":" << c.line << ": " << c.source << "\n";
     CommandResult r;
@@ -366,11 +365,13 @@ CommandResult Session::CmdPref(const Command& c) {
 
 CommandResult Session::CmdStart(const Command&) {
   if (runtime_) return CommandResult::Error("the game is already running (use restart)");
+  if (hooks_.firstScene.empty()) return CommandResult::NotAvailable("the game's scenes");
   StartGame();
   return StepResult(RunFrame());
 }
 
 CommandResult Session::CmdRestart(const Command&) {
+  if (hooks_.firstScene.empty()) return CommandResult::NotAvailable("the game's scenes");
   if (runtime_) QuitGame();
   StartGame();
   return StepResult(RunFrame());

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Runs one driver script headless in a fresh data folder that is removed afterwards.
-# A script whose first line is "# expect-exit: N" passes when the driver exits with N.
+# A script with a leading comment line "# expect-exit: N" passes when the driver exits with N
+# (default 0); the driver's own messages say what went wrong.
 set -uo pipefail
+if [ $# -lt 2 ]; then
+  echo "usage: $0 VERAVOZ SCRIPT [driver options]" >&2
+  exit 2
+fi
 exe=$1; script=$2; shift 2
 dir=$(mktemp -d "${TMPDIR:-/tmp}/veravoz-test.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 want=0
-first=$(head -n 1 "$script")
-if [[ $first =~ ^#\ expect-exit:\ ([0-9]+) ]]; then want=${BASH_REMATCH[1]}; fi
+while IFS= read -r line; do
+  [[ $line == \#* ]] || break
+  if [[ $line =~ ^#\ *expect-exit:\ *([0-9]+) ]]; then want=${BASH_REMATCH[1]}; fi
+done < "$script"
 "$exe" script "$script" --data-dir "$dir" "$@"
 got=$?
 if [ "$got" -ne "$want" ]; then

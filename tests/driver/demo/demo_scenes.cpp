@@ -14,6 +14,7 @@
 #include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -40,14 +41,19 @@ class EventRecorder : public Component {
   }
 };
 
-// "Waited" after two seconds of game time; the clock text shows the whole game seconds.
+// "Waited" after two seconds of game time; the clock text shows the whole game seconds and
+// the wall text the local wall-clock time.
 class Timer : public Component {
  public:
   VZ_COMPONENT(Timer)
   Ref<Text> clock;
   Ref<Text> done;
+  Ref<Text> wall;
   void Start() override { StartCoroutine(After(2.0f)); }
-  void Update() override { clock->text = std::to_string(static_cast<int>(Time::time() + 1e-4f)); }
+  void Update() override {
+    clock->text = std::to_string(static_cast<int>(Time::time() + 1e-4f));
+    wall->text = Clock::FormatLocal(Clock::Now());
+  }
 
  private:
   Sequence After(float seconds) {
@@ -143,6 +149,7 @@ void BuildDemo() {
   Text& waited = AddText("Waited", p, {300, -700}, "");
   Text& touches = AddText("Touches", p, {0, -600}, "");
   Text& back = AddText("Back", p, {0, -500}, "back 0");
+  Text& wall = AddText("Wall", p, {0, -400}, "");
 
   Button& change = AddButton("ChangeButton", p, {-250, 300}, "Change");
   Ref<Text> titleRef(title);
@@ -189,7 +196,7 @@ void BuildDemo() {
   quit.AddListener([] { Application::Quit(); });
 
   GameObject& secret = GameObject::Create("Secret", p);
-  AddText("Label", &secret.transform(), {0, 0}, "Hidden");
+  AddText("Counter", &secret.transform(), {0, 0}, "Hidden");  // shares a name with the active Counter
   secret.SetActive(false);
 
   GameObject& cam = GameObject::Create("Main Camera");
@@ -198,7 +205,7 @@ void BuildDemo() {
   cam.AddComponent<Camera>();
 
   GameObject& box = GameObject::Create("Box");
-  box.transform().localPosition = {2, 1, 0};
+  box.transform().localPosition = {-2, -3, 0};  // clear of every button
   auto& mr = box.AddComponent<MeshRenderer>();
   mr.sharedMaterial = std::make_shared<Material>();
   box.AddComponent<Collider>();
@@ -209,6 +216,7 @@ void BuildDemo() {
   auto& timer = sys.AddComponent<Timer>();
   timer.clock = Ref<Text>(clock);
   timer.done = Ref<Text>(waited);
+  timer.wall = Ref<Text>(wall);
   auto& input = sys.AddComponent<InputReporter>();
   input.touches = Ref<Text>(touches);
   input.title = titleRef;
