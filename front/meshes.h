@@ -1,0 +1,27 @@
+// Unit meshes of the engine's primitive shapes, sized as the phone engine sizes them:
+// box 1x1x1, sphere of diameter 1, cylinder and capsule 2 high and 1 across (along y),
+// plane 10x10 facing +y, quad 1x1 facing -z. Built once; triangles only, each with the
+// outward normal implied by its winding (cross(b - a, c - a)).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace vz::front {
+
+struct MeshVertex {
+  float x, y, z;
+};
+
+struct Mesh {
+  std::vector<MeshVertex> positions;  // three per triangle
+  std::vector<MeshVertex> normals;    // one per triangle, cross(b - a, c - a), not normalised
+  size_t triangleCount() const { return positions.size() / 3; }
+};
+
+enum class MeshKind { Box, Sphere, Cylinder, Capsule, Plane, Quad, Count };
+
+// The shared unit mesh of a kind (built on first use, never freed).
+const Mesh& UnitMesh(MeshKind kind);
+
+}  // namespace vz::front

@@ -1,0 +1,68 @@
+// Draws the main camera's view of the render model: every active MeshRenderer as its
+// unit primitive, flat-shaded by one directional light, triangles sorted back to front
+// (painter's algorithm) and handed to SDL_RenderGeometry in one call. The projection
+// is the engine's own (engine/render.h), so a ray cast at a pixel hits what is drawn there.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render.h"
+
+namespace vz::front {
+
+// The view of one camera on a screen of a given size, as the engine defines it.
+struct Projection {
+  Vector3 position;
+  Quaternion inverseRotation;
+  Vector2 screen;
+  bool orthographic = true;
+  float pixelsPerUnit = 1;  // orthographic: (h/2) / orthographicSize
+  float focal = 1;          // perspective: (h/2) / tan(fov/2)
+  float nearClip = 0.3f, farClip = 1000;
+
+  static Projection Of(const Camera& camera, Vector2 screenSize);
+  Vector3 CameraSpace(Vector3 world) const { return inverseRotation * (world - position); }
+  // Screen x, y (pixels, top-left origin) and z = distance along forward.
+  Vector3 ToScreen(Vector3 world) const;
+};
+
+class SceneRenderer {
+ public:
+  // The scene's directional light, pointing the way the light travels.
+  Vector3 lightDirection = Normalized(Quaternion::Euler(50, -30, 0) * Vector3{0, 0, 1});
+  float ambient = 0.42f;
+
+  // Collects and shades the view of `camera`; fills the background colour first in Draw.
+  void Build(const Camera& camera, Vector2 screenSize);
+  // Without a camera only the clear colour is drawn.
+  void BuildEmpty();
+  void Draw(SDL_Renderer* renderer) const;
+
+  const std::vector<SDL_Vertex>& vertices() const { return sorted_; }
+  size_t triangleCount() const { return sorted_.size() / 3; }
+  Color background() const { return background_; }
+
+ private:
+  struct Tri {
+    float depth;
+    uint32_t first;  // index into raw_
+  };
+  void AddRenderer(const MeshRenderer& r, const Projection& p, Vector3 cameraForward);
+
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<SDL_Vertex> raw_;
+  std::vector<Tri> tris_;
+  std::vector<SDL_Vertex> sorted_;
+  Color background_{0.1f, 0.1f, 0.12f, 1};
+  bool hasCamera_ = false;
+};
+
+// The active, enabled MeshRenderers of the persistent set and the current scene, in
+// hierarchy order (reuses `out`).
+void CollectRenderers(std::vector<MeshRenderer*>& out);
+
+}  // namespace vz::front

@@ -1,0 +1,313 @@
+#include "front/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.h"
+
+namespace vz::front {
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+constexpr Color kSliderTrack{0, 0, 0, 0.16f};
+constexpr Color kAccent{0.26f, 0.52f, 0.96f, 1};
+constexpr Color kFieldText{0.13f, 0.13f, 0.16f, 1};
+constexpr Color kFieldBorder{0.55f, 0.58f, 0.65f, 1};
+constexpr Color kFieldFocus{0.26f, 0.52f, 0.96f, 1};
+
+// One pass over an object's components: the UI ones it carries.
+struct Parts {
+  Image* image = nullptr;
+  Text* text = nullptr;
+  Selectable* selectable = nullptr;
+  Slider* slider = nullptr;
+  InputField* field = nullptr;
+  ScrollRect* scroll = nullptr;
+  CanvasGroup* group = nullptr;
+  RectTransform* rect = nullptr;
+};
+
+Parts PartsOf(const GameObject& go) {
+  Parts p;
+  for (const auto& c : go.components()) {
+    Component* k = c.get();
+    if (auto* i = dynamic_cast<Image*>(k)) {
+      if (!p.image) p.image = i;
+    } else if (auto* t = dynamic_cast<Text*>(k)) {
+      if (!p.text) p.text = t;
+    } else if (auto* rt = dynamic_cast<RectTransform*>(k)) {
+      p.rect = rt;
+    } else if (auto* g = dynamic_cast<CanvasGroup*>(k)) {
+      p.group = g;
+    } else if (auto* sr = dynamic_cast<ScrollRect*>(k)) {
+      p.scroll = sr;
+    } else if (auto* s = dynamic_cast<Selectable*>(k)) {
+      if (!p.selectable) p.selectable = s;
+      if (auto* sl = dynamic_cast<Slider*>(s)) p.slider = sl;
+      if (auto* f = dynamic_cast<InputField*>(s)) p.field = f;
+    }
+  }
+  return p;
+}
+
+TextAlign AlignOf(Text::Align a) {
+  return a == Text::Left ? TextAlign::Left : a == Text::Right ? TextAlign::Right : TextAlign::Center;
+}
+
+}  // namespace
+
+UiRenderer::Clip UiRenderer::Clip::Intersect(const Rect& r) const {
+  return {std::max(x0, r.x), std::max(y0, r.y), std::min(x1, r.x + r.w), std::min(y1, r.y + r.h)};
+}
+
+void UiRenderer::FindCanvases(GameObject& go) {
+  if (!go.activeInHierarchy()) return;
+  if (auto* c = go.GetComponent<Canvas>(); c && c->enabled()) {
+    canvases_.push_back({&go, c->sortingOrder});
+    return;  // nested canvases draw in place inside their parent
+  }
+  Transform& t = go.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) FindCanvases(t.GetChild(i).gameObject());
+}
+
+void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites, const UiPointer& pointer) {
+  r_ = renderer;
+  text_ = &text;
+  sprites_ = &sprites;
+  pointer_ = &pointer;
+  scale_ = UI::CanvasScale();
+  focusedRect_ = {};
+  current_ = {-1, -1, -2, -2};  // forces the first SetClip through
+  hovered_ = pointer.hovering ? UI::SelectableAt(pointer.position) : nullptr;
+  canvases_.clear();
+  for (GameObject* go : SceneManager::PersistentObjects()) FindCanvases(*go);
+  for (GameObject* go : SceneManager::RootObjects()) FindCanvases(*go);
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const CanvasRef& a, const CanvasRef& b) { return a.order < b.order; });
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, kCanvasHeight});
+  const Clip all{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};
+  for (const CanvasRef& c : canvases_) {
+    viewports_.clear();
+    DrawNode(*c.go, 1.0f, all);
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+Color UiRenderer::Tint(const Selectable& s) const {
+  Color c = s.CurrentColor();
+  if (&s == hovered_ && s.IsInteractable() && !s.pressed() && !s.selected) c = s.colors.highlightedColor;
+  const float m = s.colors.colorMultiplier;
+  return {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)};
+}
+
+void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
+  if (!go.activeSelf()) return;
+  const Parts p = PartsOf(go);
+  if (p.group && p.group->enabled()) alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0.002f) return;  // nothing below can show
+
+  // A scroll view clips its content to its viewport (itself when none is set).
+  if (!viewports_.empty() && std::find(viewports_.begin(), viewports_.end(), &go) != viewports_.end())
+    if (p.rect) clip = clip.Intersect(UI::ScreenRect(*p.rect));
+  if (p.scroll) {
+    GameObject* vp = p.scroll->viewport.Get();
+    if (!vp || vp == &go) {
+      if (p.rect) clip = clip.Intersect(UI::ScreenRect(*p.rect));
+    } else {
+      viewports_.push_back(vp);
+    }
+  }
+
+  if (p.rect && !clip.Empty()) {
+    const Rect r = UI::ScreenRect(*p.rect);
+    const Color tint = p.selectable ? Tint(*p.selectable) : Color{1, 1, 1, 1};
+    if (p.slider) {
+      const Color fill = p.image && p.image->enabled() ? p.image->color : kAccent;
+      DrawSlider(*p.slider, r, fill, alpha, clip);
+    } else if (p.image && p.image->enabled()) {
+      const Color c = p.image->color * tint;
+      if (p.image->sprite.empty()) {
+        if (p.image->fillAmount >= 1) {
+          SetClip(clip);
+          FillRect(r, c, alpha);
+        } else {
+          SetClip(clip);
+          FillRect(Rect{r.x, r.y, r.w * std::clamp(p.image->fillAmount, 0.0f, 1.0f), r.h}, c, alpha);
+        }
+      } else {
+        DrawSprite(sprites_->Get(p.image->sprite), r, c, alpha, p.image->fillAmount, p.image->preserveAspect, clip);
+      }
+    }
+    if (p.field && p.field->enabled()) DrawInputField(*p.field, r, alpha, clip);
+    if (p.text && p.text->enabled() && !p.text->text.empty()) {
+      // An input field's placeholder only shows while the field is empty.
+      const Transform* parent = go.transform().parent();
+      const InputField* owner = parent ? parent->gameObject().GetComponent<InputField>() : nullptr;
+      const bool hiddenPlaceholder = owner && go.name() == "Placeholder" && !owner->text.empty();
+      if (!hiddenPlaceholder)
+        DrawText(p.text->text, p.text->fontSize, p.text->color, AlignOf(p.text->alignment), p.text->wrap, r,
+                 alpha, clip);
+    }
+  }
+
+  Transform& t = go.transform();
+  const size_t n = t.childCount();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (p.field && child.name() == "Text") continue;  // the field draws its own text
+    DrawNode(child, alpha, clip);
+  }
+}
+
+void UiRenderer::SetClip(const Clip& c) {
+  if (c.x0 == current_.x0 && c.y0 == current_.y0 && c.x1 == current_.x1 && c.y1 == current_.y1) return;
+  current_ = c;
+  const int x0 = static_cast<int>(std::floor(c.x0)), y0 = static_cast<int>(std::floor(c.y0));
+  const int x1 = static_cast<int>(std::ceil(c.x1)), y1 = static_cast<int>(std::ceil(c.y1));
+  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(r_, &r);
+}
+
+void UiRenderer::FillRect(const Rect& r, Color c, float alpha) {
+  const float a = c.a * alpha;
+  if (a <= 0.002f) return;
+  SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a));
+  const SDL_FRect fr{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRectF(r_, &fr);
+}
+
+void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, float alpha, float fill,
+                            bool preserveAspect, const Clip& clip) {
+  const float a = c.a * alpha;
+  if (!s.texture || a <= 0.002f) return;
+  Rect r = rect;
+  if (preserveAspect && s.w > 0 && s.h > 0) {
+    const float k = std::min(r.w / s.w, r.h / s.h);
+    const float w = s.w * k, h = s.h * k;
+    r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+  }
+  Clip cl = clip;
+  if (fill < 1) cl = cl.Intersect(Rect{r.x, r.y, r.w * std::clamp(fill, 0.0f, 1.0f), r.h});
+  if (cl.Empty()) return;
+  SetClip(cl);
+  SDL_SetTextureColorMod(s.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(s.texture, ToByte(a));
+  if (s.border <= 0) {
+    const SDL_FRect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopyF(r_, s.texture, nullptr, &dst);
+    return;
+  }
+  // Nine slices: corners keep their shape at the canvas scale, edges and middle stretch.
+  const float b = s.border;
+  const float corner = std::min({b * scale_ * 1.5f, r.w / 2, r.h / 2});
+  const float sx[4] = {0, b, s.w - b, static_cast<float>(s.w)};
+  const float sy[4] = {0, b, s.h - b, static_cast<float>(s.h)};
+  const float dx[4] = {r.x, r.x + corner, r.x + r.w - corner, r.x + r.w};
+  const float dy[4] = {r.y, r.y + corner, r.y + r.h - corner, r.y + r.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
+      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                         static_cast<int>(sy[j + 1] - sy[j])};
+      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      SDL_RenderCopyF(r_, s.texture, &src, &dst);
+    }
+}
+
+void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap, const Rect& r,
+                          float alpha, const Clip& clip) {
+  const float a = c.a * alpha;
+  if (a <= 0.002f || fontSize <= 0) return;
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+  const TextTexture& t = text_->Get(s, px, wrap ? static_cast<int>(std::floor(r.w)) : 0, align);
+  if (!t.texture) return;
+  const Clip cl = clip.Intersect(r);
+  if (cl.Empty()) return;
+  SetClip(cl);
+  float x = r.x;
+  if (align == TextAlign::Center) x = r.x + (r.w - t.w) / 2;
+  if (align == TextAlign::Right) x = r.x + r.w - t.w;
+  const float y = r.y + (r.h - t.h) / 2;
+  SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(t.texture, ToByte(a));
+  const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.w), static_cast<float>(t.h)};
+  SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+}
+
+void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip) {
+  SetClip(clip);
+  const bool live = s.IsInteractable();
+  const float knob = live ? std::min(r.h, r.w) * 0.9f : 0.0f;
+  const float trackH = std::max(2.0f, r.h * (live ? 0.32f : 0.7f));
+  const Rect track{r.x + knob / 2, r.y + (r.h - trackH) / 2, std::max(0.0f, r.w - knob), trackH};
+  const SpriteTexture& rounded = sprites_->Get("rounded");
+  DrawSprite(rounded, track, kSliderTrack, alpha, 1, false, clip);
+  const float v = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+  Color f = fill;
+  if (!live) f.a *= s.interactable ? 1.0f : 0.85f;
+  if (v > 0) DrawSprite(rounded, Rect{track.x, track.y, track.w * v, track.h}, f, alpha, 1, false, clip);
+  if (live) {
+    const float cx = track.x + track.w * v, cy = r.y + r.h / 2;
+    const Color tint = Tint(s);
+    DrawSprite(sprites_->Get("circle"), Rect{cx - knob / 2 + 1, cy - knob / 2 + 3, knob, knob}, Color{0, 0, 0, 0.22f},
+               alpha, 1, false, clip);
+    DrawSprite(sprites_->Get("knob"), Rect{cx - knob / 2, cy - knob / 2, knob, knob}, tint, alpha, 1, false, clip);
+  }
+}
+
+void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip) {
+  const float pad = std::max(4.0f, r.h * 0.22f);
+  if (f.isFocused) {
+    const Rect border{r.x - 2, r.y - 2, r.w + 4, r.h + 4};
+    DrawSprite(sprites_->Get("rounded"), border, kFieldFocus, alpha * 0.9f, 1, false, clip);
+    DrawSprite(sprites_->Get("rounded"), r, Color{1, 1, 1, 1}, alpha, 1, false, clip);
+    focusedRect_ = r;
+  } else if (!f.gameObject().GetComponent<Image>()) {
+    DrawSprite(sprites_->Get("rounded"), Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}, kFieldBorder, alpha, 1, false, clip);
+    DrawSprite(sprites_->Get("rounded"), r, Color{1, 1, 1, 1}, alpha, 1, false, clip);
+  }
+  const int fontCanvas = std::max(8, static_cast<int>(r.h / scale_ * 0.42f));
+  const int px = std::max(1, static_cast<int>(std::lround(fontCanvas * scale_)));
+  const Rect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+  const Clip cl = clip.Intersect(inner);
+  if (cl.Empty()) return;
+  float x = inner.x;
+  if (!f.text.empty()) {
+    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left);
+    if (t.texture) {
+      // Long texts scroll left so the end (where the caret is) stays in view.
+      if (t.w > inner.w) x = inner.x + inner.w - t.w - (f.isFocused ? 4 : 0);
+      SetClip(cl);
+      SDL_SetTextureColorMod(t.texture, ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b));
+      SDL_SetTextureAlphaMod(t.texture, ToByte(alpha));
+      const SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t.h) / 2), static_cast<float>(t.w),
+                          static_cast<float>(t.h)};
+      SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+      x += t.w;
+    }
+  }
+  if (!f.isFocused) return;
+  if (!pointer_->composition.empty()) {
+    const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left);
+    if (t.texture) {
+      SetClip(cl);
+      SDL_SetTextureColorMod(t.texture, 90, 90, 110);
+      SDL_SetTextureAlphaMod(t.texture, ToByte(alpha));
+      const float ty = std::round(r.y + (r.h - t.h) / 2);
+      const SDL_FRect dst{std::round(x), ty, static_cast<float>(t.w), static_cast<float>(t.h)};
+      SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+      FillRect(Rect{x, ty + t.h - 2, static_cast<float>(t.w), 2}, Color{0.35f, 0.35f, 0.43f, 1}, alpha);
+      x += t.w;
+    }
+  }
+  // The caret blinks at half a second.
+  if (std::fmod(pointer_->time, 1.0f) < 0.5f) {
+    SetClip(clip);
+    const float h = px * 1.15f;
+    FillRect(Rect{std::round(x) + 1, r.y + (r.h - h) / 2, std::max(2.0f, scale_ * 3), h}, kFieldFocus, alpha);
+  }
+}
+
+}  // namespace vz::front
