@@ -19,6 +19,8 @@ class GameObject;
 class Transform;
 class Component;
 class Sequence;
+void Destroy(GameObject& object);
+void DontDestroyOnLoad(GameObject& object);
 
 namespace detail {
 // Shared between an object and every Ref to it; outlives the object.
@@ -240,6 +242,8 @@ class GameObject : public Object {
   friend struct detail::World;
   friend class Transform;
   friend class Component;
+  friend void Destroy(GameObject&);
+  friend void DontDestroyOnLoad(GameObject&);
   GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c, uint8_t hooks);
 
@@ -252,6 +256,8 @@ class GameObject : public Object {
   bool dormant_ = true;  // not yet live (being built); lifecycle waits
   bool destroyPending_ = false;
   bool persistentRoot_ = false;
+  bool dying_ = false;  // inside its destruction: can no longer become active
+  bool gone_ = false;   // destroyed, memory freed at the end of the destruction pass
   size_t worldIndex_ = 0;
 };
 

@@ -33,6 +33,9 @@ class MeshRenderer : public Component {
   // This renderer's own copy (made from sharedMaterial on first use), as the phone
   // engine's `material`.
   Material& material();
+
+ private:
+  std::shared_ptr<Material> ownMaterial_;
 };
 
 struct Ray {

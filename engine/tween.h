@@ -27,10 +27,11 @@ class TweenHandle {
   int id() const { return id_; }
   bool finished() const { return finished_; }
 
+  enum class Kind { MoveX, MoveY, MoveZ, Scale, RotateZ, Alpha, Value };
+
  private:
   friend struct detail::World;
   friend struct TweenAccess;
-  enum class Kind { MoveX, MoveY, MoveZ, Scale, RotateZ, Alpha, Value };
   Kind kind_ = Kind::MoveX;
   Ref<GameObject> target_;
   Ref<CanvasGroup> group_;

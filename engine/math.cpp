@@ -1,0 +1,87 @@
+// Quaternion construction and Euler extraction in the phone engine's convention:
+// R = Ry * Rx * Rz (Z applied first), left-handed, degrees.
+#include <cmath>
+
+#include "engine/math.h"
+
+namespace vz {
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+  Vector3 a = Normalized(axis);
+  float h = degrees * Mathf::Deg2Rad * 0.5f;
+  float s = std::sin(h);
+  return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+}
+
+Quaternion Quaternion::Euler(Vector3 d) {
+  Quaternion qx = AngleAxis(d.x, {1, 0, 0});
+  Quaternion qy = AngleAxis(d.y, {0, 1, 0});
+  Quaternion qz = AngleAxis(d.z, {0, 0, 1});
+  return qy * qx * qz;
+}
+
+namespace {
+float Wrap360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r -= 360.0f;
+  // -0 and values a hair under 360 read as 0
+  if (std::fabs(r) < 1e-4f || std::fabs(r - 360.0f) < 1e-4f) r = 0;
+  return r;
+}
+}  // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+  // Rotation matrix entries of this (unit) quaternion.
+  float m02 = 2 * (x * z + w * y);
+  float m12 = 2 * (y * z - w * x);
+  float m22 = 1 - 2 * (x * x + y * y);
+  float m10 = 2 * (x * y + w * z);
+  float m11 = 1 - 2 * (x * x + z * z);
+  float m00 = 1 - 2 * (y * y + z * z);
+  float m20 = 2 * (x * z - w * y);
+  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+  float ex = std::asin(sx);
+  float ey, ez;
+  if (std::fabs(sx) < 0.99999f) {
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
+  } else {  // looking straight up or down: fold Z into Y
+    ey = std::atan2(-m20, m00);
+    ez = 0;
+  }
+  return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  Vector3 f = Normalized(forward);
+  if (Length(f) < 1e-9f) return {};
+  Vector3 r = Cross(up, f);
+  if (Length(r) < 1e-6f) r = Cross(Vector3{0, 0, 1}, f);  // forward parallel to up
+  if (Length(r) < 1e-6f) r = Cross(Vector3{1, 0, 0}, f);
+  r = Normalized(r);
+  Vector3 u = Cross(f, r);
+  // Columns r, u, f form the rotation matrix.
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
+  float trace = m00 + m11 + m22;
+  Quaternion q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
+}  // namespace vz

@@ -1,0 +1,369 @@
+// GameObject, Transform and Component operations. Anything that changes the tree goes
+// through detail::World, which keeps the lifecycle consistent for every caller.
+#include "engine/object.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/sequence.h"
+#include "engine/world.h"
+
+namespace vz {
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() {
+  detail::World* w = detail::WorldOrNull();
+  for (auto& h : sequences_) {
+    if (!h) continue;
+    h.destroy();
+    if (w) --w->liveSequences;
+  }
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject_ && !gameObject_->dormant_) detail::W().SyncComponent(*this);
+}
+
+void Component::StartCoroutine(Sequence seq) {
+  auto h = seq.Release();
+  if (!h) return;
+  detail::World& w = detail::W();
+  if (!gameObject_ || !gameObject_->activeInHierarchy_ || gameObject_->gone_) {
+    Debug::LogError("sequence not started: object '" + (gameObject_ ? gameObject_->Path() : std::string("?")) +
+                    "' is inactive (" + std::string(TypeName()) + ")");
+    h.destroy();
+    return;
+  }
+  auto& p = h.promise();
+  p.lastResumeFrame = w.phase == 6 ? w.frame : -1;
+  size_t idx = sequences_.size();
+  sequences_.push_back(h);
+  ++w.liveSequences;
+  p.executing = true;
+  h.resume();
+  p.executing = false;
+  if (p.stopRequested || h.done()) {
+    h.destroy();
+    sequences_[idx] = {};
+    --w.liveSequences;
+  }
+}
+
+void Component::StopAllCoroutines() {
+  detail::World* w = detail::WorldOrNull();
+  for (auto& h : sequences_) {
+    if (!h) continue;
+    if (h.promise().executing) {
+      h.promise().stopRequested = true;  // destroyed once its current step returns
+      continue;
+    }
+    h.destroy();
+    h = {};
+    if (w) --w->liveSequences;
+  }
+}
+
+size_t Component::runningSequenceCount() const {
+  size_t n = 0;
+  for (auto& h : sequences_)
+    if (h && !h.promise().stopRequested) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- Transform
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = localRotation_ * Scale(localScale, local) + localPosition;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = localRotation_.Inverse() * (p - localPosition);
+  auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
+  return {safe(p.x, localScale.x), safe(p.y, localScale.y), safe(p.z, localScale.z)};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+  Vector3 dir = worldTarget - position();
+  if (Length(dir) < 1e-9f) return;
+  SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+
+Transform& Transform::GetChild(size_t i) const {
+  if (i >= children_.size()) {
+    Debug::LogError("child index " + std::to_string(i) + " out of range on '" + gameObject_->Path() + "' (" +
+                    std::to_string(children_.size()) + " children)");
+    return const_cast<Transform&>(*this);
+  }
+  return *children_[i];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view seg = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject_->name_ == seg) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+size_t Transform::GetSiblingIndex() const {
+  detail::World& w = detail::W();
+  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
+  if (parent_) {
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<size_t>(it - list.begin());
+  }
+  auto& roots = gameObject_->persistentRoot_ ? w.persistentRoots : w.sceneRoots;
+  auto it = std::find(roots.begin(), roots.end(), gameObject_);
+  return static_cast<size_t>(it - roots.begin());
+}
+
+namespace {
+template <class V, class T>
+void MoveTo(V& v, T item, bool toEnd) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it == v.end()) return;
+  v.erase(it);
+  if (toEnd)
+    v.push_back(item);
+  else
+    v.insert(v.begin(), item);
+}
+}  // namespace
+
+void Transform::SetAsLastSibling() {
+  detail::World& w = detail::W();
+  if (parent_)
+    MoveTo(parent_->children_, this, true);
+  else
+    MoveTo(gameObject_->persistentRoot_ ? w.persistentRoots : w.sceneRoots, gameObject_, true);
+  w.orderDirty = true;
+}
+
+void Transform::SetAsFirstSibling() {
+  detail::World& w = detail::W();
+  if (parent_)
+    MoveTo(parent_->children_, this, false);
+  else
+    MoveTo(gameObject_->persistentRoot_ ? w.persistentRoots : w.sceneRoots, gameObject_, false);
+  w.orderDirty = true;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  GameObject& g = *gameObject_;
+  detail::World& w = detail::W();
+  for (Transform* a = p; a; a = a->parent_)
+    if (a == this) {
+      Debug::LogError("cannot parent '" + g.Path() + "' under its own descendant '" + p->gameObject_->Path() + "'");
+      return;
+    }
+  if (p && p->gameObject_->gone_) {
+    Debug::LogError("cannot parent '" + g.Path() + "' under a destroyed object");
+    return;
+  }
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  bool wasPersistent = g.persistent();
+  w.Detach(g);
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+  } else if (wasPersistent) {
+    g.persistentRoot_ = true;
+    w.persistentRoots.push_back(&g);
+  } else {
+    w.sceneRoots.push_back(&g);
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = p ? p->lossyScale() : Vector3{1, 1, 1};
+    auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : v; };
+    localScale = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+  }
+  w.orderDirty = true;
+  if (!g.dormant_ && !g.gone_) w.RefreshSubtree(g);
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+  detail::World& w = detail::W();
+  if (parent && parent->gameObject_->gone_) {
+    Debug::LogError("object '" + name + "' created under a destroyed parent: made a root instead");
+    parent = nullptr;
+  }
+  std::unique_ptr<GameObject> up(new GameObject(std::move(name)));
+  GameObject& g = *up;
+  g.worldIndex_ = w.objects.size();
+  w.objects.push_back(std::move(up));
+  g.dormant_ = w.spawnDepth > 0;
+  g.transform_.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&g.transform_);
+  } else {
+    w.sceneRoots.push_back(&g);
+  }
+  if (!g.dormant_) g.activeInHierarchy_ = g.activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
+  w.orderDirty = true;
+  return g;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
+  detail::World& w = detail::W();
+  if (gone_) Debug::LogError("component " + std::string(c->TypeName()) + " added to destroyed object '" + Path() + "'");
+  Component& ref = *c;
+  ref.gameObject_ = this;
+  ref.hooks_ = hooks;
+  components_.push_back(std::move(c));
+  w.orderDirty = true;
+  if (!dormant_ && !gone_) w.SyncComponent(ref);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!dormant_ && !gone_) detail::W().RefreshSubtree(*this);
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_.parent_; t; t = t->parent_) path = t->gameObject_->name_ + "/" + path;
+  return path;
+}
+
+bool GameObject::persistent() const {
+  const Transform* t = &transform_;
+  while (t->parent_) t = t->parent_;
+  return t->gameObject_->persistentRoot_;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  auto visit = [&](GameObject& g) {
+    if (!g.activeInHierarchy_) return true;
+    if (g.tag_ == tag && !g.gone_) {
+      found = &g;
+      return false;
+    }
+    return true;
+  };
+  detail::W().ForEachObject(visit);
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  auto visit = [&](GameObject& g) {
+    if (g.activeInHierarchy_ && !g.gone_ && g.tag_ == tag) out.push_back(&g);
+    return true;
+  };
+  detail::W().ForEachObject(visit);
+  return out;
+}
+
+namespace {
+// Does g's path end with `path` ("A/B/C")? A leading '/' anchors it at a root.
+bool PathMatches(const GameObject& g, std::string_view path) {
+  bool anchored = !path.empty() && path.front() == '/';
+  if (anchored) path.remove_prefix(1);
+  const Transform* t = &g.transform();
+  while (true) {
+    size_t slash = path.rfind('/');
+    std::string_view seg = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!t || t->gameObject().name() != seg) return false;
+    if (slash == std::string_view::npos) return !anchored || t->parent() == nullptr;
+    path = path.substr(0, slash);
+    t = t->parent();
+  }
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view pathOrName) {
+  if (pathOrName.empty()) return nullptr;
+  GameObject* found = nullptr;
+  auto visit = [&](GameObject& g) {
+    if (!g.activeInHierarchy_) return true;  // nothing below an inactive object is found
+    if (!g.gone_ && PathMatches(g, pathOrName)) {
+      found = &g;
+      return false;
+    }
+    return true;
+  };
+  detail::W().ForEachObject(visit);
+  return found;
+}
+
+void Destroy(GameObject& object) {
+  if (object.destroyPending_ || object.gone_) return;
+  object.destroyPending_ = true;
+  detail::W().destroyQueue.push_back(&object);
+}
+
+void DontDestroyOnLoad(GameObject& object) {
+  detail::World& w = detail::W();
+  if (object.transform().parent()) {
+    Debug::LogWarning("DontDestroyOnLoad only works for root objects: '" + object.Path() + "'");
+    return;
+  }
+  if (object.persistentRoot_) return;
+  auto it = std::find(w.sceneRoots.begin(), w.sceneRoots.end(), &object);
+  if (it != w.sceneRoots.end()) w.sceneRoots.erase(it);
+  object.persistentRoot_ = true;
+  w.persistentRoots.push_back(&object);
+  w.orderDirty = true;
+}
+
+SpawnScope::SpawnScope() { ++detail::W().spawnDepth; }
+
+SpawnScope::~SpawnScope() {
+  detail::World* w = detail::WorldOrNull();
+  if (!w) return;
+  if (--w->spawnDepth == 0) w->WakeAll();
+}
+
+}  // namespace vz

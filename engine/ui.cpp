@@ -1,0 +1,338 @@
+// UI control model: layout of RectTransforms on the reference canvas, the canvas to
+// screen mapping, hit-testing for taps and the controls' own small logic.
+#include "engine/ui.h"
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/world.h"
+
+namespace vz {
+
+namespace {
+
+// A RectTransform's coordinate frame in canvas space with y up: canvas point =
+// origin + scale * local, and its own rect in local units.
+struct Frame {
+  Vector2 origin;
+  Vector2 scale{1, 1};
+  Rect local;  // x, y = bottom-left corner, y up
+};
+
+Frame CanvasFrame() {
+  return {{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f}, {1, 1}, {-kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f, kCanvasWidth, kCanvasHeight}};
+}
+
+Frame FrameOf(const GameObject& g);
+
+Frame ParentFrameOf(const GameObject& g) {
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+    const GameObject& a = t->gameObject();
+    if (a.GetComponent<Canvas>() || a.GetComponent<RectTransform>()) return FrameOf(a);
+  }
+  return CanvasFrame();
+}
+
+Frame FrameOf(const GameObject& g) {
+  if (g.GetComponent<Canvas>()) return CanvasFrame();
+  const RectTransform* rt = g.GetComponent<RectTransform>();
+  if (!rt) return ParentFrameOf(g);
+  Frame pf = ParentFrameOf(g);
+  const Rect& p = pf.local;
+  float ax0 = p.x + rt->anchorMin.x * p.w, ax1 = p.x + rt->anchorMax.x * p.w;
+  float ay0 = p.y + rt->anchorMin.y * p.h, ay1 = p.y + rt->anchorMax.y * p.h;
+  float w = ax1 - ax0 + rt->sizeDelta.x;
+  float h = ay1 - ay0 + rt->sizeDelta.y;
+  Vector3 lp = g.transform().localPosition;
+  Vector2 pivotPos{ax0 + rt->pivot.x * (ax1 - ax0) + lp.x, ay0 + rt->pivot.y * (ay1 - ay0) + lp.y};
+  Frame f;
+  f.origin = {pf.origin.x + pf.scale.x * pivotPos.x, pf.origin.y + pf.scale.y * pivotPos.y};
+  Vector3 ls = g.transform().localScale;
+  f.scale = {pf.scale.x * ls.x, pf.scale.y * ls.y};
+  f.local = {-rt->pivot.x * w, -rt->pivot.y * h, w, h};
+  return f;
+}
+
+Rect ToCanvasRect(const Frame& f) {
+  float x0 = f.origin.x + f.scale.x * f.local.x;
+  float x1 = f.origin.x + f.scale.x * (f.local.x + f.local.w);
+  float y0 = f.origin.y + f.scale.y * f.local.y;
+  float y1 = f.origin.y + f.scale.y * (f.local.y + f.local.h);
+  float left = std::min(x0, x1), right = std::max(x0, x1);
+  float bottom = std::min(y0, y1), top = std::max(y0, y1);
+  return {left, kCanvasHeight - top, right - left, top - bottom};
+}
+
+template <class F>
+bool AllGroups(const GameObject& g, F pred) {
+  for (const Transform* t = &g.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled() && !pred(*cg)) return false;
+  return true;
+}
+
+// The topmost tap target under a screen point: a raycast-target graphic or a control.
+const GameObject* TopTargetAt(Vector2 screen) {
+  Vector2 cp = UI::ScreenToCanvas(screen);
+  const GameObject* best = nullptr;
+  int bestOrder = 0;
+  auto visit = [&](GameObject& g) {
+    if (!g.activeInHierarchy()) return true;
+    bool target = false;
+    for (const auto& c : g.components()) {
+      if (!c->enabled()) continue;
+      if (auto* im = dynamic_cast<const Image*>(c.get())) target |= im->raycastTarget;
+      else if (auto* tx = dynamic_cast<const Text*>(c.get())) target |= tx->raycastTarget;
+      else if (dynamic_cast<const Selectable*>(c.get())) target = true;
+    }
+    if (!target) return true;
+    const RectTransform* rt = g.GetComponent<RectTransform>();
+    if (!rt || !rt->CanvasRect().Contains(cp)) return true;
+    if (!AllGroups(g, [](const CanvasGroup& cg) { return cg.blocksRaycasts; })) return true;
+    int order = UI::SortingOrderOf(g);
+    if (!best || order >= bestOrder) {  // later in hierarchy order draws on top
+      best = &g;
+      bestOrder = order;
+    }
+    return true;
+  };
+  detail::W().ForEachObject(visit);
+  return best;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ RectTransform
+
+Vector2 RectTransform::anchoredPosition() const {
+  Vector3 p = transform().localPosition;
+  return {p.x, p.y};
+}
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  transform().localPosition.x = p.x;
+  transform().localPosition.y = p.y;
+}
+Rect RectTransform::CanvasRect() const { return ToCanvasRect(FrameOf(gameObject())); }
+Vector2 RectTransform::RectSize() const {
+  Frame f = FrameOf(gameObject());
+  return {f.local.w, f.local.h};
+}
+
+// ------------------------------------------------------------ controls
+
+bool Selectable::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && UI::GroupsAllowInteraction(gameObject());
+}
+
+Color Selectable::CurrentColor() const {
+  if (!IsInteractable()) return colors.disabledColor;
+  if (pressed_) return colors.pressedColor;
+  if (selected) return colors.selectedColor;
+  return colors.normalColor;
+}
+
+void Button::AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::Click() {
+  if (!IsInteractable()) return;
+  Invoke();
+}
+void Button::Invoke() {
+  auto snapshot = listeners_;  // a listener may change the list
+  std::string where;
+  for (auto& fn : snapshot) {
+    try {
+      if (fn) fn();
+    } catch (...) {
+      detail::ReportException("a listener of button '" + gameObject().Path() + "'");
+    }
+  }
+}
+
+float Slider::Constrain(float v) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  if (std::isnan(v)) v = lo;
+  v = Mathf::Clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  return v;
+}
+void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+void Slider::SetValue(float v) {
+  v = Constrain(v);
+  if (v == value_) return;
+  value_ = v;
+  auto snapshot = listeners_;
+  for (auto& fn : snapshot) {
+    try {
+      if (fn) fn(v);
+    } catch (...) {
+      detail::ReportException("a listener of slider '" + gameObject().Path() + "'");
+    }
+  }
+}
+float Slider::normalizedValue() const {
+  float range = maxValue - minValue;
+  return std::fabs(range) < 1e-12f ? 0 : Mathf::Clamp01((value_ - minValue) / range);
+}
+void Slider::AddListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
+void Slider::RemoveAllListeners() { listeners_.clear(); }
+
+namespace {
+std::string CutToCodePoints(std::string s, int limit) {
+  if (limit <= 0) return s;
+  int count = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (count == limit) {
+        s.resize(i);
+        break;
+      }
+      ++count;
+    }
+  }
+  return s;
+}
+}  // namespace
+
+void InputField::SetText(std::string t) {
+  t = CutToCodePoints(std::move(t), characterLimit);
+  if (t == text) return;
+  text = std::move(t);
+  auto snapshot = changed_;
+  for (auto& fn : snapshot) {
+    try {
+      if (fn) fn(text);
+    } catch (...) {
+      detail::ReportException("a listener of input field '" + gameObject().Path() + "'");
+    }
+  }
+}
+void InputField::AddListener(std::function<void(const std::string&)> fn) { changed_.push_back(std::move(fn)); }
+void InputField::AddEndEditListener(std::function<void(const std::string&)> fn) { endEdit_.push_back(std::move(fn)); }
+void InputField::RemoveAllListeners() {
+  changed_.clear();
+  endEdit_.clear();
+}
+void InputField::EndEdit() {
+  isFocused = false;
+  auto snapshot = endEdit_;
+  for (auto& fn : snapshot) {
+    try {
+      if (fn) fn(text);
+    } catch (...) {
+      detail::ReportException("an end-edit listener of input field '" + gameObject().Path() + "'");
+    }
+  }
+}
+
+namespace {
+const RectTransform* RectOf(const Ref<GameObject>& r, const GameObject& fallback) {
+  const GameObject* g = r ? r.Get() : &fallback;
+  return g->GetComponent<RectTransform>();
+}
+}  // namespace
+
+void ScrollRect::LateUpdate() {
+  horizontalNormalizedPosition = Mathf::Clamp01(horizontalNormalizedPosition);
+  verticalNormalizedPosition = Mathf::Clamp01(verticalNormalizedPosition);
+  GameObject* c = content.Get();
+  if (!c) return;
+  const RectTransform* crt = c->GetComponent<RectTransform>();
+  const RectTransform* vrt = RectOf(viewport, gameObject());
+  if (!crt || !vrt) return;
+  Rect cr = crt->CanvasRect(), vr = vrt->CanvasRect();
+  Frame pf = ParentFrameOf(*c);
+  if (vertical && std::fabs(pf.scale.y) > 1e-9f) {
+    float overflow = std::max(0.0f, cr.h - vr.h);
+    float wantedTop = vr.y - (1 - verticalNormalizedPosition) * overflow;
+    c->transform().localPosition.y -= (wantedTop - cr.y) / pf.scale.y;  // canvas y runs down
+  }
+  if (horizontal && std::fabs(pf.scale.x) > 1e-9f) {
+    float overflow = std::max(0.0f, cr.w - vr.w);
+    float wantedLeft = vr.x - horizontalNormalizedPosition * overflow;
+    c->transform().localPosition.x += (wantedLeft - cr.x) / pf.scale.x;
+  }
+}
+
+void ScrollRect::ScrollBy(Vector2 screenDelta) {
+  GameObject* c = content.Get();
+  if (!c || !isActiveAndEnabled()) return;
+  const RectTransform* crt = c->GetComponent<RectTransform>();
+  const RectTransform* vrt = RectOf(viewport, gameObject());
+  if (!crt || !vrt) return;
+  Rect cr = crt->CanvasRect(), vr = vrt->CanvasRect();
+  Vector2 d = screenDelta / UI::CanvasScale();
+  float oy = cr.h - vr.h, ox = cr.w - vr.w;
+  if (vertical && oy > 0) verticalNormalizedPosition = Mathf::Clamp01(verticalNormalizedPosition + d.y / oy);
+  if (horizontal && ox > 0) horizontalNormalizedPosition = Mathf::Clamp01(horizontalNormalizedPosition - d.x / ox);
+}
+
+// ------------------------------------------------------------ UI
+
+namespace UI {
+
+float CanvasScale() {
+  Vector2 s = Input::screenSize();
+  return std::min(s.x / kCanvasWidth, s.y / kCanvasHeight);
+}
+
+Vector2 CanvasToScreen(Vector2 p) {
+  Vector2 s = Input::screenSize();
+  float k = CanvasScale();
+  return {(s.x - kCanvasWidth * k) * 0.5f + p.x * k, (s.y - kCanvasHeight * k) * 0.5f + p.y * k};
+}
+
+Rect CanvasToScreen(Rect r) {
+  Vector2 o = CanvasToScreen(Vector2{r.x, r.y});
+  float k = CanvasScale();
+  return {o.x, o.y, r.w * k, r.h * k};
+}
+
+Vector2 ScreenToCanvas(Vector2 p) {
+  Vector2 s = Input::screenSize();
+  float k = CanvasScale();
+  return {(p.x - (s.x - kCanvasWidth * k) * 0.5f) / k, (p.y - (s.y - kCanvasHeight * k) * 0.5f) / k};
+}
+
+Rect ScreenRect(const RectTransform& rt) { return CanvasToScreen(rt.CanvasRect()); }
+
+float EffectiveAlpha(const GameObject& g) {
+  float a = 1;
+  for (const Transform* t = &g.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled()) a *= cg->alpha;
+  return a;
+}
+
+bool GroupsAllowInteraction(const GameObject& g) {
+  return AllGroups(g, [](const CanvasGroup& cg) { return cg.interactable; });
+}
+
+int SortingOrderOf(const GameObject& g) {
+  if (const Canvas* c = g.GetComponentInParent<Canvas>()) return c->sortingOrder;
+  return 0;
+}
+
+Selectable* SelectableAt(Vector2 screenPoint) {
+  const GameObject* top = TopTargetAt(screenPoint);
+  if (!top) return nullptr;
+  for (const Transform* t = &top->transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return s->IsInteractable() ? s : nullptr;
+  return nullptr;
+}
+
+Button* ButtonAt(Vector2 screenPoint) { return dynamic_cast<Button*>(SelectableAt(screenPoint)); }
+
+ScrollRect* ScrollRectAt(Vector2 screenPoint) {
+  const GameObject* top = TopTargetAt(screenPoint);
+  if (!top) return nullptr;
+  for (const Transform* t = &top->transform(); t; t = t->parent())
+    if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+}  // namespace UI
+
+}  // namespace vz

@@ -1,0 +1,165 @@
+// The runtime's state behind Runtime: every object, the hierarchy-order snapshot the
+// phases iterate, time, scenes, sequences, tweens and input. Internal to engine/.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+
+namespace vz {
+class Selectable;
+class ScrollRect;
+class InputField;
+
+struct AsyncAccess {
+  static std::string& scene(AsyncOperation& op) { return op.scene_; }
+  static float& progress(AsyncOperation& op) { return op.progress_; }
+  static int& frames(AsyncOperation& op) { return op.frames_; }
+  static bool& done(AsyncOperation& op) { return op.done_; }
+};
+
+namespace detail {
+
+struct World {
+  // ---- objects
+  std::vector<std::unique_ptr<GameObject>> objects;  // owner; GameObject::worldIndex_
+  std::vector<GameObject*> persistentRoots;
+  std::vector<GameObject*> sceneRoots;
+  std::string activeScene;
+  int spawnDepth = 0;
+
+  // Hierarchy-order snapshot of every component, rebuilt lazily when the structure
+  // changed and no phase is iterating. Phases only read it, so hooks may change the
+  // tree freely; components are freed only outside phases (steps 1 and 10).
+  bool orderDirty = true;
+  int traversing = 0;
+  std::vector<Component*> order, updateList, lateList, fixedList;
+  void RebuildOrder();
+  void AppendOrder(GameObject& g);
+  void EnsureOrder() {
+    if (orderDirty && traversing == 0) RebuildOrder();
+  }
+
+  // ---- lifecycle
+  uint32_t startGeneration = 1;
+  int pendingStarts = 0;
+  std::deque<std::vector<GameObject*>> activationBuffers;
+  int activationDepth = 0;
+  void RefreshSubtree(GameObject& root);
+  void SyncComponent(Component& c);
+  void WakeAll();  // after a spawn scope or a scene build
+
+  // ---- destruction
+  std::vector<GameObject*> destroyQueue;
+  std::vector<GameObject*> graveyard;
+  std::vector<GameObject*> dyingBuffer;
+  void DestroyBatch(const GameObject* const* roots, size_t count);
+  void FreeGraveyard();
+  void DestroyEverything();
+  void Detach(GameObject& g);
+
+  // ---- time
+  double gameTime = 0, realTime = 0, fixedTime = 0, fixedAccumulator = 0;
+  float dt = 0, unscaledDt = 0;
+  int frame = 0;
+  int phase = 0;  // 1..10 inside Frame, 0 outside
+  bool inFixed = false;
+  bool inFrame = false;
+
+  // ---- application
+  bool paused = false, focused = true, quitRequested = false;
+  int targetFrameRate = -1;
+  int pixelLightCount = 4;
+
+  // ---- scenes
+  bool hasPendingLoad = false;
+  std::string pendingLoad;
+  std::deque<AsyncOperation> asyncOps;
+  AsyncOperation* pendingAsync = nullptr;
+  void ApplyLoad(const std::string& name);
+
+  // ---- sequences
+  int liveSequences = 0;
+  void StepSequences();
+
+  // ---- tweens
+  std::vector<std::unique_ptr<TweenHandle>> tweens;
+  int nextTweenId = 1;
+  TweenHandle& NewTween();
+  void StepTweens();
+
+  // ---- input
+  struct Finger {
+    int id;
+    Vector2 pos, lastPos;
+    double lastChange;
+    bool beganPending, releasePending, moved;
+  };
+  enum class FingerOp { Down, Move, Up };
+  struct FingerEvent {
+    FingerOp op;
+    int id;
+    Vector2 pos;
+  };
+  struct Press {
+    int fingerId;
+    Vector2 start;
+    float maxMove;
+    Ref<Selectable> target;
+    Ref<ScrollRect> scroll;
+  };
+  std::vector<TouchPoint> touches, explicitTouches;
+  bool hasExplicitTouches = false;
+  std::vector<Finger> fingers;
+  std::vector<FingerEvent> fingerEvents;
+  std::vector<Press> presses;
+  Ref<InputField> focusedField;
+  bool backPending = false, backPressed = false, backHeld = false;
+  Vector2 screenSize{1080, 1920};
+  void StepInput();
+  void HandleTaps();
+
+  // ---- thread hand-over
+  std::vector<std::function<void()>> drainBuffer;
+  void DrainPosted();
+
+  void RunFrame(float wallDelta);
+
+  // ---- helpers
+  template <class F>
+  void ForEachObject(F&& f);  // persistent set first, pre-order; f returns false to stop
+  void SendApplicationEvent(int kind, bool value);
+};
+
+World& W();             // the current runtime's world (throws when none)
+World* WorldOrNull();
+// Runs a hook inside the catch: the rest of the hook is skipped, nothing else.
+void Guarded(Component& c, void (Component::*hook)(), const char* name);
+void ReportException(std::string_view where);
+
+template <class F>
+bool VisitPreOrder(GameObject& g, F& f) {
+  if (!f(g)) return false;
+  Transform& t = g.transform();
+  for (size_t i = 0; i < t.childCount(); ++i)
+    if (!VisitPreOrder(t.GetChild(i).gameObject(), f)) return false;
+  return true;
+}
+
+template <class F>
+void World::ForEachObject(F&& f) {
+  for (size_t i = 0; i < persistentRoots.size(); ++i)
+    if (!VisitPreOrder(*persistentRoots[i], f)) return;
+  for (size_t i = 0; i < sceneRoots.size(); ++i)
+    if (!VisitPreOrder(*sceneRoots[i], f)) return;
+}
+
+}  // namespace detail
+}  // namespace vz
