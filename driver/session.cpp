@@ -75,8 +75,11 @@ nlohmann::json PrefJson(const PrefValue& v) {
 
 std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-// A button's own state: its flag and every enclosing group's (activity is asked separately).
-bool Interactable(const Button& b) { return b.interactable && UI::GroupsAllowInteraction(b.gameObject()); }
+// A control's own state: its flag, its enabled state and every enclosing group's (activity is
+// asked separately, so an inactive button still reports what it will be when shown).
+bool Interactable(const Selectable& s) {
+  return s.interactable && s.enabled() && UI::GroupsAllowInteraction(s.gameObject());
+}
 
 class Session {
  public:
@@ -466,6 +469,7 @@ CommandResult Session::CmdType(const Command& c) {
   InputField* f = r.object->GetComponent<InputField>();
   if (!f) return CommandResult::Failed(r.object->Path() + " is not an input field");
   if (!r.object->activeInHierarchy()) return CommandResult::ExpectFailed("an active input field", "inactive " + r.object->Path());
+  if (!Interactable(*f)) return CommandResult::ExpectFailed("an interactable input field", "not-interactable " + r.object->Path());
   // As a player typing and closing the keyboard: the new text, then the end of the edit.
   f->SetText(c.args[1]);
   f->EndEdit();
