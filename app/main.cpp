@@ -1,10 +1,7 @@
 // The `veravoz` executable: `play` opens the window, `script` runs a driver script headless.
 // Parts that other folders are still building are picked up as soon as their headers exist.
-#include <chrono>
-#include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver/cli.h"
@@ -79,6 +76,7 @@ int Play(const std::vector<std::string>& args) {
   vz::front::WindowOptions wo;
   wo.frameStats = o.frameStats;
   wo.vsync = !o.fast;
+  wo.pace = !o.fast;  // real speed unless --fast
   if (!window.Open(wo)) {
     std::cerr << "veravoz play: cannot open the window (see the log); `veravoz script FILE` runs headless\n";
     vz::Platform::Shutdown();
@@ -98,17 +96,8 @@ int Play(const std::vector<std::string>& args) {
       runtime.Quit();
     }
   } else {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point next = Clock::now();
     vz::driver::SessionHooks hooks;
-    hooks.runFrame = [&](float dt) {
-      if (!o.fast) {  // real speed: one frame per 1/60 s of wall time
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
-        std::this_thread::sleep_until(next);
-        if (Clock::now() - next > std::chrono::milliseconds(250)) next = Clock::now();  // do not race to catch up
-      }
-      return window.RunFrame(dt, true);
-    };
+    hooks.runFrame = [&](float dt) { return window.RunFrame(dt, true); };
     hooks.screenshot = [&](const std::string& file) { window.RequestScreenshot(file); };
     hooks.registerScenes = RegisterScenes;
     hooks.firstScene = FirstScene();

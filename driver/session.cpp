@@ -194,7 +194,6 @@ class Session {
   std::map<std::string, Builtin, std::less<>> builtins_;
   std::unique_ptr<Runtime> runtime_;
   bool scenesRegistered_ = false;
-  bool windowClosed_ = false;
   std::string quitNote_;
   size_t logMark_ = 0;  // `expect log` looks at lines from here: the platform's start, then the last match
 };
@@ -305,7 +304,11 @@ void Session::QuitGame() {
 
 Session::Step Session::RunFrame() {
   if (!hooks_.runFrame(kFrame)) {
-    windowClosed_ = true;
+    // The window has sent the game its quit already; only the objects are left to go.
+    runtime_.reset();
+    g_gameRunning = false;
+    quitNote_ = "the window was closed";
+    PlayerPrefs::Save();
     return Step::WindowClosed;
   }
   if (runtime_->quitRequested()) {
