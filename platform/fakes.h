@@ -79,7 +79,8 @@ std::vector<PendingNotification> PendingNotifications();
 
 // ---- log (`expect log`, `expect no-log`) -------------------------------------
 // Every line written through the log since Install is kept in memory (text without the
-// time stamp, prefixed by its level: "[info] ", "[warning] ", "[error] ").
+// time stamp, prefixed by its level: "[info] ", "[warning] ", "[error] "); the real
+// services keep only the last thousand.
 size_t LogMark();                                      // position after the last line written
 std::vector<std::string> LogLinesSince(size_t mark);   // lines written at or after `mark`
 bool LogContainsSince(size_t mark, std::string_view text);

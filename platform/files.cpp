@@ -1,6 +1,7 @@
 // Folders and whole-file access; the atomic write every saved file goes through.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,19 @@ void SetFolders(std::string dataDir, std::string shippedDir) {
 }
 
 void ClearFolders() { folders() = {}; }
+
+// A writer killed between creating its temporary file and the rename leaves the file
+// behind; it never replaced anything, so it can go.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name.size() > 12 && name[0] == '.' && name.rfind(".tmp-") == name.size() - 11)
+      ::unlink((folder + "/" + std::string(name)).c_str());
+  }
+  ::closedir(dir);
+}
 
 bool EnsureFolder(const std::string& path, std::string* error) {
   if (path.empty()) {

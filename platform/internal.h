@@ -17,13 +17,14 @@ bool FakeMode();
 // ---- folders (files.cpp)
 void SetFolders(std::string dataDir, std::string shippedDir);
 void ClearFolders();
+void RemoveStaleTemporaries(const std::string& folder);
 bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
 
 // ---- log (log.cpp)
-void InstallLog(const std::string& dataDir, bool verbose, bool keepLines);
+void InstallLog(const std::string& dataDir, bool verbose, bool fake);
 void ShutdownLog();
 std::string LogFilePath();
 void SetLogRotateBytes(size_t bytes);  // tests: 1 MiB normally

@@ -203,17 +203,11 @@ bool FromJson(const Value& value, T& record, std::string* error = nullptr) {
 // Parses text into an existing record (see the top of this file).
 template <Record T>
 bool ParseOverwrite(std::string_view text, T& record, std::string* error = nullptr) {
-  Value value = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    if (error) {
-      // Parse again with exceptions only to get nlohmann's position message.
-      try {
-        (void)Value::parse(text.begin(), text.end());
-        *error = "not valid JSON";
-      } catch (const std::exception& e) {
-        *error = std::string("not valid JSON: ") + e.what();
-      }
-    }
+  Value value;
+  try {
+    value = Value::parse(text.begin(), text.end());
+  } catch (const Value::parse_error& e) {
+    if (error) *error = std::string("not valid JSON: ") + e.what();
     return false;
   }
   return FromJson(value, record, error);

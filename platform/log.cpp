@@ -18,7 +18,10 @@ namespace vz {
 namespace {
 
 constexpr size_t kKeepFiles = 3;           // veravoz.log, .1, .2
-constexpr size_t kMaxKeptLines = 200000;   // memory copy, oldest dropped
+// Memory copy of recent lines, oldest dropped: the driver's `expect log` needs a whole
+// script's lines; the window keeps a few for diagnostics.
+constexpr size_t kMaxKeptLinesFake = 200000;
+constexpr size_t kMaxKeptLinesReal = 1000;
 
 struct LogState {
   std::mutex mutex;
@@ -27,7 +30,7 @@ struct LogState {
   size_t size = 0;
   size_t rotateBytes = 1024 * 1024;
   bool verbose = false;
-  bool keepLines = false;
+  size_t keepLines = 0;  // at most this many lines in memory
   std::deque<std::string> lines;
   size_t firstIndex = 0;  // index of lines.front() since install
   bool reportedFailure = false;
@@ -98,7 +101,7 @@ void Sink(LogLevel level, std::string_view text) {
   if (s.verbose) std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.keepLines) {
     s.lines.push_back(std::string("[") + LevelName(level) + "] " + std::string(text));
-    if (s.lines.size() > kMaxKeptLines) {
+    if (s.lines.size() > s.keepLines) {
       s.lines.pop_front();
       ++s.firstIndex;
     }
@@ -109,7 +112,7 @@ void Sink(LogLevel level, std::string_view text) {
 
 namespace platform_detail {
 
-void InstallLog(const std::string& dataDir, bool verbose, bool keepLines) {
+void InstallLog(const std::string& dataDir, bool verbose, bool fake) {
   {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
@@ -117,7 +120,7 @@ void InstallLog(const std::string& dataDir, bool verbose, bool keepLines) {
     s.fd = -1;
     s.path = dataDir.empty() ? std::string() : dataDir + "/veravoz.log";
     s.verbose = verbose;
-    s.keepLines = keepLines;
+    s.keepLines = fake ? kMaxKeptLinesFake : kMaxKeptLinesReal;
     s.lines.clear();
     s.firstIndex = 0;
     s.reportedFailure = false;
@@ -133,7 +136,7 @@ void ShutdownLog() {
   if (s.fd >= 0) ::close(s.fd);
   s.fd = -1;
   s.path.clear();
-  s.keepLines = false;
+  s.keepLines = 0;
 }
 
 std::string LogFilePath() {

@@ -58,6 +58,7 @@ void Install(const PlatformConfig& config) {
   std::string folderError;
   bool folderOk = platform_detail::EnsureFolder(dataDir, &folderError);
   platform_detail::SetFolders(dataDir, shipped);
+  if (folderOk) platform_detail::RemoveStaleTemporaries(dataDir);
   s.config.dataDir = Files::PersistentDataPath();
   s.config.shippedDataDir = shipped;
   s.installed = true;

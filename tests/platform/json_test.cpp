@@ -1,0 +1,154 @@
+// The record serializer: declared order, overwrite semantics, and errors that name the member.
+#include <gtest/gtest.h>
+
+#include "platform/json.h"
+
+namespace vz {
+namespace {
+
+struct Tip {
+  std::string tip;
+  template <class V>
+  void Describe(V& v) {
+    v("tip", tip);
+  }
+};
+
+struct Inner {
+  int32_t level = 1;
+  std::vector<int32_t> values;
+  template <class V>
+  void Describe(V& v) {
+    v("level", level);
+    v("values", values);
+  }
+};
+
+// Members declared out of alphabetical order on purpose.
+struct Record {
+  std::string nickname = "anon";
+  int32_t zeta = 0;
+  int32_t coins = 0;
+  float speed = 1.5f;
+  bool flag = false;
+  std::vector<Tip> tips;
+  Inner inner;
+  std::vector<std::vector<int32_t>> grid;
+  template <class V>
+  void Describe(V& v) {
+    v("nickname", nickname);
+    v("zeta", zeta);
+    v("coins", coins);
+    v("speed", speed);
+    v("flag", flag);
+    v("tips", tips);
+    v("inner", inner);
+    v("grid", grid);
+  }
+};
+
+TEST(Json, SerializesPrettyInDeclaredOrder) {
+  Record r;
+  r.nickname = "Zoë";
+  r.coins = 250;
+  r.speed = 0.3f;
+  r.tips = {{"a"}, {"b"}};
+  r.inner.values = {1, 2};
+  r.grid = {{1}, {}};
+  std::string text = Json::Serialize(r);
+  const char* order[] = {"\"nickname\"", "\"zeta\"", "\"coins\"", "\"speed\"", "\"flag\"", "\"tips\"", "\"inner\"",
+                         "\"grid\""};
+  size_t last = 0;
+  for (const char* key : order) {
+    size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    EXPECT_GT(at, last) << key << " out of order in\n" << text;
+    last = at;
+  }
+  EXPECT_NE(text.find("\n    \"nickname\": \"Zoë\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"speed\": 0.3,"), std::string::npos) << "floats in shortest form:\n" << text;
+  EXPECT_EQ(Json::Serialize(r, false).find('\n'), std::string::npos);
+}
+
+TEST(Json, RoundTripsEveryField) {
+  Record r;
+  r.nickname = "a \"quoted\" name\n";
+  r.zeta = -2147483647 - 1;
+  r.coins = 2147483647;
+  r.speed = 1.0f / 3.0f;
+  r.flag = true;
+  r.tips = {{"x"}};
+  r.inner = {9, {3, 4}};
+  r.grid = {{1, 2}, {3}};
+  Record back;
+  std::string error;
+  ASSERT_TRUE(Json::ParseOverwrite(Json::Serialize(r), back, &error)) << error;
+  EXPECT_EQ(Json::Serialize(back), Json::Serialize(r));
+  EXPECT_EQ(back.speed, r.speed);
+  EXPECT_EQ(back.zeta, r.zeta);
+}
+
+TEST(Json, ParseOverwritesPresentMembersOnly) {
+  Record r;
+  r.nickname = "kept";
+  r.coins = 10;
+  r.tips = {{"old1"}, {"old2"}, {"old3"}};
+  r.inner = {5, {7, 8}};
+  std::string error;
+  ASSERT_TRUE(Json::ParseOverwrite(R"({"coins": 99, "unknown": [1, {"x": 2}], "tips": [{"tip": "new"}, {}],
+                                       "inner": {"values": []}})",
+                                   r, &error))
+      << error;
+  EXPECT_EQ(r.nickname, "kept");
+  EXPECT_EQ(r.coins, 99);
+  ASSERT_EQ(r.tips.size(), 2u) << "a list is replaced as a whole";
+  EXPECT_EQ(r.tips[0].tip, "new");
+  EXPECT_EQ(r.tips[1].tip, "") << "list elements start from defaults";
+  EXPECT_EQ(r.inner.level, 5) << "a nested record keeps its missing members";
+  EXPECT_TRUE(r.inner.values.empty());
+}
+
+TEST(Json, BadInputFailsNamingTheMemberAndLeavesTheRecord) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"coins": "12"})", "coins: expected an integer, found string"},
+      {R"({"coins": 1.5})", "coins: expected an integer, found number"},
+      {R"({"coins": 2147483648})", "coins: number out of range"},
+      {R"({"coins": -2147483649})", "coins: number out of range"},
+      {R"({"nickname": 3})", "nickname: expected a string, found number"},
+      {R"({"flag": 1})", "flag: expected a boolean, found number"},
+      {R"({"speed": null})", "speed: expected a number, found null"},
+      {R"({"tips": {"tip": "x"}})", "tips: expected a list, found object"},
+      {R"({"tips": [{"tip": "ok"}, {"tip": false}]})", "tips[1].tip: expected a string, found boolean"},
+      {R"({"inner": {"values": [1, "2"]}})", "inner.values[1]: expected an integer, found string"},
+      {R"({"grid": [[1], [2, [3]]]})", "grid[1][1]: expected an integer, found array"},
+      {R"([1, 2])", "expected a JSON object, found array"},
+      {R"({"coins": 1,)", "not valid JSON"},
+      {"", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Record r;
+    r.coins = 42;
+    r.tips = {{"keep"}};
+    std::string error;
+    EXPECT_FALSE(Json::ParseOverwrite(c.text, r, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+    EXPECT_EQ(r.coins, 42);
+    ASSERT_EQ(r.tips.size(), 1u);
+    EXPECT_EQ(r.tips[0].tip, "keep");
+  }
+}
+
+TEST(Json, WholeFloatsAreAcceptedForIntegers) {
+  Record r;
+  ASSERT_TRUE(Json::ParseOverwrite(R"({"coins": 3.0, "speed": 2})", r));
+  EXPECT_EQ(r.coins, 3);
+  EXPECT_EQ(r.speed, 2.0f);
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,239 @@
+// The preferences store: kinds, defaults, the shared-key rule, persistence and how
+// often it touches the disk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "helpers.h"
+#include "platform/files.h"
+#include "platform/internal.h"
+#include "platform/prefs.h"
+
+namespace vz {
+namespace {
+
+using test::PlatformTest;
+
+class PrefsTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    Install();
+  }
+  void TearDown() override {
+    platform_detail::SetPrefsClockForTests({});
+    PlatformTest::TearDown();
+  }
+  std::string prefsFile() const { return data() + "/prefs.json"; }
+};
+
+TEST_F(PrefsTest, MissingKeysReadTheDefaults) {
+  EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("TimeValue"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("LastLogin"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("Audio", 5), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("LastLogin", "x"), "x");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Audio"));
+}
+
+TEST_F(PrefsTest, EachKindReadsBackWhatWasWritten) {
+  PlayerPrefs::SetInt("int", -2147483647 - 1);
+  PlayerPrefs::SetFloat("float", 0.1f);
+  PlayerPrefs::SetString("text", "Zoë \"B\"");
+  EXPECT_EQ(PlayerPrefs::GetInt("int"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.1f);
+  EXPECT_EQ(PlayerPrefs::GetString("text"), "Zoë \"B\"");
+  EXPECT_TRUE(PlayerPrefs::HasKey("int"));
+}
+
+TEST_F(PrefsTest, KeysAreCaseSensitive) {
+  PlayerPrefs::SetInt("InRec", 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("inrec"), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("INREC"));
+}
+
+// One value per key: the last write of any kind wins, and reads convert.
+TEST_F(PrefsTest, AWriteOfAnyKindReplacesTheValue) {
+  struct Case {
+    const char* name;
+    PrefValue written;
+    int32_t asInt;
+    float asFloat;
+    std::string asText;
+  };
+  const Case cases[] = {
+      {"int", int32_t{3600}, 3600, 3600.0f, ""},
+      {"negative int", int32_t{-7}, -7, -7.0f, ""},
+      {"float truncates toward zero", 1234.9f, 1234, 1234.9f, ""},
+      {"negative float truncates toward zero", -2.7f, -2, -2.7f, ""},
+      {"huge float saturates", 1e20f, std::numeric_limits<int32_t>::max(), 1e20f, ""},
+      {"nan reads as 0", std::numeric_limits<float>::quiet_NaN(), 0, 0.0f /*unused*/, ""},
+      {"text", std::string("12"), 0, 0.0f, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Start from another kind each time, so the write has to replace it.
+    PlayerPrefs::SetString("OfflineSeconds", "previous");
+    if (auto* i = std::get_if<int32_t>(&c.written)) PlayerPrefs::SetInt("OfflineSeconds", *i);
+    if (auto* f = std::get_if<float>(&c.written)) PlayerPrefs::SetFloat("OfflineSeconds", *f);
+    if (auto* t = std::get_if<std::string>(&c.written)) PlayerPrefs::SetString("OfflineSeconds", *t);
+    EXPECT_EQ(PlayerPrefs::GetInt("OfflineSeconds"), c.asInt);
+    if (!std::holds_alternative<float>(c.written) || !std::isnan(std::get<float>(c.written))) {
+      EXPECT_EQ(PlayerPrefs::GetFloat("OfflineSeconds"), c.asFloat);
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("OfflineSeconds"), c.asText);
+    EXPECT_EQ(PlayerPrefs::Raw("OfflineSeconds")->index(), c.written.index());
+  }
+}
+
+// The recording countdown stores seconds as a float, the offline earnings as an int,
+// under the same key: each reads back what the last writer stored.
+TEST_F(PrefsTest, OfflineSecondsIsSharedByBothReaders) {
+  PlayerPrefs::SetFloat("OfflineSeconds", 12.75f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("OfflineSeconds"), 12.75f);
+  PlayerPrefs::SetInt("OfflineSeconds", 3600);
+  EXPECT_EQ(PlayerPrefs::GetInt("OfflineSeconds"), 3600);
+  EXPECT_EQ(PlayerPrefs::GetFloat("OfflineSeconds"), 3600.0f);
+}
+
+TEST_F(PrefsTest, ValuesSurviveARestartExactly) {
+  PlayerPrefs::SetInt("VlipCounter", 3);
+  PlayerPrefs::SetFloat("TimeValue", 1.0f / 3.0f);
+  PlayerPrefs::SetFloat("Inf", std::numeric_limits<float>::infinity());
+  PlayerPrefs::SetString("LastLogin", "2026-12-22 20:08:11");
+  PlayerPrefs::SetString("Empty", "");
+  Platform::Shutdown();
+  EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+  Install();
+  EXPECT_EQ(PlayerPrefs::GetInt("VlipCounter"), 3);
+  EXPECT_EQ(PlayerPrefs::GetFloat("TimeValue"), 1.0f / 3.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(PlayerPrefs::GetString("LastLogin"), "2026-12-22 20:08:11");
+  EXPECT_TRUE(PlayerPrefs::HasKey("Empty"));
+  EXPECT_EQ(PlayerPrefs::Raw("TimeValue")->index(), 1u);
+}
+
+TEST_F(PrefsTest, ADamagedFileIsSetAsideNotLost) {
+  Platform::Shutdown();
+  test::WriteFile(prefsFile(), "{\"Audio\": {\"int\": 1}, \"broken\": ");
+  Install();
+  EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
+  EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), "{\"Audio\": {\"int\": 1}, \"broken\": ");
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "is damaged"));
+}
+
+TEST_F(PrefsTest, EachApplicationEventFlushes) {
+  struct Case {
+    const char* name;
+    void (*event)();
+  };
+  const Case cases[] = {
+      {"pause", [] { Platform::OnApplicationPause(true); }},
+      {"focus loss", [] { Platform::OnApplicationFocus(false); }},
+      {"quit", [] { Platform::OnApplicationQuit(); }},
+      {"explicit save", [] { PlayerPrefs::Save(); }},
+  };
+  int value = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::SetInt("Counter", ++value);
+    uint64_t before = Files::AtomicWriteCount();
+    c.event();
+    EXPECT_EQ(Files::AtomicWriteCount(), before + 1);
+    EXPECT_NE(test::ReadFile(prefsFile()).find("\"int\": " + std::to_string(value)), std::string::npos);
+    // Nothing changed since: no second write.
+    c.event();
+    EXPECT_EQ(Files::AtomicWriteCount(), before + 1);
+  }
+  // Resuming and regaining focus do not write.
+  PlayerPrefs::SetInt("Counter", ++value);
+  uint64_t before = Files::AtomicWriteCount();
+  Platform::OnApplicationPause(false);
+  Platform::OnApplicationFocus(true);
+  EXPECT_EQ(Files::AtomicWriteCount(), before);
+}
+
+// With a clock that moves 1/60 s per frame, a key written every frame reaches the disk
+// about once a second, never more.
+TEST_F(PrefsTest, AChangingKeyIsWrittenAtMostOnceASecond) {
+  auto now = std::chrono::steady_clock::now();
+  platform_detail::SetPrefsClockForTests([&] { return now; });
+  Platform::Shutdown();
+  Install();  // lastWrite starts on the test clock
+  uint64_t before = Files::AtomicWriteCount();
+  const int frames = 600;  // 10 s
+  for (int i = 0; i < frames; ++i) {
+    now += std::chrono::microseconds(16667);
+    PlayerPrefs::SetFloat("TimeValue", 100.0f - static_cast<float>(i) / 60.0f);
+    Platform::Tick(1.0f / 60.0f);
+  }
+  uint64_t writes = Files::AtomicWriteCount() - before;
+  EXPECT_GE(writes, 9u);
+  EXPECT_LE(writes, 10u);
+  // What is on disk is at most a second old.
+  Platform::Shutdown();
+  Install();
+  EXPECT_NEAR(PlayerPrefs::GetFloat("TimeValue"), 100.0f - 599.0f / 60.0f, 1.0f + 1e-3f);
+}
+
+// The recording countdown writes every frame; the real frame loop must not write each time.
+class CountdownWriter : public Component {
+ public:
+  VZ_COMPONENT(CountdownWriter)
+  void Update() override {
+    PlayerPrefs::SetInt("InRec", 1);
+    PlayerPrefs::SetFloat("TimeValue", static_cast<float>(++frames));
+  }
+  int frames = 0;
+};
+
+TEST_F(PrefsTest, TenThousandFramesWritingEveryFrameCostAHandfulOfWrites) {
+  SceneManager::RegisterScene("prefs-frame-loop", [] {
+    GameObject::Create("Writer").AddComponent<CountdownWriter>();
+  });
+  uint64_t before;
+  auto started = std::chrono::steady_clock::now();
+  {
+    Runtime runtime;
+    Platform::AttachToRuntime();
+    runtime.Boot("prefs-frame-loop");
+    runtime.Frame(1.0f / 60.0f);  // scene change: one flush
+    before = Files::AtomicWriteCount();
+    for (int i = 0; i < 10000; ++i) runtime.Frame(1.0f / 60.0f);
+    runtime.Quit();  // flushes the last value
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  uint64_t writes = Files::AtomicWriteCount() - before;
+  EXPECT_GE(writes, 1u);  // at least the flush at quit
+  EXPECT_LE(writes, static_cast<uint64_t>(seconds) + 2u) << "over " << seconds << " s";
+  EXPECT_LE(writes, 5u) << "over " << seconds << " s";
+  Platform::Shutdown();
+  Install();
+  EXPECT_EQ(PlayerPrefs::GetInt("InRec"), 1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("TimeValue"), 10001.0f) << "the value of the last frame";
+}
+
+TEST_F(PrefsTest, ASceneChangeFlushes) {
+  SceneManager::RegisterScene("prefs-scene-a", [] {});
+  SceneManager::RegisterScene("prefs-scene-b", [] {});
+  Runtime runtime;
+  Platform::AttachToRuntime();
+  runtime.Boot("prefs-scene-a");
+  runtime.Frame(1.0f / 60.0f);
+  runtime.Frame(1.0f / 60.0f);
+  PlayerPrefs::SetInt("SelectedCategory", 4);
+  uint64_t before = Files::AtomicWriteCount();
+  SceneManager::LoadScene("prefs-scene-b");
+  runtime.Frame(1.0f / 60.0f);  // replaced at the end of this frame
+  runtime.Frame(1.0f / 60.0f);  // the pump sees the new scene
+  EXPECT_EQ(Files::AtomicWriteCount(), before + 1);
+  EXPECT_NE(test::ReadFile(prefsFile()).find("SelectedCategory"), std::string::npos);
+  runtime.Quit();
+}
+
+}  // namespace
+}  // namespace vz

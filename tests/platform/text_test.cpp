@@ -1,0 +1,222 @@
+// Settings, phrases, languages and the log file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "engine/log.h"
+#include "helpers.h"
+#include "platform/internal.h"
+#include "platform/localization.h"
+#include "platform/os.h"
+#include "platform/settings.h"
+
+namespace vz {
+namespace {
+
+using test::PlatformTest;
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SettingsTest : public PlatformTest {};
+
+TEST_F(SettingsTest, NestedKeysDataPlaceholderAndOverride) {
+  test::WriteFile(dir_ / "mine.json", R"({"net": {"probeUrl": "http://127.0.0.1:9/"}, "extra": 5})");
+  PlatformConfig c = Config();
+  c.settingsFile = dir_ / "mine.json";
+  Platform::Install(c);
+  EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "http://127.0.0.1:9/") << "the override wins";
+  EXPECT_EQ(Settings::Get(Settings::kVersionUrl), "file://" + shipped() + "/version.json");
+  EXPECT_EQ(Settings::Get(Settings::kGameStorePage), "https://store.test/game") << "the rest stays";
+  EXPECT_EQ(Settings::Get("extra"), "5");
+  EXPECT_FALSE(Settings::Has("links.nothing"));
+  size_t mark = Fakes::LogMark();
+  EXPECT_EQ(Settings::Get("links.nothing"), "");
+  EXPECT_EQ(Settings::Get("links.nothing"), "");
+  auto lines = Fakes::LogLinesSince(mark);
+  ASSERT_EQ(lines.size(), 1u) << "logged once";
+  EXPECT_EQ(lines[0], "[error] Settings: no value for 'links.nothing'");
+}
+
+TEST_F(SettingsTest, AnUnreadableOverrideIsLoggedAndTheShippedValuesStay) {
+  PlatformConfig c = Config();
+  c.settingsFile = dir_ / "missing.json";
+  Platform::Install(c);
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "missing.json"));
+  EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "https://probe.test/");
+}
+
+// The repository's own settings hold every key the game reads, and no value is empty
+// except the language (automatic).
+TEST(ShippedSettings, EveryKeyIsPresent) {
+  PlatformConfig c;
+  test::TempDir d;
+  c.dataDir = d.path();
+  c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
+  c.fake = true;
+  Platform::Install(c);
+  for (auto key : {Settings::kAdsPublisherAccount, Settings::kAdsInterstitial, Settings::kAdsRewardedVlipDouble,
+                   Settings::kAdsRewardedOfflineDouble, Settings::kAdsRewardedExtraCoins, Settings::kAdsRewardedTest,
+                   Settings::kProbeUrl, Settings::kVersionUrl, Settings::kGameStorePage,
+                   Settings::kDeveloperStorePage, Settings::kPrivacyPolicyPage, Settings::kTermsPage,
+                   Settings::kVideoChannel, Settings::kSupportMail}) {
+    EXPECT_TRUE(Settings::Has(key)) << key;
+    EXPECT_FALSE(Settings::Get(key).empty()) << key;
+  }
+  EXPECT_EQ(Settings::Get(Settings::kVersionUrl), "file://" + c.shippedDataDir + "/version.json");
+  Platform::Shutdown();
+}
+
+class PhraseTest : public PlatformTest {};
+
+TEST_F(PhraseTest, TheDisplayLanguageFollowsLangSettingThenSystem) {
+  struct Case {
+    const char* name;
+    const char* lang;           // --lang
+    const char* setting;        // "language" setting, nullptr for none
+    const char* syslang;        // fake system language
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"italian system", "", nullptr, "it_IT.UTF-8", "it"},
+      {"spanish system reads english", "", nullptr, "es_ES.UTF-8", "en"},
+      {"C locale", "", nullptr, "C", "en"},
+      {"--lang beats the system", "en", nullptr, "it", "en"},
+      {"the setting beats the system", "", "it", "en_GB", "it"},
+      {"--lang beats the setting", "en", "it", "it", "en"},
+      {"an empty setting is automatic", "", "", "it", "it"},
+      {"an unknown --lang is ignored", "fr", nullptr, "it", "it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setting) test::WriteFile(dir_ / "lang.json", std::string("{\"language\": \"") + c.setting + "\"}");
+    PlatformConfig config = Config();
+    config.lang = c.lang;
+    config.settingsFile = c.setting ? dir_ / "lang.json" : "";
+    Platform::Install(config);
+    Fakes::SetSystemLanguage(c.syslang);
+    EXPECT_EQ(Localization::Language(), c.expected);
+  }
+}
+
+TEST_F(PhraseTest, LookupAndMissingKeysWarnOncePerKey) {
+  Install();
+  Localization::SetLanguage("it");
+  EXPECT_EQ(Localization::Get("Ciao"), "Ciao");
+  Localization::SetLanguage("en");
+  EXPECT_EQ(Localization::Get("Monete"), "Coins");
+  size_t mark = Fakes::LogMark();
+  EXPECT_EQ(Localization::Get("Ciao"), "") << "missing in English";
+  EXPECT_EQ(Localization::Get("Ciao"), "");
+  EXPECT_EQ(Localization::Get("Nope"), "");
+  auto lines = Fakes::LogLinesSince(mark);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "[warning] Localization: no phrase 'Ciao' in language en");
+  EXPECT_EQ(lines[1], "[warning] Localization: no phrase 'Nope' in language en");
+  Fakes::SetDisplayLanguage("it");
+  EXPECT_EQ(Localization::Get("Monete"), "Monete");
+}
+
+TEST_F(PhraseTest, ADamagedPhraseTableIsLoggedNotFatal) {
+  test::WriteFile(shipped() + "/phrases.json", R"({"it": {"Monete": 5, "Ok": "Ok"}, "en": []})");
+  Install();
+  Localization::SetLanguage("it");
+  EXPECT_EQ(Localization::Get("Ok"), "Ok");
+  EXPECT_EQ(Localization::Get("Monete"), "");
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "it.Monete is not a text"));
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "language 'en' is not an object"));
+  test::WriteFile(shipped() + "/phrases.json", "not json");
+  Install();
+  EXPECT_EQ(Localization::Get("Ok"), "");
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "is not a JSON object of languages"));
+}
+
+TEST(SystemLanguage, ReadsTheLocaleVariablesInOrder) {
+  struct Case {
+    const char *all, *messages, *lang, *expected;
+  };
+  const Case cases[] = {
+      {"it_IT.UTF-8", "en_US", "en_US", "it"},
+      {"", "it_CH", "en_US", "it"},
+      {nullptr, nullptr, "it_IT@euro", "it"},
+      {nullptr, nullptr, "es_ES.UTF-8", "es"},
+      {nullptr, nullptr, "C.UTF-8", "en"},
+      {nullptr, nullptr, nullptr, "en"},
+  };
+  for (const auto& c : cases) {
+    EnvVar a("LC_ALL", c.all), m("LC_MESSAGES", c.messages), l("LANG", c.lang);
+    EXPECT_EQ(OS::SystemLanguage(), c.expected) << (c.lang ? c.lang : "-");
+  }
+  EnvVar a("LC_ALL", "it_IT"), m("LC_MESSAGES", nullptr), l("LANG", nullptr);
+  EXPECT_TRUE(OS::SystemLanguageIsItalian());
+}
+
+class LogTest : public PlatformTest {};
+
+TEST_F(LogTest, LinesCarryTimeAndLevelInTheDataFolder) {
+  Install();
+  Debug::Log("livello stanza: 3");
+  Debug::LogWarning("attenzione");
+  Debug::LogError("errore");
+  std::string text = test::ReadFile(data() + "/veravoz.log");
+  std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[(info|warning|error)\] .*)");
+  std::istringstream in(text);
+  std::string l;
+  std::vector<std::string> lines;
+  while (std::getline(in, l)) {
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    lines.push_back(l);
+  }
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_NE(lines[lines.size() - 3].find("[info] livello stanza: 3"), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 2].find("[warning] attenzione"), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 1].find("[error] errore"), std::string::npos);
+}
+
+TEST_F(LogTest, RotatesKeepingThreeFiles) {
+  Install();
+  platform_detail::SetLogRotateBytes(1000);
+  for (int i = 0; i < 200; ++i) Debug::Log("line " + std::to_string(i) + " " + std::string(40, 'x'));
+  platform_detail::SetLogRotateBytes(1024 * 1024);
+  for (const char* name : {"veravoz.log", "veravoz.log.1", "veravoz.log.2"}) {
+    auto size = std::filesystem::file_size(data() + "/" + name);
+    EXPECT_GT(size, 0u) << name;
+    EXPECT_LE(size, 1000u) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data() + "/veravoz.log.3"));
+  EXPECT_NE(test::ReadFile(data() + "/veravoz.log").find("line 199 "), std::string::npos);
+}
+
+TEST_F(LogTest, TheDriverReadsLinesSinceAMark) {
+  Install();
+  Debug::Log("prima");
+  size_t mark = Fakes::LogMark();
+  EXPECT_FALSE(Fakes::LogContainsSince(mark, "prima"));
+  Debug::LogWarning("dopo");
+  EXPECT_TRUE(Fakes::LogContainsSince(mark, "dopo"));
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "prima"));
+  EXPECT_EQ(Fakes::LogLinesSince(mark), std::vector<std::string>{"[warning] dopo"});
+  Platform::Shutdown();
+  // After shutdown the engine's own sink is back; nothing is kept any more.
+  Debug::Log("after");
+  Install();
+  EXPECT_FALSE(Fakes::LogContainsSince(0, "after"));
+}
+
+}  // namespace
+}  // namespace vz
