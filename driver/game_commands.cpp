@@ -4,6 +4,7 @@
 //   expect state FIELD VALUE   a field of the current scene's mirror ("coinsTemp" or "coins")
 //   expect record FIELD VALUE  a field of the save file on disk, descrambled
 //   print state / print record one JSON line each
+//   remove-save                deletes the save file (a save lost after the first start)
 #include "driver/game_commands.h"
 
 #include <charconv>
@@ -18,6 +19,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 
 namespace vz::driver {
@@ -74,6 +76,15 @@ CommandResult Save(const Command& c) {
     return CommandResult::Error("save: " + error);
   PlayerPrefs::SetInt(pref::AlredyExtracted, 1);
   PlayerPrefs::Save();
+  return CommandResult::Ok();
+}
+
+CommandResult RemoveSave(const Command& c) {
+  if (!c.args.empty()) return CommandResult::Error("usage: remove-save");
+  if (GameRunning()) return CommandResult::Error("remove-save: only while the game is not running (`quit` first)");
+  std::string error;
+  if (Files::Exists(JSON_LoadSaveSystem::SavePath()) && !Files::Remove(JSON_LoadSaveSystem::SavePath(), &error))
+    return CommandResult::Error("remove-save: " + error);
   return CommandResult::Ok();
 }
 
@@ -147,6 +158,7 @@ void RegisterGameCommands() {
   RegisterCommand("expect record", ExpectRecord);
   RegisterCommand("print state", PrintState);
   RegisterCommand("print record", PrintRecord);
+  RegisterCommand("remove-save", RemoveSave);
 }
 
 }  // namespace vz::driver

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/log.h"
+#include "game/state/player_data.h"
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/os.h"
@@ -94,12 +95,15 @@ void CheckUpdate::OnEnable() {
 }
 
 CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText) {
+  return Evaluate(responseText, InstalledVersionString());
+}
+
+CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText, const std::string& installedText) {
   GameVersion remote;
   std::string error;
-  const bool parsed = Json::ParseOverwrite(responseText, remote, &error);
+  const bool parsed = ParseJsonInto(responseText, remote, &error);
   if (parsed) Debug::Log("Versione trovata nel DB: " + remote.versionCode);
   const std::optional<float> remoteNumber = parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;
-  const std::string installedText = InstalledVersionString();
   const std::optional<float> installed = ParseVersionNumber(installedText);
   if (!remoteNumber || !installed) {
     Debug::Log("c'è un problema con il file json");

@@ -71,7 +71,8 @@ class CheckUpdate : public Component {
 
   // The decision for one answer, apart from the request (also used by tests).
   enum class Outcome { UpToDate, UpdateNeeded, BadFile };
-  Outcome Evaluate(std::string_view responseText);
+  Outcome Evaluate(std::string_view responseText);  // against InstalledVersionString()
+  Outcome Evaluate(std::string_view responseText, const std::string& installedVersion);
 
  private:
   Sequence Check();

@@ -137,7 +137,7 @@ bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& js
 std::string SerializeRecord(const PlayerDataClass& record) { return Json::Serialize(record); }
 
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error) {
-  return Json::ParseOverwrite(json, record, error);
+  return ParseJsonInto(json, record, error);
 }
 
 }  // namespace vz

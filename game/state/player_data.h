@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json.h"
+
 namespace vz {
 
 // The record, in the declared (and serialised) order. A constructed record is every integer 0
@@ -147,5 +149,19 @@ std::string SerializeRecord(const PlayerDataClass&);
 // are ignored. false, record untouched and `error` naming the cause, when the text is not a
 // JSON object or a member has the wrong kind or lies outside the 32-bit range.
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error = nullptr);
+
+// Parses JSON text into any record with a Describe (platform/json.h), all or nothing.
+template <class T>
+bool ParseJsonInto(std::string_view json, T& record, std::string* error);
+
+template <class T>
+bool ParseJsonInto(std::string_view json, T& record, std::string* error) {
+  Json::Value value = Json::Value::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    if (error) *error = "not valid JSON";
+    return false;
+  }
+  return Json::FromJson(value, record, error);
+}
 
 }  // namespace vz
