@@ -25,7 +25,9 @@ std::string_view TypeNameOf() {
   s += 4;
   size_t e = p.find_first_of(";]", s);
   std::string_view n = p.substr(s, e - s);
-  if (n.substr(0, 4) == "vz::") n.remove_prefix(4);
+  size_t lt = n.find('<');
+  size_t colon = n.substr(0, lt).rfind("::");  // the class name without namespaces
+  if (colon != std::string_view::npos) n.remove_prefix(colon + 2);
   return n;
 }
 }  // namespace detail

@@ -164,7 +164,7 @@ void World::StepTweens() {
     float u = (t.duration_ <= 0 || active + 1e-5 >= t.duration_) ? 1.0f
                                                                    : static_cast<float>(active / t.duration_);
     float e = u >= 1 ? 1.0f : Evaluate(t.ease_, u);
-    Vector3 v = t.from_ + (t.to_ - t.from_) * e;
+    Vector3 v = u >= 1 ? t.to_ : t.from_ + (t.to_ - t.from_) * e;  // the end value exactly
     try {
       TweenAccess::Apply(t, v);
     } catch (...) {

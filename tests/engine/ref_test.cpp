@@ -1,0 +1,164 @@
+// Weak references and structural changes from inside hooks and sequences.
+#include "engine/ref.h"
+
+#include "engine/sequence.h"
+#include "engine_test_support.h"
+
+namespace vz::test {
+namespace {
+
+class UsesRef : public Component {
+ public:
+  VZ_COMPONENT(UsesRef)
+  Ref<Ticker> other;
+  int reached = 0;
+  void Update() override {
+    other->ticks += 100;  // dead: logs, throws, the rest of Update is skipped
+    ++reached;
+  }
+};
+
+TEST_F(EngineTest, RefAfterDestructionIsFalseLogsAndTheRuntimeCarriesOn) {
+  auto& target = GameObject::Create("Target");
+  auto& t = target.AddComponent<Ticker>();
+  auto& user = GameObject::Create("User").AddComponent<UsesRef>();
+  auto& bystander = GameObject::Create("Bystander").AddComponent<Ticker>();
+  user.other = t;
+  Ref<GameObject> objRef = target;
+  rt.Frame(0.02f);
+  EXPECT_EQ(user.reached, 1);
+  Destroy(target);
+  EXPECT_TRUE(user.other) << "still there until the end of the frame";
+  rt.Frame(0.02f);
+  EXPECT_FALSE(user.other);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(objRef.Get(), nullptr);
+  EXPECT_EQ(log.errors(), 0);
+  rt.Frame(0.02f);
+  EXPECT_EQ(user.reached, 2);
+  EXPECT_TRUE(log.Has("missing reference: Ticker (destroyed: Ticker on 'Target')"));
+  EXPECT_EQ(bystander.ticks, 3);
+  EXPECT_THROW(objRef->name(), MissingReference);
+  Ref<Ticker> empty;
+  EXPECT_FALSE(empty);
+  EXPECT_THROW(*empty, MissingReference);
+  EXPECT_TRUE(log.Has("missing reference: Ticker (not set)"));
+}
+
+class Mutator : public Component {
+ public:
+  VZ_COMPONENT(Mutator)
+  std::function<void()> act;
+  void Update() override {
+    if (act) {
+      auto a = std::move(act);
+      act = nullptr;
+      a();
+    }
+  }
+  Sequence Run(GameObject* victim, GameObject* sleeper) {
+    co_await NextFrame{};
+    sleeper->SetActive(true);
+    Destroy(*victim);
+    GameObject::Create("MadeBySequence").AddComponent<Ticker>();
+    co_await NextFrame{};
+  }
+};
+
+TEST_F(EngineTest, StructuralChangesInsideUpdateAreSafe) {
+  std::vector<Ticker*> tickers;
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(&GameObject::Create("o" + std::to_string(i)));
+    tickers.push_back(&objs.back()->AddComponent<Ticker>());
+  }
+  auto& m = objs[0]->AddComponent<Mutator>();
+  rt.Frame(0.02f);
+  m.act = [&] {
+    objs[1]->SetActive(false);  // later in order: no Update this frame
+    Destroy(*objs[2]);          // still updates this frame
+    objs[3]->transform().SetParent(&objs[4]->transform());
+    for (int i = 0; i < 50; ++i) GameObject::Create("spawn").AddComponent<Ticker>();
+    objs[5]->AddComponent<Ticker>();
+    Destroy(*objs[0]);  // itself
+  };
+  rt.Frame(0.02f);
+  EXPECT_EQ(tickers[1]->ticks, 1);
+  EXPECT_EQ(tickers[2]->ticks, 2);
+  EXPECT_EQ(tickers[3]->ticks, 2);
+  EXPECT_EQ(tickers[5]->ticks, 2);
+  rt.Frame(0.02f);
+  EXPECT_EQ(GameObject::Find("o0"), nullptr);
+  EXPECT_EQ(GameObject::Find("o2"), nullptr);
+  EXPECT_EQ(GameObject::Find("o4/o3"), objs[3]);
+  EXPECT_EQ(tickers[3]->ticks, 3);
+  EXPECT_EQ(objs[5]->components().size(), 2u);
+  EXPECT_EQ(log.errors(), 0);
+}
+
+TEST_F(EngineTest, StructuralChangesInsideSequencesAreSafe) {
+  auto& victim = GameObject::Create("Victim");
+  auto& vt = victim.AddComponent<Ticker>();
+  auto& sleeper = GameObject::Create("Sleeper");
+  sleeper.SetActive(false);
+  auto& st = sleeper.AddComponent<Ticker>();
+  auto& m = GameObject::Create("M").AddComponent<Mutator>();
+  m.StartCoroutine(m.Run(&victim, &sleeper));
+  rt.Frame(0.02f);
+  EXPECT_EQ(GameObject::Find("Victim"), nullptr);
+  EXPECT_EQ(vt.ticks, 1);
+  EXPECT_EQ(st.ticks, 0);
+  EXPECT_NE(GameObject::Find("MadeBySequence"), nullptr);
+  rt.Frame(0.02f);
+  EXPECT_EQ(st.ticks, 1);
+}
+
+class DisableChain : public Component {
+ public:
+  VZ_COMPONENT(DisableChain)
+  GameObject* other = nullptr;
+  int enables = 0, disables = 0;
+  void OnEnable() override {
+    ++enables;
+    if (other) other->SetActive(false);
+  }
+  void OnDisable() override { ++disables; }
+};
+
+TEST_F(EngineTest, ActivationFromOnEnableKeepsHooksBalanced) {
+  auto& parent = GameObject::Create("Parent");
+  parent.SetActive(false);
+  auto& first = GameObject::Create("First", &parent.transform());
+  auto& second = GameObject::Create("Second", &parent.transform());
+  auto& a = first.AddComponent<DisableChain>();
+  auto& b = second.AddComponent<DisableChain>();
+  a.other = &parent;  // enabling the first child switches the whole parent off again
+  parent.SetActive(true);
+  EXPECT_EQ(a.enables, 1);
+  EXPECT_EQ(a.disables, 1);
+  EXPECT_EQ(b.enables, 0);
+  EXPECT_EQ(b.disables, 0);
+  EXPECT_FALSE(second.activeInHierarchy());
+  EXPECT_FALSE(parent.activeSelf());
+}
+
+TEST_F(EngineTest, DestroyFromOnDisableOfADyingObject) {
+  auto& a = GameObject::Create("A");
+  auto& b = GameObject::Create("B");
+  auto& rec = a.AddComponent<Rec>(j, "a");
+  b.AddComponent<Rec>(j, "b");
+  rec.onDisable = [&] {
+    Destroy(b);
+    Destroy(a);
+  };
+  Take();
+  Destroy(a);
+  rt.Frame(0.02f);
+  Journal got = Take();
+  Journal tail(got.end() - 4, got.end());
+  EXPECT_EQ(tail, (Journal{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_TRUE(SceneManager::RootObjects().empty());
+}
+
+}  // namespace
+}  // namespace vz::test
