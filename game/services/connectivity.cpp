@@ -33,7 +33,9 @@ bool ProbePassed(const HttpResult& r) {
 // One probe request; `passed` is written when it is done.
 Sequence ProbeRequest(std::shared_ptr<bool> passed) {
   auto request = Http::Send(Settings::Get(Settings::kProbeUrl), {}, CheckOptions());
-  co_await WaitUntil{[request] { return request->isDone(); }};
+  // Polled each frame rather than through WaitUntil: GCC 12 destroys a capturing
+  // temporary inside a co_await operand twice.
+  while (!request->isDone()) co_await NextFrame{};
   *passed = ProbePassed(request->result());
 }
 
@@ -122,7 +124,9 @@ CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText, const 
 Sequence CheckUpdate::Check() {
   Debug::Log("URL: " + jsonDataURL);
   auto request = Http::Send(jsonDataURL, {}, CheckOptions());
-  co_await WaitUntil{[request] { return request->isDone(); }};
+  // Polled each frame rather than through WaitUntil: GCC 12 destroys a capturing
+  // temporary inside a co_await operand twice.
+  while (!request->isDone()) co_await NextFrame{};
   const HttpResult& result = request->result();
   if (result.outcome == HttpOutcome::ConnectionError) {
     Debug::Log("Non riesco a connettermi al DB");

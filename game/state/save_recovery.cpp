@@ -26,7 +26,9 @@ Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
   copy->pathForExtract = ShippedPath();
   if (copy->pathForExtract.find("://") != std::string::npos) {
     auto request = Http::Send(copy->pathForExtract);
-    co_await WaitUntil{[request] { return request->isDone(); }};
+    // Polled each frame rather than through WaitUntil: GCC 12 destroys a capturing
+    // temporary inside a co_await operand twice.
+  while (!request->isDone()) co_await NextFrame{};
     const HttpResult& r = request->result();
     if (r.outcome != HttpOutcome::Done || r.status < 200 || r.status >= 300) {
       Debug::LogError("template save not fetched from " + copy->pathForExtract + ": " +

@@ -163,9 +163,11 @@ TEST_F(RecoveryTest, PanelFadesInAndSlidesUp) {
   BootRecoveryScene();
   animation->AttivaPanelSalvataggioNonTrovato();
   EXPECT_FLOAT_EQ(animation->background->alpha, 0.0f);
-  Seconds(0.1f);
+  Seconds(0.05f);
   EXPECT_FLOAT_EQ(animation->mainPanel->transform().localPosition.y, -1500.0f) << "the box waits 0.1 s";
-  Seconds(0.5f);
+  EXPECT_GT(animation->background->alpha, 0.0f);
+  EXPECT_LT(animation->background->alpha, 0.5f);
+  Seconds(0.55f);
   EXPECT_NEAR(animation->background->alpha, 1.0f, 1e-4);
   EXPECT_NEAR(animation->mainPanel->transform().localPosition.y, 0.0f, 1e-3);
 }
