@@ -72,7 +72,8 @@ bool AllGroups(const GameObject& g, F pred) {
   return true;
 }
 
-// The topmost tap target under a screen point: a raycast-target graphic or a control.
+// The topmost tap target under a screen point: a raycast-target graphic, a control or a
+// scroll view.
 const GameObject* TopTargetAt(Vector2 screen) {
   Vector2 cp = UI::ScreenToCanvas(screen);
   const GameObject* best = nullptr;
@@ -84,7 +85,7 @@ const GameObject* TopTargetAt(Vector2 screen) {
       if (!c->enabled()) continue;
       if (auto* im = dynamic_cast<const Image*>(c.get())) target |= im->raycastTarget;
       else if (auto* tx = dynamic_cast<const Text*>(c.get())) target |= tx->raycastTarget;
-      else if (dynamic_cast<const Selectable*>(c.get())) target = true;
+      else if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const ScrollRect*>(c.get())) target = true;
     }
     if (!target) return true;
     const RectTransform* rt = g.GetComponent<RectTransform>();

@@ -1,0 +1,317 @@
+// UI control model: layout on the reference canvas, letterboxed screen mapping,
+// hit-testing, taps turned into clicks, and the controls' own rules.
+#include "engine/ui.h"
+
+#include "engine_test_support.h"
+
+namespace vz::test {
+namespace {
+
+struct UiTest : EngineTest {
+  GameObject* canvas = nullptr;
+  void SetUp() override {
+    canvas = &GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+  }
+  // A control under `parent`, centre-anchored, at anchored position `pos` with `size`.
+  GameObject& Make(const char* name, GameObject& parent, Vector2 pos, Vector2 size) {
+    auto& g = GameObject::Create(name, &parent.transform());
+    auto& rt = g.AddComponent<RectTransform>();
+    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(pos);
+    return g;
+  }
+  Button& MakeButton(const char* name, GameObject& parent, Vector2 pos, Vector2 size, int* clicks) {
+    auto& g = Make(name, parent, pos, size);
+    g.AddComponent<Image>();
+    auto& b = g.AddComponent<Button>();
+    b.AddListener([clicks] { ++*clicks; });
+    return b;
+  }
+  // A tap at a canvas point (screen = canvas at the default 1080 x 1920).
+  void Tap(Vector2 p, Vector2 release) {
+    rt.TouchDown(0, p);
+    rt.Frame(0.02f);
+    rt.TouchMove(0, release);
+    rt.Frame(0.02f);
+    rt.TouchUp(0, release);
+    rt.Frame(0.02f);
+  }
+};
+
+TEST_F(UiTest, RectTransformLayoutOnTheReferenceCanvas) {
+  struct Case {
+    const char* what;
+    Vector2 anchorMin, anchorMax, pivot, size, pos;
+    Rect expected;
+  };
+  std::vector<Case> cases = {
+      {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {100, 200}, {540, 710, 200, 100}},
+      {"stretched full", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+      {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -100}, {0, 0}, {20, 50, 1040, 1820}},
+      {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {300, 80}, {10, -20}, {10, 20, 300, 80}},
+      {"bottom strip", {0, 0}, {1, 0}, {.5f, 0}, {0, 150}, {0, 30}, {0, 1740, 1080, 150}},
+  };
+  for (auto& c : cases) {
+    auto& g = GameObject::Create(c.what, &canvas->transform());
+    auto& r = g.AddComponent<RectTransform>();
+    r.anchorMin = c.anchorMin;
+    r.anchorMax = c.anchorMax;
+    r.pivot = c.pivot;
+    r.sizeDelta = c.size;
+    r.SetAnchoredPosition(c.pos);
+    Rect got = r.CanvasRect();
+    EXPECT_NEAR(got.x, c.expected.x, 1e-3) << c.what;
+    EXPECT_NEAR(got.y, c.expected.y, 1e-3) << c.what;
+    EXPECT_NEAR(got.w, c.expected.w, 1e-3) << c.what;
+    EXPECT_NEAR(got.h, c.expected.h, 1e-3) << c.what;
+  }
+}
+
+TEST_F(UiTest, ChildRectFollowsParentRectAndScale) {
+  auto& panel = Make("Panel", *canvas, {0, 0}, {400, 400});  // (340, 760) .. (740, 1160)
+  auto& child = GameObject::Create("Child", &panel.transform());
+  auto& r = child.AddComponent<RectTransform>();
+  r.anchorMin = {1, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {1, 1};
+  r.sizeDelta = {100, 50};
+  EXPECT_EQ(r.CanvasRect(), (Rect{640, 760, 100, 50}));
+  panel.transform().localScale = {0.5f, 0.5f, 1};  // scaled about the panel's pivot (centre)
+  EXPECT_EQ(r.CanvasRect(), (Rect{590, 860, 50, 25}));
+}
+
+TEST_F(UiTest, ScreenMappingIsLetterboxed) {
+  struct Case {
+    Vector2 screen;
+    Vector2 canvasPoint, screenPoint;
+  };
+  for (Case c : {Case{{1080, 1920}, {540, 960}, {540, 960}}, Case{{540, 960}, {1080, 1920}, {540, 960}},
+                 Case{{1080, 1080}, {0, 0}, {236.25f, 0}}, Case{{1000, 3000}, {0, 0}, {0, (3000 - 1920 * (1000 / 1080.0f)) / 2}}}) {
+    rt.SetScreenSize(c.screen);
+    Vector2 s = UI::CanvasToScreen(c.canvasPoint);
+    EXPECT_NEAR(s.x, c.screenPoint.x, 1e-2);
+    EXPECT_NEAR(s.y, c.screenPoint.y, 1e-2);
+    Vector2 back = UI::ScreenToCanvas(s);
+    EXPECT_NEAR(back.x, c.canvasPoint.x, 1e-2);
+    EXPECT_NEAR(back.y, c.canvasPoint.y, 1e-2);
+  }
+}
+
+TEST_F(UiTest, HitTestPicksTheTopmostTarget) {
+  int under = 0, over = 0, side = 0;
+  Button& a = MakeButton("Under", *canvas, {0, 0}, {400, 400}, &under);
+  Button& b = MakeButton("Over", *canvas, {100, 0}, {400, 400}, &over);
+  auto& other = GameObject::Create("Popup");
+  other.AddComponent<Canvas>().sortingOrder = -1;  // drawn below, although later
+  Button& c = MakeButton("Side", other, {-100, 0}, {400, 400}, &side);
+  struct Case {
+    Vector2 canvasPoint;
+    Button* expected;
+  };
+  for (Case cs : {Case{{400, 960}, &a}, Case{{600, 960}, &b}, Case{{300, 960}, &c}, Case{{1000, 100}, nullptr}})
+    EXPECT_EQ(UI::ButtonAt(cs.canvasPoint), cs.expected) << cs.canvasPoint.x;
+
+  b.interactable = false;  // a disabled button on top swallows the tap
+  EXPECT_EQ(UI::ButtonAt({600, 960}), nullptr);
+  b.interactable = true;
+  auto& group = b.gameObject().AddComponent<CanvasGroup>();
+  group.interactable = false;
+  EXPECT_EQ(UI::ButtonAt({600, 960}), nullptr);
+  group.blocksRaycasts = false;  // lets the tap through to the button below
+  EXPECT_EQ(UI::ButtonAt({600, 960}), &a);
+  b.gameObject().SetActive(false);
+  group.blocksRaycasts = true;
+  EXPECT_EQ(UI::ButtonAt({600, 960}), &a);
+
+  auto& blocker = Make("Blocker", *canvas, {0, 0}, {1080, 1920});
+  blocker.AddComponent<Image>();
+  EXPECT_EQ(UI::ButtonAt({400, 960}), nullptr);
+  blocker.GetComponent<Image>()->raycastTarget = false;
+  EXPECT_EQ(UI::ButtonAt({400, 960}), &a);
+}
+
+TEST_F(UiTest, ChildGraphicOfAButtonTapsTheButton) {
+  int clicks = 0;
+  Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  auto& label = Make("Label", b.gameObject(), {0, 0}, {300, 100});
+  label.AddComponent<Image>();
+  EXPECT_EQ(UI::ButtonAt({540, 960}), &b);
+}
+
+TEST_F(UiTest, TapBecomesAClickOnlyWhenItStaysOnTheButton) {
+  int clicks = 0, other = 0;
+  MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  MakeButton("C", *canvas, {0, 400}, {400, 200}, &other);
+  struct Case {
+    const char* what;
+    Vector2 press, release;
+    int clicks;
+  };
+  for (Case c : {Case{"still", {540, 960}, {540, 960}, 1}, Case{"small slide", {540, 960}, {548, 964}, 1},
+                 Case{"drag", {540, 960}, {600, 960}, 0}, Case{"slid off to another button", {540, 960}, {540, 560}, 0},
+                 Case{"outside", {50, 50}, {50, 50}, 0}}) {
+    clicks = 0;
+    Tap(c.press, c.release);
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+  }
+  EXPECT_EQ(other, 0);
+}
+
+TEST_F(UiTest, TapWithScreenScalingAndExplicitTouches) {
+  int clicks = 0;
+  MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  rt.SetScreenSize({540, 960});
+  rt.SetTouches({TouchPoint{3, {270, 480}, {}, 0, TouchPhase::Began}});
+  rt.Frame(0.02f);
+  rt.SetTouches({TouchPoint{3, {270, 480}, {}, 0.02f, TouchPhase::Ended}});
+  rt.Frame(0.02f);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, ListenerThatThrowsDoesNotStopTheOthers) {
+  int clicks = 0;
+  Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  b.AddListener([] { throw std::runtime_error("listener failed"); });
+  b.AddListener([&] { ++clicks; });
+  b.Click();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(log.Has("listener failed"));
+}
+
+TEST_F(UiTest, ButtonColoursFollowState) {
+  int clicks = 0;
+  Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  b.colors.normalColor = {1, 0, 0, 1};
+  b.colors.pressedColor = {0, 1, 0, 1};
+  b.colors.disabledColor = {0, 0, 1, 1};
+  b.colors.selectedColor = {1, 1, 0, 1};
+  EXPECT_EQ(b.CurrentColor(), b.colors.normalColor);
+  rt.TouchDown(0, {540, 960});
+  rt.Frame(0.02f);
+  EXPECT_EQ(b.CurrentColor(), b.colors.pressedColor);
+  rt.TouchUp(0, {540, 960});
+  rt.Frame(0.02f);
+  EXPECT_EQ(b.CurrentColor(), b.colors.normalColor);
+  b.selected = true;
+  EXPECT_EQ(b.CurrentColor(), b.colors.selectedColor);
+  b.interactable = false;
+  EXPECT_EQ(b.CurrentColor(), b.colors.disabledColor);
+  b.Click();
+  EXPECT_EQ(clicks, 1);  // only the tap above
+}
+
+TEST_F(UiTest, SliderIsClamped) {
+  auto& s = Make("S", *canvas, {0, 0}, {400, 40}).AddComponent<Slider>();
+  s.minValue = 0;
+  s.maxValue = 10;
+  std::vector<float> seen;
+  s.AddListener([&](float v) { seen.push_back(v); });
+  struct Case {
+    float set, expected;
+  };
+  for (Case c : {Case{5, 5}, Case{15, 10}, Case{-3, 0}, Case{std::nanf(""), 0}}) {
+    s.SetValue(c.set);
+    EXPECT_EQ(s.value(), c.expected);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{5, 10, 0}));  // only changes are reported
+  s.wholeNumbers = true;
+  s.SetValue(3.6f);
+  EXPECT_EQ(s.value(), 4);
+  EXPECT_FLOAT_EQ(s.normalizedValue(), 0.4f);
+}
+
+TEST_F(UiTest, InputFieldLimitFocusAndTyping) {
+  auto& f = Make("F", *canvas, {0, 0}, {600, 100}).AddComponent<InputField>();
+  f.characterLimit = 4;
+  std::string ended;
+  f.AddEndEditListener([&](const std::string& t) { ended = t; });
+  Tap({540, 960}, {540, 960});
+  EXPECT_TRUE(f.isFocused);
+  rt.TypeText("èàbcd");  // characters, not bytes
+  EXPECT_EQ(f.text, "èàbc");
+  rt.SubmitText();
+  EXPECT_EQ(ended, "èàbc");
+  EXPECT_FALSE(f.isFocused);
+}
+
+TEST_F(UiTest, ScrollRectPlacesContentFromNormalisedPosition) {
+  auto& view = Make("View", *canvas, {0, 0}, {400, 400});  // canvas y 760..1160
+  auto& sr = view.AddComponent<ScrollRect>();
+  auto& content = Make("Content", view, {0, 0}, {400, 1000});
+  sr.content = content;
+  sr.verticalNormalizedPosition = 1;
+  rt.Frame(0.02f);
+  EXPECT_NEAR(content.GetComponent<RectTransform>()->CanvasRect().y, 760, 1e-3);
+  sr.verticalNormalizedPosition = 0;
+  rt.Frame(0.02f);
+  Rect r = content.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_NEAR(r.y + r.h, 1160, 1e-3);
+  sr.verticalNormalizedPosition = 5;  // clamped
+  rt.Frame(0.02f);
+  EXPECT_EQ(sr.verticalNormalizedPosition, 1.0f);
+  // A drag upwards on the view scrolls towards the bottom.
+  rt.TouchDown(0, {540, 1000});
+  rt.Frame(0.02f);
+  rt.TouchMove(0, {540, 700});
+  rt.Frame(0.02f);
+  EXPECT_NEAR(sr.verticalNormalizedPosition, 0.5f, 1e-3);
+}
+
+TEST_F(UiTest, GroupAlphaMultipliesDown) {
+  auto& panel = Make("Panel", *canvas, {0, 0}, {100, 100});
+  auto& inner = Make("Inner", panel, {0, 0}, {10, 10});
+  panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+  inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+  EXPECT_FLOAT_EQ(UI::EffectiveAlpha(inner), 0.25f);
+  EXPECT_FLOAT_EQ(UI::EffectiveAlpha(*canvas), 1.0f);
+}
+
+TEST_F(EngineTest, TouchPhasesDeltasAndBackKey) {
+  std::vector<TouchPhase> phases;
+  std::vector<Vector2> deltas;
+  struct Reader : Component {
+    VZ_COMPONENT(Reader)
+    std::vector<TouchPhase>* phases = nullptr;
+    std::vector<Vector2>* deltas = nullptr;
+    int backs = 0;
+    bool held = false;
+    void Update() override {
+      for (int i = 0; i < Input::touchCount(); ++i) {
+        phases->push_back(Input::GetTouch(i).phase);
+        deltas->push_back(Input::GetTouch(i).deltaPosition);
+      }
+      backs += Input::backPressed();
+      held = Input::backHeld();
+    }
+  };
+  auto& r = GameObject::Create("R").AddComponent<Reader>();
+  r.phases = &phases;
+  r.deltas = &deltas;
+  rt.TouchDown(1, {10, 10});
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  rt.TouchMove(1, {15, 30});
+  rt.Frame(0.02f);
+  rt.TouchUp(1, {15, 30});
+  rt.Frame(0.02f);
+  rt.TouchDown(2, {1, 1});  // a quick tap inside one frame still shows both phases
+  rt.TouchUp(2, {1, 1});
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Moved,
+                                             TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}));
+  EXPECT_EQ(deltas[2], (Vector2{5, 20}));
+  rt.PressBack();
+  rt.SetBackHeld(true);
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  EXPECT_EQ(r.backs, 1);
+  EXPECT_TRUE(r.held);
+  EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(log.Has("touch index 5 out of range"));
+}
+
+}  // namespace
+}  // namespace vz::test
