@@ -26,6 +26,18 @@ namespace {
 void Show(const Ref<GameObject>& model, bool shown) { model->SetActive(shown); }
 }  // namespace
 
+// ---- FollowMaterial --------------------------------------------------------
+
+void FollowMaterial::Awake() { mine_ = gameObject().GetComponent<MeshRenderer>(); }
+
+void FollowMaterial::OnEnable() { LateUpdate(); }
+
+void FollowMaterial::LateUpdate() {
+  MeshRenderer* from = source.Get();
+  MeshRenderer* mine = mine_.Get();
+  if (from && mine && mine->sharedMaterial != from->sharedMaterial) mine->sharedMaterial = from->sharedMaterial;
+}
+
 // ---- ChangeMaterials -------------------------------------------------------
 
 void ChangeMaterials::Paint(const Ref<MeshRenderer>& renderer, const MaterialList& list, int index,
@@ -263,6 +275,9 @@ void Wardrobe_SavePlayer::ConfermaEEsci() {
 }
 
 Sequence Wardrobe_SavePlayer::LeaveNextFrame() {
+  // The commit reaches the record at the mirror's after-frame copy; two frame boundaries
+  // make sure one has run whether the tap came inside a frame or between two.
+  co_await NextFrame{};
   co_await NextFrame{};
   leaveWardrobe->EsciDalWardrobe();
 }

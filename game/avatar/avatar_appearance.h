@@ -40,6 +40,22 @@ inline constexpr int kShoesColors = 9;
 int NextInCycle(int value, int count);
 int PreviousInCycle(int value, int count);
 
+// A piece of a model part (a sleeve, the second shoe, a hand) wears whatever material its
+// part's main renderer wears, so the appliers only ever paint the one renderer per part.
+class FollowMaterial : public Component {
+ public:
+  VZ_COMPONENT(FollowMaterial)
+
+  Ref<MeshRenderer> source;
+
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  Ref<MeshRenderer> mine_;
+};
+
 class ChangeMaterials : public Component {
  public:
   VZ_COMPONENT(ChangeMaterials)
@@ -142,7 +158,7 @@ class Wardrobe_SavePlayer : public Component {
   Ref<LoadingScreen_wardrobeSave> leaveWardrobe;
 
   void SaveCloth();  // commits; does not save by itself
-  // The confirm button: SaveCloth, then one frame later (so the commit has reached the
+  // The confirm button: SaveCloth, then a frame later (so the commit has reached the
   // record) leaves through `leaveWardrobe`, which saves. A second tap meanwhile does nothing.
   void ConfermaEEsci();
 

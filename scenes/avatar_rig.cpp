@@ -1,0 +1,300 @@
+#include "scenes/avatar_rig.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vz::scenes {
+namespace {
+
+struct Swatch {
+  const char* name;
+  Color color;
+};
+
+MaterialList MakeList(const char* family, std::initializer_list<Swatch> swatches) {
+  MaterialList list;
+  int i = 0;
+  for (const Swatch& s : swatches) {
+    auto m = std::make_shared<Material>();
+    m->color = s.color;
+    m->name = std::string(family) + "_" + std::to_string(i++) + "_" + s.name;
+    list.push_back(std::move(m));
+  }
+  return list;
+}
+
+std::shared_ptr<Material> Solid(const char* name, Color c) {
+  auto m = std::make_shared<Material>();
+  m->color = c;
+  m->name = name;
+  return m;
+}
+
+// One primitive piece. Pieces are never parented under a scaled piece, so each one's
+// numbers read as world-size metres relative to its model.
+MeshRenderer& Piece(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
+                    std::shared_ptr<Material> material, Vector3 euler = {}) {
+  GameObject& go = GameObject::Create(std::move(name), &parent);
+  go.transform().localPosition = pos;
+  go.transform().localScale = size;
+  if (euler.x != 0 || euler.y != 0 || euler.z != 0) go.transform().SetLocalEulerAngles(euler);
+  MeshRenderer& r = go.AddComponent<MeshRenderer>();
+  r.mesh = mesh;
+  r.sharedMaterial = std::move(material);
+  return r;
+}
+
+// A piece that wears its part's colour.
+MeshRenderer& Follower(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
+                       MeshRenderer& source, Vector3 euler = {}) {
+  MeshRenderer& r = Piece(parent, std::move(name), mesh, pos, size, source.sharedMaterial, euler);
+  r.gameObject().AddComponent<FollowMaterial>().source = &source;
+  return r;
+}
+
+GameObject& Group(Transform& parent, std::string name) { return GameObject::Create(std::move(name), &parent); }
+
+constexpr PrimitiveType kBox = PrimitiveType::Box;
+constexpr PrimitiveType kSphere = PrimitiveType::Sphere;
+constexpr PrimitiveType kCylinder = PrimitiveType::Cylinder;
+constexpr PrimitiveType kCapsule = PrimitiveType::Capsule;
+
+}  // namespace
+
+MaterialList SkinMaterials() {
+  return MakeList("skin", {{"fair", {0.99f, 0.86f, 0.76f, 1}},
+                           {"brown", {0.56f, 0.36f, 0.23f, 1}},
+                           {"beige", {0.94f, 0.74f, 0.56f, 1}},
+                           {"deep", {0.32f, 0.19f, 0.12f, 1}},
+                           {"tan", {0.80f, 0.58f, 0.40f, 1}},
+                           {"rosy", {1.00f, 0.80f, 0.74f, 1}},
+                           {"chestnut", {0.45f, 0.27f, 0.17f, 1}}});
+}
+
+MaterialList HairMaterials() {
+  return MakeList("hair", {{"black", {0.10f, 0.08f, 0.09f, 1}},
+                           {"blonde", {0.96f, 0.82f, 0.42f, 1}},
+                           {"brown", {0.44f, 0.26f, 0.13f, 1}},
+                           {"pink", {0.98f, 0.45f, 0.70f, 1}},
+                           {"navy", {0.14f, 0.20f, 0.56f, 1}},
+                           {"ginger", {0.88f, 0.42f, 0.14f, 1}},
+                           {"silver", {0.88f, 0.88f, 0.93f, 1}},
+                           {"purple", {0.50f, 0.24f, 0.72f, 1}},
+                           {"teal", {0.10f, 0.70f, 0.62f, 1}},
+                           {"darkbrown", {0.24f, 0.14f, 0.08f, 1}},
+                           {"iceblue", {0.55f, 0.82f, 1.00f, 1}},
+                           {"red", {0.76f, 0.10f, 0.16f, 1}}});
+}
+
+MaterialList ShirtMaterials() {
+  return MakeList("shirt", {{"white", {0.96f, 0.96f, 0.97f, 1}},
+                            {"red", {0.87f, 0.18f, 0.22f, 1}},
+                            {"navy", {0.13f, 0.19f, 0.44f, 1}},
+                            {"yellow", {1.00f, 0.82f, 0.20f, 1}},
+                            {"green", {0.20f, 0.62f, 0.36f, 1}},
+                            {"pink", {1.00f, 0.56f, 0.73f, 1}},
+                            {"black", {0.12f, 0.12f, 0.14f, 1}},
+                            {"orange", {1.00f, 0.56f, 0.16f, 1}},
+                            {"sky", {0.46f, 0.76f, 1.00f, 1}}});
+}
+
+MaterialList PantsMaterials() {
+  return MakeList("pants", {{"denim", {0.20f, 0.33f, 0.62f, 1}},
+                            {"beige", {0.83f, 0.73f, 0.56f, 1}},
+                            {"black", {0.11f, 0.11f, 0.13f, 1}},
+                            {"red", {0.72f, 0.16f, 0.16f, 1}},
+                            {"lightgrey", {0.76f, 0.76f, 0.79f, 1}},
+                            {"olive", {0.36f, 0.41f, 0.20f, 1}},
+                            {"white", {0.95f, 0.95f, 0.96f, 1}},
+                            {"purple", {0.41f, 0.21f, 0.56f, 1}},
+                            {"brown", {0.46f, 0.30f, 0.18f, 1}}});
+}
+
+MaterialList ShoesMaterials() {
+  return MakeList("shoes", {{"white", {0.97f, 0.97f, 0.98f, 1}},
+                            {"black", {0.10f, 0.10f, 0.11f, 1}},
+                            {"red", {0.86f, 0.15f, 0.20f, 1}},
+                            {"blue", {0.20f, 0.46f, 0.92f, 1}},
+                            {"yellow", {1.00f, 0.85f, 0.20f, 1}},
+                            {"brown", {0.46f, 0.28f, 0.15f, 1}},
+                            {"green", {0.26f, 0.76f, 0.42f, 1}},
+                            {"pink", {1.00f, 0.52f, 0.72f, 1}},
+                            {"grey", {0.50f, 0.50f, 0.56f, 1}}});
+}
+
+AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, float scale) {
+  AvatarRig rig;
+  rig.skin = SkinMaterials();
+  rig.hair = HairMaterials();
+  rig.shirt = ShirtMaterials();
+  rig.pants = PantsMaterials();
+  rig.shoesColors = ShoesMaterials();
+
+  GameObject& root = GameObject::Create("Avatar", parent);
+  root.transform().localPosition = position;
+  root.transform().localScale = {scale, scale, scale};
+  root.transform().SetLocalEulerAngles({0, yawDegrees, 0});
+  rig.root = &root;
+  Transform& t = root.transform();
+
+  // Body: the head carries the skin colour; neck, ears and hands follow it.
+  GameObject& body = Group(t, "Body");
+  MeshRenderer& head = Piece(body.transform(), "Head", kSphere, {0, 1.56f, 0}, {0.40f, 0.44f, 0.40f}, rig.skin[0]);
+  rig.body = &head;
+  Follower(body.transform(), "Neck", kCylinder, {0, 1.34f, 0}, {0.14f, 0.06f, 0.14f}, head);
+  Follower(body.transform(), "EarL", kSphere, {-0.2f, 1.55f, 0.01f}, {0.07f, 0.1f, 0.07f}, head);
+  Follower(body.transform(), "EarR", kSphere, {0.2f, 1.55f, 0.01f}, {0.07f, 0.1f, 0.07f}, head);
+  Follower(body.transform(), "HandL", kSphere, {-0.34f, 0.76f, 0}, {0.12f, 0.13f, 0.12f}, head);
+  Follower(body.transform(), "HandR", kSphere, {0.34f, 0.76f, 0}, {0.12f, 0.13f, 0.12f}, head);
+  auto eye = Solid("eye", {0.09f, 0.07f, 0.12f, 1});
+  auto shine = Solid("eye_shine", {1, 1, 1, 1});
+  auto mouth = Solid("mouth", {0.78f, 0.30f, 0.36f, 1});
+  auto blush = Solid("blush", {1.0f, 0.55f, 0.6f, 1});
+  Piece(body.transform(), "EyeL", kSphere, {-0.075f, 1.585f, -0.178f}, {0.055f, 0.075f, 0.04f}, eye);
+  Piece(body.transform(), "EyeR", kSphere, {0.075f, 1.585f, -0.178f}, {0.055f, 0.075f, 0.04f}, eye);
+  Piece(body.transform(), "ShineL", kSphere, {-0.065f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f}, shine);
+  Piece(body.transform(), "ShineR", kSphere, {0.085f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f}, shine);
+  Piece(body.transform(), "Mouth", kBox, {0, 1.475f, -0.188f}, {0.07f, 0.018f, 0.02f}, mouth);
+  Piece(body.transform(), "CheekL", kSphere, {-0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f}, blush);
+  Piece(body.transform(), "CheekR", kSphere, {0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f}, blush);
+
+  // Hair 0: short crop with a fringe.
+  {
+    GameObject& m = Group(t, "Hair0");
+    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
+    Follower(m.transform(), "Fringe", kBox, {0, 1.73f, -0.15f}, {0.30f, 0.07f, 0.08f}, cap, {-20, 0, 0});
+    rig.hairModels[0] = &m;
+    rig.hairRenderers[0] = &cap;
+  }
+  // Hair 1: long, down the back and framing the face.
+  {
+    GameObject& m = Group(t, "Hair1");
+    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
+    Follower(m.transform(), "Back", kBox, {0, 1.43f, 0.13f}, {0.42f, 0.50f, 0.16f}, cap);
+    Follower(m.transform(), "LockL", kBox, {-0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
+    Follower(m.transform(), "LockR", kBox, {0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
+    rig.hairModels[1] = &m;
+    rig.hairRenderers[1] = &cap;
+  }
+  // Hair 2: spiky.
+  {
+    GameObject& m = Group(t, "Hair2");
+    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.69f, 0.04f}, {0.42f, 0.26f, 0.42f}, rig.hair[0]);
+    struct Spike { Vector3 pos; float tiltZ, tiltX; };
+    const Spike spikes[] = {{{-0.13f, 1.81f, 0.0f}, 28, 0},  {{0.0f, 1.85f, -0.04f}, 0, -18},
+                            {{0.13f, 1.81f, 0.0f}, -28, 0},  {{-0.07f, 1.83f, 0.11f}, 16, 18},
+                            {{0.07f, 1.83f, 0.11f}, -16, 18}};
+    int i = 0;
+    for (const Spike& s : spikes)
+      Follower(m.transform(), "Spike" + std::to_string(i++), kBox, s.pos, {0.09f, 0.17f, 0.09f}, cap,
+               {s.tiltX, 0, s.tiltZ});
+    rig.hairModels[2] = &m;
+    rig.hairRenderers[2] = &cap;
+  }
+  // Hair 3: a top bun.
+  {
+    GameObject& m = Group(t, "Hair3");
+    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
+    Follower(m.transform(), "Bun", kSphere, {0, 1.86f, 0.08f}, {0.2f, 0.18f, 0.2f}, cap);
+    Follower(m.transform(), "Tail", kCapsule, {0, 1.5f, 0.19f}, {0.1f, 0.12f, 0.1f}, cap);
+    rig.hairModels[3] = &m;
+    rig.hairRenderers[3] = &cap;
+  }
+
+  // Shirt 0: T-shirt with short sleeves (the forearms show skin).
+  {
+    GameObject& m = Group(t, "Shirt0");
+    MeshRenderer& torso = Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
+    Follower(m.transform(), "SleeveL", kCapsule, {-0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
+    Follower(m.transform(), "SleeveR", kCapsule, {0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
+    Follower(m.transform(), "ForearmL", kCapsule, {-0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
+    Follower(m.transform(), "ForearmR", kCapsule, {0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
+    rig.shirtModels[0] = &m;
+    rig.shirtRenderers[0] = &torso;
+  }
+  // Shirt 1: hoodie with long sleeves, collar and pocket.
+  {
+    GameObject& m = Group(t, "Shirt1");
+    MeshRenderer& torso = Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
+    Follower(m.transform(), "SleeveL", kCapsule, {-0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
+    Follower(m.transform(), "SleeveR", kCapsule, {0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
+    Follower(m.transform(), "Collar", kCylinder, {0, 1.33f, 0.02f}, {0.32f, 0.035f, 0.26f}, torso);
+    Follower(m.transform(), "Pocket", kBox, {0, 0.86f, -0.16f}, {0.30f, 0.12f, 0.02f}, torso);
+    rig.shirtModels[1] = &m;
+    rig.shirtRenderers[1] = &torso;
+  }
+
+  // Trousers 0: long.
+  {
+    GameObject& m = Group(t, "Pants0");
+    MeshRenderer& hips = Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    Follower(m.transform(), "LegL", kCapsule, {-0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
+    Follower(m.transform(), "LegR", kCapsule, {0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
+    rig.pantsModels[0] = &m;
+    rig.pantsRenderers[0] = &hips;
+  }
+  // Trousers 1: shorts (the shins show skin).
+  {
+    GameObject& m = Group(t, "Pants1");
+    MeshRenderer& hips = Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    Follower(m.transform(), "ShortL", kCapsule, {-0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
+    Follower(m.transform(), "ShortR", kCapsule, {0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
+    Follower(m.transform(), "ShinL", kCapsule, {-0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
+    Follower(m.transform(), "ShinR", kCapsule, {0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
+    rig.pantsModels[1] = &m;
+    rig.pantsRenderers[1] = &hips;
+  }
+
+  // Shoes: one model, the left shoe follows the right.
+  {
+    GameObject& m = Group(t, "Shoes");
+    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.12f, 0.055f, -0.04f}, {0.18f, 0.11f, 0.32f},
+                                rig.shoesColors[0]);
+    Follower(m.transform(), "ShoeL", kBox, {-0.12f, 0.055f, -0.04f}, {0.18f, 0.11f, 0.32f}, right);
+    rig.shoes = &right;
+  }
+
+  // Model 0 of each part shows at first.
+  for (size_t i = 1; i < rig.hairModels.size(); ++i) rig.hairModels[i]->SetActive(false);
+  rig.shirtModels[1]->SetActive(false);
+  rig.pantsModels[1]->SetActive(false);
+  return rig;
+}
+
+namespace {
+template <class C>
+void WireParts(C& c, const AvatarRig& rig) {
+  c.bodyRenderer = rig.body;
+  c.hair0Renderer = rig.hairRenderers[0];
+  c.hair1Renderer = rig.hairRenderers[1];
+  c.hair2Renderer = rig.hairRenderers[2];
+  c.hair3Renderer = rig.hairRenderers[3];
+  c.shirt0Renderer = rig.shirtRenderers[0];
+  c.shirt1Renderer = rig.shirtRenderers[1];
+  c.pants0Renderer = rig.pantsRenderers[0];
+  c.pants1Renderer = rig.pantsRenderers[1];
+  c.shoes0Renderer = rig.shoes;
+  c.hairModels.assign(rig.hairModels.begin(), rig.hairModels.end());
+  c.shirtModels.assign(rig.shirtModels.begin(), rig.shirtModels.end());
+  c.pantsModels.assign(rig.pantsModels.begin(), rig.pantsModels.end());
+  c.skinMaterial = rig.skin;
+  c.hairMaterial = rig.hair;
+  c.shirtMaterial = rig.shirt;
+  c.pantsMaterial = rig.pants;
+  c.shoesMaterial = rig.shoesColors;
+  c.hair0 = rig.hairModels[0];
+  c.hair1 = rig.hairModels[1];
+  c.hair2 = rig.hairModels[2];
+  c.hair3 = rig.hairModels[3];
+  c.shirt0 = rig.shirtModels[0];
+  c.shirt1 = rig.shirtModels[1];
+  c.pants0 = rig.pantsModels[0];
+  c.pants1 = rig.pantsModels[1];
+}
+}  // namespace
+
+void WireAvatar(ChangeMaterials& editor, const AvatarRig& rig) { WireParts(editor, rig); }
+void WireAvatar(Clothes_Loader& loader, const AvatarRig& rig) { WireParts(loader, rig); }
+
+}  // namespace vz::scenes

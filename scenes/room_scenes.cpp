@@ -1,0 +1,234 @@
+// The eight room scenes, one builder driven by the table of what sets each room apart.
+// Each room: save service and mirror, the pause/quit save, the top bar, the avatar dressed
+// from the save file, an isometric orthographic camera and the wardrobe button.
+#include <array>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/avatar/avatar_appearance.h"
+#include "game/flow/amount_format.h"
+#include "game/flow/scene_openers.h"
+#include "game/flow/top_bar.h"
+#include "game/state/save_points.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "scenes/avatar_rig.h"
+#include "scenes/flow_scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace vz::scenes {
+
+using namespace ui;
+
+namespace {
+
+// What makes each room its own: size and colours.
+struct RoomLook {
+  float width, depth;  // floor, metres
+  Color floor, wall, accent, rug, sky;
+};
+
+// clang-format off
+constexpr std::array<RoomLook, 8> kRoomLooks = {{
+  // room 1: the first bedroom, warm wood and cream
+  {4.6f, 4.6f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
+  // room 2: grey tiles, pale blue
+  {4.9f, 4.9f, {0.62f, 0.62f, 0.66f, 1}, {0.76f, 0.88f, 0.96f, 1}, {0.22f, 0.46f, 0.82f, 1}, {0.98f, 0.80f, 0.30f, 1}, {0.98f, 0.82f, 0.62f, 1}},
+  // room 3: dark wood, mint
+  {5.2f, 5.2f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
+  // room 4: light oak, pink
+  {5.5f, 5.5f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
+  // room 5: the gamer den, slate and purple with neon
+  {5.8f, 5.8f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
+  // room 6: parquet, sunny yellow
+  {6.1f, 6.1f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
+  // room 7: white marble, sage
+  {6.4f, 6.4f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
+  // room 8: the penthouse, ebony, white and gold
+  {6.8f, 6.8f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
+}};
+// clang-format on
+
+std::shared_ptr<Material> Paint(std::string name, Color c) {
+  auto m = std::make_shared<Material>();
+  m->color = c;
+  m->name = std::move(name);
+  return m;
+}
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void Block(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
+           const std::shared_ptr<Material>& material, Vector3 euler = {}) {
+  GameObject& go = GameObject::Create(std::move(name), &parent);
+  go.transform().localPosition = pos;
+  go.transform().localScale = size;
+  if (euler.x != 0 || euler.y != 0 || euler.z != 0) go.transform().SetLocalEulerAngles(euler);
+  MeshRenderer& r = go.AddComponent<MeshRenderer>();
+  r.mesh = mesh;
+  r.sharedMaterial = material;
+}
+
+// Floor, the two far walls (the camera looks from the open corner), and the furniture.
+void BuildRoomShell(const RoomLook& look, int level) {
+  GameObject& room = GameObject::Create("Room");
+  Transform& t = room.transform();
+  const float w = look.width, d = look.depth, h = 3.0f;
+  const std::string tag = "room" + std::to_string(level) + "_";
+  auto floor = Paint(tag + "floor", look.floor);
+  auto wall = Paint(tag + "wall", look.wall);
+  auto wallSide = Paint(tag + "wall_side", Shade(look.wall, 0.88f));
+  auto trim = Paint(tag + "trim", Shade(look.floor, 0.8f));
+  auto accent = Paint(tag + "accent", look.accent);
+  auto rug = Paint(tag + "rug", look.rug);
+  auto white = Paint(tag + "white", {0.97f, 0.97f, 0.98f, 1});
+  auto dark = Paint(tag + "dark", {0.16f, 0.16f, 0.2f, 1});
+  auto sky = Paint(tag + "window", look.sky);
+  auto leaf = Paint(tag + "leaf", {0.25f, 0.62f, 0.32f, 1});
+  auto wood = Paint(tag + "wood", Shade(look.floor, 1.1f));
+
+  Block(t, "Floor", PrimitiveType::Box, {0, -0.1f, 0}, {w, 0.2f, d}, floor);
+  Block(t, "WallBack", PrimitiveType::Box, {0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, wall);
+  Block(t, "WallRight", PrimitiveType::Box, {w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, wallSide);
+  Block(t, "SkirtingBack", PrimitiveType::Box, {0, 0.08f, d / 2 - 0.02f}, {w, 0.16f, 0.05f}, trim);
+  Block(t, "SkirtingRight", PrimitiveType::Box, {w / 2 - 0.02f, 0.08f, 0}, {0.05f, 0.16f, d}, trim);
+
+  // Window on the back wall.
+  Block(t, "WindowFrame", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.01f}, {1.5f, 1.15f, 0.06f}, white);
+  Block(t, "WindowGlass", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.05f}, {1.3f, 0.95f, 0.04f}, sky);
+  Block(t, "WindowBar", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.08f}, {0.05f, 0.95f, 0.03f}, white);
+
+  // Bed in the back-left corner.
+  const Vector3 bed{-w / 2 + 0.85f, 0, d / 2 - 1.15f};
+  Block(t, "BedFrame", PrimitiveType::Box, {bed.x, 0.2f, bed.z}, {1.4f, 0.4f, 2.1f}, wood);
+  Block(t, "Mattress", PrimitiveType::Box, {bed.x, 0.47f, bed.z}, {1.3f, 0.16f, 2.0f}, white);
+  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.52f, bed.z - 0.3f}, {1.34f, 0.12f, 1.3f}, accent);
+  Block(t, "Pillow", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 0.72f}, {0.9f, 0.14f, 0.4f}, white);
+  Block(t, "Headboard", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 1.02f}, {1.4f, 1.0f, 0.08f}, wood);
+
+  // The creator's corner on the right wall: desk, screen, ring light.
+  const Vector3 desk{w / 2 - 0.45f, 0, -0.2f};
+  Block(t, "DeskTop", PrimitiveType::Box, {desk.x, 0.76f, desk.z}, {0.75f, 0.06f, 1.5f}, wood);
+  Block(t, "DeskLegA", PrimitiveType::Box, {desk.x, 0.37f, desk.z - 0.68f}, {0.65f, 0.74f, 0.06f}, trim);
+  Block(t, "DeskLegB", PrimitiveType::Box, {desk.x, 0.37f, desk.z + 0.68f}, {0.65f, 0.74f, 0.06f}, trim);
+  Block(t, "Screen", PrimitiveType::Box, {desk.x + 0.2f, 1.1f, desk.z}, {0.05f, 0.5f, 0.85f}, dark);
+  Block(t, "ScreenGlow", PrimitiveType::Box, {desk.x + 0.17f, 1.1f, desk.z}, {0.02f, 0.42f, 0.77f}, accent);
+  Block(t, "Chair", PrimitiveType::Box, {desk.x - 0.7f, 0.45f, desk.z}, {0.5f, 0.1f, 0.5f}, accent);
+  Block(t, "ChairBack", PrimitiveType::Box, {desk.x - 0.95f, 0.8f, desk.z}, {0.08f, 0.65f, 0.5f}, accent);
+  Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f}, dark);
+  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f}, {0.04f, 0.8f, 0.04f}, dark);
+  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f}, {0.55f, 0.02f, 0.55f}, white,
+        {0, 45, 90});
+
+  // Rug, plant, shelf.
+  Block(t, "Rug", PrimitiveType::Cylinder, {-0.2f, 0.01f, -0.4f}, {w * 0.42f, 0.01f, d * 0.36f}, rug);
+  const Vector3 plant{w / 2 - 0.45f, 0, d / 2 - 0.45f};
+  Block(t, "Pot", PrimitiveType::Cylinder, {plant.x, 0.22f, plant.z}, {0.4f, 0.22f, 0.4f}, trim);
+  Block(t, "Leaves", PrimitiveType::Sphere, {plant.x, 0.8f, plant.z}, {0.75f, 0.9f, 0.75f}, leaf);
+  Block(t, "Shelf", PrimitiveType::Box, {w / 2 - 0.12f, 2.05f, d / 4}, {0.25f, 0.05f, 1.2f}, wood);
+  Block(t, "BookA", PrimitiveType::Box, {w / 2 - 0.14f, 2.2f, d / 4 - 0.35f}, {0.2f, 0.26f, 0.08f}, accent);
+  Block(t, "BookB", PrimitiveType::Box, {w / 2 - 0.14f, 2.19f, d / 4 - 0.25f}, {0.2f, 0.24f, 0.08f}, rug);
+  Block(t, "Trophy", PrimitiveType::Sphere, {w / 2 - 0.14f, 2.16f, d / 4 + 0.3f}, {0.14f, 0.18f, 0.14f},
+        Paint(tag + "gold", {1.0f, 0.80f, 0.25f, 1}));
+  // Bigger rooms gain a sofa.
+  if (level >= 3) {
+    const Vector3 sofa{-w / 2 + 0.55f, 0, -d / 2 + 1.4f};
+    Block(t, "SofaSeat", PrimitiveType::Box, {sofa.x, 0.3f, sofa.z}, {0.9f, 0.35f, 1.8f}, accent);
+    Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f}, accent);
+  }
+}
+
+struct CameraSetup {
+  Vector3 position;
+  Vector3 euler;
+  float size;
+};
+
+CameraSetup RoomCamera(const RoomLook& look) {
+  CameraSetup cam;
+  cam.euler = {30, 45, 0};
+  Vector3 forward = Quaternion::Euler(cam.euler) * Vector3{0, 0, 1};
+  Vector3 target{0.2f, 0.9f, 0.2f};
+  cam.position = target - forward * 30.0f;
+  // The floor's diagonal fills the portrait width.
+  cam.size = (look.width + look.depth) * 0.7071f / 2.0f / (kCanvasWidth / kCanvasHeight) * 0.9f;
+  return cam;
+}
+
+// Where a world point lands on the canvas (anchored position from the centre).
+Vector2 CanvasPointOf(const CameraSetup& cam, Vector3 world) {
+  Vector3 local = Quaternion::Euler(cam.euler).Inverse() * (world - cam.position);
+  float unitsPerWorld = (kCanvasHeight / 2) / cam.size;
+  return {local.x * unitsPerWorld, local.y * unitsPerWorld};
+}
+
+}  // namespace
+
+void BuildRoom(int roomLevel) {
+  const RoomLook& look = kRoomLooks[static_cast<size_t>(roomLevel - 1)];
+
+  GameObject& saveObject = GameObject::Create("SaveSystem");
+  auto& saveSystem = saveObject.AddComponent<JSON_LoadSaveSystem>();
+  saveObject.AddComponent<SaveData_OnExit>().saveSystem = &saveSystem;
+  GameObject& tempVarObject = GameObject::Create("TempVar");
+  auto& tempVar = tempVarObject.AddComponent<TempVar_FromJsonClass>();
+  tempVar.loadSaveSystem = &saveSystem;
+
+  CameraSetup cam = RoomCamera(look);
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().localPosition = cam.position;
+  cameraObject.transform().SetLocalEulerAngles(cam.euler);
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = cam.size;
+  camera.backgroundColor = Shade(look.wall, 0.55f);
+
+  BuildRoomShell(look, roomLevel);
+  const Vector3 avatarAt{-0.2f, 0, -0.5f};
+  AvatarRig rig = BuildAvatar(nullptr, avatarAt, 35);
+  auto& loader = rig.root->AddComponent<Clothes_Loader>();
+  WireAvatar(loader, rig);
+  loader.loadSaveSystem = &saveSystem;
+
+  GameObject& canvas = MakeCanvas("Canvas");
+  Transform& c = canvas.transform();
+
+  // Top bar: nickname and coins.
+  GameObject& bar = Node(c, "TopBar", {0, 855}, {1080, 210});
+  bar.AddComponent<Image>().color = Color{0.10f, 0.08f, 0.22f, 0.88f};
+  auto& formatter = bar.AddComponent<MostraImportiConLettere>();
+  auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
+  MakeImage(bar.transform(), "AvatarBadge", {-440, -10}, {120, 120}, colors::kPrimary);
+  MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
+  Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56, colors::kPaper,
+                            Text::Left);
+  MakeImage(bar.transform(), "CoinsBack", {330, -10}, {340, 110}, Color{1, 1, 1, 0.14f});
+  MakeImage(bar.transform(), "CoinIcon", {210, -10}, {80, 80}, colors::kGold);
+  MakeText(bar.transform(), "CoinIconMark", "$", {210, -10}, {80, 80}, 52, Color{0.55f, 0.38f, 0.05f, 1});
+  Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {230, 100}, 60, colors::kPaper, Text::Left);
+  topBar.tempVar = &tempVar;
+  topBar.mostraImporti = &formatter;
+  topBar.nicknameText = &nickname;
+  topBar.coinsText = &coins;
+
+  MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f});
+  MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84}, 48);
+
+  // The nickname plate floats above the avatar's head.
+  Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.2f, 0});
+  MakeImage(c, "NicknamePlateBack", plate, {380, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f});
+  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {380, 76}, 44, colors::kPaper);
+  plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
+
+  // Wardrobe button.
+  GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
+  auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
+  wardrobe.loadSaveSystem = &saveSystem;
+  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {280, 0}, {420, 140}, colors::kPrimary,
+             Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
+}
+
+}  // namespace vz::scenes

@@ -1,0 +1,105 @@
+#include "scenes/ui_kit.h"
+
+#include "game/flow/loading_screens.h"
+#include "platform/localization.h"
+
+namespace vz::scenes::ui {
+
+GameObject& MakeCanvas(std::string name, int sortingOrder) {
+  GameObject& go = GameObject::Create(std::move(name));
+  go.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  RectTransform& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.sizeDelta = {0, 0};
+  return go;
+}
+
+GameObject& Node(Transform& parent, std::string name, Vector2 pos, Vector2 size) {
+  GameObject& go = GameObject::Create(std::move(name), &parent);
+  RectTransform& rt = go.AddComponent<RectTransform>();
+  rt.sizeDelta = size;
+  rt.SetAnchoredPosition(pos);
+  return go;
+}
+
+GameObject& FullNode(Transform& parent, std::string name) {
+  GameObject& go = GameObject::Create(std::move(name), &parent);
+  RectTransform& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.sizeDelta = {0, 0};
+  return go;
+}
+
+Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color, std::string sprite) {
+  Image& img = Node(parent, std::move(name), pos, size).AddComponent<Image>();
+  img.color = color;
+  img.sprite = std::move(sprite);
+  return img;
+}
+
+Image& FullImage(Transform& parent, std::string name, Color color) {
+  Image& img = FullNode(parent, std::move(name)).AddComponent<Image>();
+  img.color = color;
+  return img;
+}
+
+Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size, int fontSize,
+               Color color, Text::Align align) {
+  Text& t = Node(parent, std::move(name), pos, size).AddComponent<Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.alignment = align;
+  return t;
+}
+
+Button& MakeButton(Transform& parent, std::string name, std::string caption, Vector2 pos, Vector2 size, Color color,
+                   std::function<void()> onClick, int fontSize, Color textColor) {
+  GameObject& go = Node(parent, std::move(name), pos, size);
+  go.AddComponent<Image>().color = color;  // the button's tint multiplies this
+  Button& b = go.AddComponent<Button>();
+  b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
+  if (onClick) b.AddListener(std::move(onClick));
+  MakeText(go.transform(), "Text", std::move(caption), {0, 0}, size, fontSize, textColor);
+  return b;
+}
+
+InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size) {
+  GameObject& go = Node(parent, std::move(name), pos, size);
+  go.AddComponent<Image>().color = colors::kPaper;
+  InputField& field = go.AddComponent<InputField>();
+  return field;
+}
+
+Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue, float maxValue) {
+  GameObject& go = Node(parent, std::move(name), pos, size);
+  go.AddComponent<Image>().color = Color{1, 1, 1, 0.25f};
+  Slider& s = go.AddComponent<Slider>();
+  s.minValue = minValue;
+  s.maxValue = maxValue;
+  s.interactable = false;  // a progress bar, not a control
+  s.colors.disabledColor = Color{1, 1, 1, 1};
+  Image& fill = MakeImage(go.transform(), "Fill", {0, 0}, size, colors::kPrimary);
+  BarFill& bf = go.AddComponent<BarFill>();
+  bf.slider = &s;
+  bf.fill = &fill;
+  return s;
+}
+
+Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxColor) {
+  Modal m;
+  GameObject& panel = FullNode(parent, std::move(name));
+  m.panel = &panel;
+  GameObject& backdrop = FullNode(panel.transform(), "Backdrop");
+  backdrop.AddComponent<Image>().color = colors::kBackdrop;
+  m.backdrop = &backdrop.AddComponent<CanvasGroup>();
+  Image& box = MakeImage(panel.transform(), "Box", {0, 0}, boxSize, boxColor);
+  m.box = &box.gameObject();
+  return m;
+}
+
+std::string Phrase(std::string_view key) { return Localization::Get(key); }
+
+}  // namespace vz::scenes::ui

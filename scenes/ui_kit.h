@@ -1,0 +1,68 @@
+// Small builders for the game's screens on the 1080 x 1920 canvas: positions are anchored
+// positions from the canvas centre (y up), sizes in canvas units. One look for every screen:
+// rounded-feel flat panels, large text, big buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace vz::scenes::ui {
+
+// The palette every screen shares.
+namespace colors {
+inline constexpr Color kInk{0.13f, 0.12f, 0.2f, 1};
+inline constexpr Color kPaper{1, 1, 1, 1};
+inline constexpr Color kCard{0.98f, 0.97f, 1.0f, 1};
+inline constexpr Color kBackdrop{0.05f, 0.04f, 0.12f, 0.72f};
+inline constexpr Color kPrimary{0.98f, 0.33f, 0.45f, 1};   // the brand pink
+inline constexpr Color kSecondary{0.33f, 0.42f, 0.96f, 1}; // indigo
+inline constexpr Color kMuted{0.55f, 0.55f, 0.65f, 1};
+inline constexpr Color kSky{0.55f, 0.78f, 1.0f, 1};
+inline constexpr Color kNight{0.16f, 0.13f, 0.32f, 1};
+inline constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
+}  // namespace colors
+
+// A root canvas covering the whole reference canvas.
+GameObject& MakeCanvas(std::string name, int sortingOrder = 0);
+
+// An object with a RectTransform at `pos` (from the parent's centre) of `size`.
+GameObject& Node(Transform& parent, std::string name, Vector2 pos, Vector2 size);
+// Stretched over the whole parent.
+GameObject& FullNode(Transform& parent, std::string name);
+
+Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color,
+                 std::string sprite = {});
+Image& FullImage(Transform& parent, std::string name, Color color);
+
+Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size, int fontSize,
+               Color color = colors::kInk, Text::Align align = Text::Center);
+
+// A button: image, caption child "Text", listener. Colours darken when pressed and grey
+// out when not interactable.
+Button& MakeButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
+                   Vector2 size = {400, 140}, Color color = colors::kPrimary,
+                   std::function<void()> onClick = {}, int fontSize = 56, Color textColor = colors::kPaper);
+
+InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
+
+// A horizontal bar: track image, "Fill" child drawn by the slider's value.
+Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue, float maxValue);
+
+// A modal panel: full-screen "Backdrop" (dim image with a CanvasGroup) and a centred "Box"
+// card. Returns the panel; `box` and `backdrop` are filled for the animations.
+struct Modal {
+  GameObject* panel = nullptr;
+  GameObject* box = nullptr;
+  CanvasGroup* backdrop = nullptr;
+};
+Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxColor = colors::kCard);
+
+// The phrase for `key` in the display language (looked up when the screen is built).
+std::string Phrase(std::string_view key);
+
+}  // namespace vz::scenes::ui

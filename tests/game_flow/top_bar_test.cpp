@@ -1,0 +1,96 @@
+// The room's top bar and the formatter component in the display language, and every scene of
+// the flow building and running without an error.
+#include "engine/ui.h"
+#include "flow_fixture.h"
+#include "game/flow/amount_format.h"
+#include "game/flow/top_bar.h"
+#include "game/state/pref_keys.h"
+#include "game/state/temp_var.h"
+
+namespace vz {
+namespace {
+
+using test::FlowTest;
+
+class TopBarTest : public FlowTest {};
+
+TEST_F(TopBarTest, FormatterFollowsTheDisplayLanguage) {
+  MostraImportiConLettere* formatter = nullptr;
+  Boot([&formatter] { formatter = &GameObject::Create("F").AddComponent<MostraImportiConLettere>(); });
+  EXPECT_EQ(formatter->cifraDaMostrare, "");  // nothing until the first call
+  formatter->MostraCostoInLettere(123456);
+  EXPECT_EQ(formatter->cifraDaMostrare, "123,5K");
+  Localization::SetLanguage("en");
+  formatter->MostraCostoInLettere(2500000);
+  EXPECT_EQ(formatter->cifraDaMostrare, "2.50M");
+  formatter->MostraCostoInLettere(42);
+  EXPECT_EQ(formatter->cifraDaMostrare, "42");
+}
+
+TEST_F(TopBarTest, RoomShowsNicknameOnceAndCoinsEveryFrame) {
+  PlayerDataClass r;
+  r.nickname = "Zoë";
+  r.coins = 9999;
+  r.roomLevel = 2;
+  WriteSave(r);
+  PlayerPrefs::SetString(pref::PlayerNickname, "Zoë pref");
+  BootScene("Room2");
+  Frames(1);
+  auto* tempVar = GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>();
+  auto* coins = GameObject::Find("TopBar/CoinsText")->GetComponent<Text>();
+  auto* nickname = GameObject::Find("TopBar/NicknameText")->GetComponent<Text>();
+  auto* plate = GameObject::Find("NicknamePlate")->GetComponent<Text>();
+  EXPECT_EQ(coins->text, "9999");
+  EXPECT_EQ(nickname->text, "Zoë");
+  EXPECT_EQ(plate->text, "Zoë pref");
+  tempVar->coinsTemp = 10000;
+  tempVar->nicknameTemp = "changed";
+  PlayerPrefs::SetString(pref::PlayerNickname, "renamed");
+  Frames(1);
+  EXPECT_EQ(coins->text, "10,0K");
+  EXPECT_EQ(nickname->text, "Zoë");  // read when first run only
+  EXPECT_EQ(plate->text, "renamed");
+}
+
+TEST_F(TopBarTest, WardrobeButtonSavesThenOpensTheRoomWardrobe) {
+  PlayerDataClass r;
+  r.coins = 50;
+  r.roomLevel = 1;
+  WriteSave(r);
+  BootScene("Room1");
+  auto* tempVar = GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>();
+  tempVar->coinsTemp = 70;
+  Frames(1);            // copied back into the record
+  tempVar->coinsTemp = 90;  // same frame as the save: not in it
+  GameObject::Find("WardrobeButton")->GetComponent<Button>()->Click();
+  EXPECT_EQ(ReadSave().coins, 70);
+  ASSERT_TRUE(RunUntilScene("1_Room_Guardaroba", 3));
+  // Leaving the wardrobe saves and goes through the loading screen back to the room.
+  GameObject::Find("LeaveButton")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(RunUntilScene("0_A_Loading_Screen", 3));
+  ASSERT_TRUE(RunUntilScene("Room1", 60 * 5));
+}
+
+class SceneSmokeTest : public FlowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneSmokeTest, BuildsAndRunsWithoutErrors) {
+  PlayerDataClass r;
+  r.nickname = "Smoke";
+  r.roomLevel = 4;
+  r.coins = 1234567;
+  r.hairType = 3;
+  r.hairColor = 11;
+  WriteSave(r);
+  PlayerPrefs::SetInt(pref::TermsAccettati, 1);
+  BootScene(GetParam());
+  Frames(30);
+  EXPECT_TRUE(Errors().empty()) << (Errors().empty() ? "" : Errors().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneSmokeTest,
+                         testing::Values("0_CreaGiocatore", "00_LoadingScreen_FirstPlay", "0A_Guardaroba",
+                                         "0_A_Loading_Screen", "1_Loading", "1_Room_Guardaroba", "Room1", "Room2",
+                                         "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"));
+
+}  // namespace
+}  // namespace vz
