@@ -195,7 +195,7 @@ class Session {
   std::unique_ptr<Runtime> runtime_;
   bool scenesRegistered_ = false;
   std::string quitNote_;
-  size_t logMark_ = 0;  // `expect log` looks at lines from here: the platform's start, then the last match
+  size_t logMark_ = 0;  // `expect log` looks at lines from here: the platform's start, then past the last match
 };
 
 void Session::DefineBuiltins() {
@@ -670,11 +670,16 @@ CommandResult Session::ExpectPref(const Command& c) {
 }
 
 CommandResult Session::ExpectLog(const Command& c) {
-  if (Fakes::LogContainsSince(logMark_, c.args[0])) {
-    logMark_ = Fakes::LogMark();
-    return CommandResult::Ok();
-  }
+  // The mark moves just past the matching line, so a script can check lines of one frame in
+  // the order they were written.
   std::vector<std::string> lines = Fakes::LogLinesSince(logMark_);
+  size_t first = Fakes::LogMark() - lines.size();  // index of lines[0] (the log may have dropped old lines)
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(c.args[0]) != std::string::npos) {
+      logMark_ = first + i + 1;
+      return CommandResult::Ok();
+    }
+  }
   std::string tail;
   size_t from = lines.size() > 5 ? lines.size() - 5 : 0;
   for (size_t i = from; i < lines.size(); ++i) tail += (tail.empty() ? "" : " | ") + lines[i];

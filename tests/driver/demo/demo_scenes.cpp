@@ -159,7 +159,11 @@ void BuildDemo() {
   });
   Button& count = AddButton("CountButton", p, {250, 300}, "Count");
   Ref<Text> counterRef(counter);
-  count.AddListener([counterRef] { counterRef->text = std::to_string(std::stoi(counterRef->text) + 1); });
+  count.AddListener([counterRef] {
+    counterRef->text = std::to_string(std::stoi(counterRef->text) + 1);
+    Debug::Log("demo: count " + counterRef->text);
+    Debug::Log("demo: counted");
+  });
   Button& disabled = AddButton("DisabledButton", p, {-250, 150}, "Disabled");
   disabled.interactable = false;
   Button& rollButton = AddButton("RollButton", p, {250, 150}, "Roll");
