@@ -62,7 +62,7 @@ std::string FirstScene() {
 int Play(const std::vector<std::string>& args) {
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, true);
   if (!o.error.empty()) {
-    std::cerr << "veravoz play: " << o.error << "\n\n" << kUsage;
+    std::cerr << "veravoz play: " << o.error << " (see veravoz --help)\n";
     return vz::driver::kExitScriptError;
   }
 #ifndef VERAVOZ_HAVE_WINDOW
@@ -103,12 +103,7 @@ int Play(const std::vector<std::string>& args) {
     hooks.firstScene = FirstScene();
     code = vz::driver::RunScriptFile(o.scriptPath, hooks, std::cout, std::cerr, o.verbose);
   }
-  if (o.frameStats) {
-    vz::front::FrameStats s = window.Stats();
-    std::cout << "frame stats: logic median " << s.logicMedianMs << " ms, p99 " << s.logicP99Ms << " ms; drawing median "
-              << s.drawMedianMs << " ms, p99 " << s.drawP99Ms << " ms\n";
-  }
-  window.Close();
+  window.Close();  // prints the frame stats when asked
   vz::Platform::Shutdown();
   return code;
 #endif
@@ -140,6 +135,6 @@ int main(int argc, char** argv) {
     return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), RegisterScenes, FirstScene());
   }
   if (command == "play") return Play(std::vector<std::string>(argv + 2, argv + argc));
-  std::cerr << "veravoz: unknown command \"" << command << "\"\n\n" << kUsage;
+  std::cerr << "veravoz: unknown command \"" << command << "\" (see veravoz --help)\n";
   return vz::driver::kExitScriptError;
 }
