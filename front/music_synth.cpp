@@ -90,7 +90,9 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
   };
-  const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  const auto tag = [&](const char* t) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(t[k]));
+  };
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   tag("RIFF");
   u32(36 + dataBytes);

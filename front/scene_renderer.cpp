@@ -79,9 +79,12 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   const Vector3 forward = camera.gameObject().transform().forward();
   CollectRenderers(renderers_);
   for (const MeshRenderer* r : renderers_) AddRenderer(*r, p, forward);
-  // Far first. Ties keep hierarchy order, so coplanar decals drawn later stay on top.
-  std::stable_sort(tris_.begin(), tris_.end(),
-                   [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+  // Planes are the ground layer, drawn before everything else: their big flat cells
+  // would otherwise sort in front of the feet of what stands on them. Then far first;
+  // ties keep hierarchy order, so coplanar decals drawn later stay on top.
+  std::stable_sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
+    return a.ground != b.ground ? a.ground : a.depth > b.depth;
+  });
   sorted_.resize(tris_.size() * 3);
   SDL_Vertex* out = sorted_.data();
   for (const Tri& t : tris_) {
@@ -113,6 +116,7 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
   const Vector3 co = p.CameraSpace(o);
   const Vector3 cax = p.inverseRotation * ax, cay = p.inverseRotation * ay, caz = p.inverseRotation * az;
 
+  const bool ground = r.mesh == PrimitiveType::Plane;
   const size_t n = mesh.triangleCount();
   for (size_t i = 0; i < n; ++i) {
     const MeshVertex& ln = mesh.normals[i];
@@ -144,7 +148,7 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
     const float lambert = len > 0 ? std::max(0.0f, Dot(nw, toLight) / len) : 0.0f;
     const float shade = ambient + (1 - ambient) * lambert;
     const SDL_Color col{ToByte(base.r * shade), ToByte(base.g * shade), ToByte(base.b * shade), ToByte(base.a)};
-    tris_.push_back({(v[0].z + v[1].z + v[2].z) * (1.0f / 3.0f), static_cast<uint32_t>(raw_.size())});
+    tris_.push_back({(v[0].z + v[1].z + v[2].z) * (1.0f / 3.0f), static_cast<uint32_t>(raw_.size()), ground});
     for (int k = 0; k < 3; ++k) raw_.push_back(SDL_Vertex{{sx[k], sy[k]}, col, {0, 0}});
   }
 }

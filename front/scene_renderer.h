@@ -1,6 +1,6 @@
 // Draws the main camera's view of the render model: every active MeshRenderer as its
 // unit primitive, flat-shaded by one directional light, triangles sorted back to front
-// (painter's algorithm) and handed to SDL_RenderGeometry in one call. The projection
+// (painter's algorithm, planes first as the ground layer) and handed to SDL_RenderGeometry in one call. The projection
 // is the engine's own (engine/render.h), so a ray cast at a pixel hits what is drawn there.
 #pragma once
 
@@ -50,6 +50,7 @@ class SceneRenderer {
   struct Tri {
     float depth;
     uint32_t first;  // index into raw_
+    bool ground;     // a plane's: drawn first
   };
   void AddRenderer(const MeshRenderer& r, const Projection& p, Vector3 cameraForward);
 

@@ -8,9 +8,8 @@
 namespace vz::front {
 
 float SliderValueAt(const Slider& s, const Rect& r, float x) {
-  const float knob = std::min(r.h, r.w) * 0.9f;
-  const float x0 = r.x + knob / 2, span = r.w - knob;
-  const float t = span > 0 ? std::clamp((x - x0) / span, 0.0f, 1.0f) : 0.0f;
+  // The whole rect is the handle's travel, as the runtime maps a tap on a slider.
+  const float t = r.w > 0 ? std::clamp((x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
   return s.minValue + (s.maxValue - s.minValue) * t;
 }
 

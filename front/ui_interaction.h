@@ -10,8 +10,8 @@
 
 namespace vz::front {
 
-// The value a slider takes for a pointer at screen x (the handle's travel is the rect
-// less half a handle at each end, as the window draws it).
+// The value a slider takes for a pointer at screen x: the rect's width is the handle's
+// travel, as the runtime maps a tap and as the window draws the handle.
 float SliderValueAt(const Slider& s, const Rect& screenRect, float x);
 
 class UiInteraction {

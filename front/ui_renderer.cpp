@@ -241,13 +241,13 @@ void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float al
   const bool live = s.IsInteractable();
   const float knob = live ? std::min(r.h, r.w) * 0.9f : 0.0f;
   const float trackH = std::max(2.0f, r.h * (live ? 0.32f : 0.7f));
-  const Rect track{r.x + knob / 2, r.y + (r.h - trackH) / 2, std::max(0.0f, r.w - knob), trackH};
-  const SpriteTexture& rounded = sprites_->Get("rounded");
-  DrawSprite(rounded, track, kSliderTrack, alpha, 1, false, clip);
+  // The handle's centre travels the whole rect (it overhangs the ends by half its size).
+  const Rect track{r.x, r.y + (r.h - trackH) / 2, r.w, trackH};
+  DrawPill(track, kSliderTrack, alpha, clip);
   const float v = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
   Color f = fill;
   if (!live) f.a *= s.interactable ? 1.0f : 0.85f;
-  if (v > 0) DrawSprite(rounded, Rect{track.x, track.y, track.w * v, track.h}, f, alpha, 1, false, clip);
+  if (v > 0) DrawPill(Rect{track.x, track.y, std::max(track.h, track.w * v), track.h}, f, alpha, clip);
   if (live) {
     const float cx = track.x + track.w * v, cy = r.y + r.h / 2;
     const Color tint = Tint(s);
@@ -255,6 +255,23 @@ void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float al
                alpha, 1, false, clip);
     DrawSprite(sprites_->Get("knob"), Rect{cx - knob / 2, cy - knob / 2, knob, knob}, tint, alpha, 1, false, clip);
   }
+}
+
+void UiRenderer::DrawPill(const Rect& r, Color c, float alpha, const Clip& clip) {
+  const SpriteTexture& disc = sprites_->Get("circle");
+  const float a = c.a * alpha;
+  if (!disc.texture || a <= 0.002f || r.w <= 0 || r.h <= 0) return;
+  SetClip(clip);
+  // Two half discs and the rect between them: no overlap, so translucent pills blend once.
+  const float rad = std::min(r.h, r.w) / 2;
+  SDL_SetTextureColorMod(disc.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(disc.texture, ToByte(a));
+  const int half = disc.w / 2;
+  const SDL_Rect left{0, 0, half, disc.h}, right{half, 0, disc.w - half, disc.h};
+  const SDL_FRect l{r.x, r.y, rad, r.h}, rr{r.x + r.w - rad, r.y, rad, r.h};
+  SDL_RenderCopyF(r_, disc.texture, &left, &l);
+  SDL_RenderCopyF(r_, disc.texture, &right, &rr);
+  if (r.w > 2 * rad) FillRect(Rect{r.x + rad, r.y, r.w - 2 * rad, r.h}, c, alpha);
 }
 
 void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip) {

@@ -58,7 +58,7 @@ struct Window::Impl : AdPresenter {
   SDL_Renderer* renderer = nullptr;
   bool open = false;
   bool pace = true;
-  bool quitSent = false;
+  Runtime* quitSent = nullptr;  // the runtime the window already sent Quit to
   bool backgrounded = false;  // minimised or hidden: the game is paused
   bool textInputOn = false;
 
@@ -324,8 +324,10 @@ struct Window::Impl : AdPresenter {
     // Pinch movement goes out one frame after its press, so the press frame shows the
     // starting distance and the first move carries the whole change.
     if (pinch.active) {
-      if (!pinch.began) {
+      if (!pinch.began)
         pinch.began = std::find(downThisPump.begin(), downThisPump.end(), kPinchFingerA) == downThisPump.end();
+      if (!pinch.began) {
+        // the press goes out this frame
       } else if (pinch.distance != pinch.sent) {
         pinch.sent = pinch.distance;
         Move(kPinchFingerA, {pinch.center.x - pinch.sent / 2, pinch.center.y});
@@ -466,9 +468,10 @@ struct Window::Impl : AdPresenter {
   }
 
   void Quit() {
-    if (quitSent) return;
-    quitSent = true;
-    if (Runtime* r = rt()) r->Quit();
+    Runtime* r = rt();
+    if (!r || quitSent == r) return;
+    quitSent = r;
+    r->Quit();
   }
 };
 
@@ -482,7 +485,7 @@ bool Window::Open(const WindowOptions& opt) {
   Impl& m = *impl_;
   m.options = opt;
   m.pace = opt.pace;
-  m.quitSent = false;
+  m.quitSent = nullptr;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -556,6 +559,11 @@ void Window::Close() {
 
 void Window::SetPacing(bool pace) { impl_->pace = pace; }
 
+DrawCounters Window::Counters() const {
+  const Impl& m = *impl_;
+  return {m.text.renderCount(), m.text.size(), m.scene.triangleCount(), m.textInputOn, m.audio.isOpen()};
+}
+
 void Window::RequestScreenshot(std::string pngPath) { impl_->screenshot = std::move(pngPath); }
 
 FrameStats Window::Stats() const {
@@ -578,15 +586,17 @@ bool Window::RunFrame(std::optional<float> fixedDelta, bool scriptInput) {
   }
   Runtime* rt = m.rt();
   if (m.backgrounded && !m.adOpen) {
-    // Minimised: nothing to draw and the game is paused; do not spin.
-    SDL_WaitEventTimeout(nullptr, 50);
+    // Minimised: nothing to draw and the game is paused; do not spin. (Not
+    // SDL_WaitEventTimeout: with no event to fill it holds back the next pushed event.)
+    SDL_Delay(20);
     return true;
   }
 
   const uint64_t logic0 = SDL_GetPerformanceCounter();
   if (rt) {
     rt->Frame(dt);
-    if (rt->quitRequested()) {
+    // A script's driver sees the game's quit request itself, as it does headless.
+    if (rt->quitRequested() && !scriptInput) {
       m.Quit();
       return false;
     }

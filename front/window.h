@@ -4,6 +4,8 @@
 // RunFrame to the script driver as its frame runner.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,15 @@ struct WindowOptions {
   std::string dataDir;
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool audio = true;
+};
+
+// What the last frame drew, for tests and the benchmark.
+struct DrawCounters {
+  uint64_t textRenders = 0;  // texts laid out and rendered since Open (cache misses)
+  size_t cachedTexts = 0;
+  size_t triangles = 0;      // 3D triangles handed to SDL_RenderGeometry
+  bool textInput = false;    // the system text input (IME) is on
+  bool audio = false;        // an audio device is open
 };
 
 struct FrameStats {
@@ -43,12 +54,15 @@ class Window {
   // One frame: pumps SDL events into the runtime (touches, back key, application events),
   // runs Runtime::Current().Frame() with the measured wall delta (or `fixedDelta` when
   // given), draws, presents. With `scriptInput` true, mouse/touch input is not fed (the
-  // script feeds it). Returns false once closed (the window, or Application::Quit).
+  // script feeds it). Returns false once the window was closed, after sending the runtime
+  // Quit; without `scriptInput` also when the game called Application::Quit (with it, the
+  // script driver handles that request as it does headless).
   bool RunFrame(std::optional<float> fixedDelta = std::nullopt, bool scriptInput = false);
   void RequestScreenshot(std::string pngPath);  // PNG of the next drawn frame
   int RunUntilClosed();                         // interactive play loop; returns the exit code
   FrameStats Stats() const;
   void SetPacing(bool pace);
+  DrawCounters Counters() const;
 
   struct Impl;
 
