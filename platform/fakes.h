@@ -45,7 +45,8 @@ void SetAdBehaviour(AdBehaviour);
 int AdShows();  // advertisements that were shown (a failed show does not count)
 
 // ---- languages (`syslang`, `lang`) -------------------------------------------
-void SetSystemLanguage(std::string_view code);   // "it", "it_IT.UTF-8", "es" ... (OS::SystemLanguage)
+void SetSystemLanguage(std::string_view code);   // "it", "it_IT.UTF-8", "es" ... (OS::SystemLanguage);
+                                                 // "en" by default, whatever the machine's locale
 void SetDisplayLanguage(std::string_view code);  // same as Localization::SetLanguage
 
 // ---- random (`rng`) ----------------------------------------------------------

@@ -88,7 +88,12 @@ pid_t Spawn(const std::vector<std::string>& argv, std::string* error) {
 
 namespace platform_detail {
 
-void ResetOs() { state() = OsState{}; }
+// Scripts must not depend on the machine's locale: the fake system language is English
+// until `syslang` says otherwise.
+void ResetOs() {
+  state() = OsState{};
+  if (FakeMode()) state().fakeSystemLanguage = "en";
+}
 void SetFakeSystemLanguage(std::optional<std::string> code) { state().fakeSystemLanguage = std::move(code); }
 std::string FakeLastOpened() { return state().lastOpened; }
 bool FakeQuitRequested() { return state().quitRequested; }

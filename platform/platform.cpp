@@ -93,6 +93,7 @@ void Shutdown() {
   if (auto* pump = s.pump.Get()) Destroy(*pump);
   s.pump = {};
   s.installed = false;
+  platform_detail::ResetOs();  // no fake language or recorded address outlives the fakes
 }
 
 bool Installed() { return state().installed; }

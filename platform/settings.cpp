@@ -20,10 +20,22 @@ SettingsState& state() {
   return s;
 }
 
+// Inside a file: URL the folder is percent-encoded, so a folder with spaces still works.
 std::string Expand(std::string value, const std::string& shippedDir) {
   const std::string token = "{data}";
-  for (size_t at = value.find(token); at != std::string::npos; at = value.find(token, at + shippedDir.size()))
-    value.replace(at, token.size(), shippedDir);
+  std::string folder = shippedDir;
+  if (value.rfind("file:", 0) == 0) {
+    folder.clear();
+    for (char c : shippedDir) {
+      if (c == ' ') folder += "%20";
+      else if (c == '%') folder += "%25";
+      else if (c == '#') folder += "%23";
+      else if (c == '?') folder += "%3F";
+      else folder += c;
+    }
+  }
+  for (size_t at = value.find(token); at != std::string::npos; at = value.find(token, at + folder.size()))
+    value.replace(at, token.size(), folder);
   return value;
 }
 

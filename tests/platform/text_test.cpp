@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "helpers.h"
+#include "platform/http.h"
 #include "platform/internal.h"
 #include "platform/localization.h"
 #include "platform/os.h"
@@ -164,6 +165,38 @@ TEST(SystemLanguage, ReadsTheLocaleVariablesInOrder) {
   }
   EnvVar a("LC_ALL", "it_IT"), m("LC_MESSAGES", nullptr), l("LANG", nullptr);
   EXPECT_TRUE(OS::SystemLanguageIsItalian());
+}
+
+class FakeSystemLanguageTest : public PlatformTest {};
+
+TEST_F(FakeSystemLanguageTest, ScriptsDoNotDependOnTheMachineLocale) {
+  EnvVar a("LC_ALL", "it_IT.UTF-8");
+  Install(true);
+  EXPECT_EQ(OS::SystemLanguage(), "en");
+  EXPECT_EQ(Localization::Language(), "en");
+  Fakes::SetSystemLanguage("it_IT");
+  EXPECT_TRUE(OS::SystemLanguageIsItalian());
+  EXPECT_EQ(Localization::Language(), "it");
+  Install(false);
+  EXPECT_EQ(OS::SystemLanguage(), "it") << "the real service reads the environment";
+}
+
+TEST(ShippedFolderInUrls, IsPercentEncodedInFileAddresses) {
+  test::TempDir d;
+  std::string shipped = d / "my data#1";
+  test::WriteFile(shipped + "/settings.json",
+                  R"({"net": {"versionUrl": "file://{data}/version.json"}, "plain": "{data}/x"})");
+  test::WriteFile(shipped + "/version.json", R"({"versionCode": "2.0"})");
+  PlatformConfig c;
+  c.dataDir = d / "data";
+  c.shippedDataDir = shipped;
+  Platform::Install(c);
+  EXPECT_EQ(Settings::Get(Settings::kVersionUrl), "file://" + d.path() + "/my%20data%231/version.json");
+  EXPECT_EQ(Settings::Get("plain"), shipped + "/x");
+  HttpResult r = Http::Get(Settings::Get(Settings::kVersionUrl));
+  EXPECT_EQ(r.outcome, HttpOutcome::Done) << r.error;
+  EXPECT_EQ(r.body, R"({"versionCode": "2.0"})");
+  Platform::Shutdown();
 }
 
 class LogTest : public PlatformTest {};
