@@ -1,0 +1,193 @@
+// The primitive meshes, the engine's projection as the window uses it, and the scene
+// drawn on an offscreen software renderer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "front/meshes.h"
+#include "front/scene_renderer.h"
+
+namespace vz::front {
+namespace {
+
+struct Bounds {
+  float lo[3], hi[3];
+};
+
+TEST(UnitMeshes, HaveTheEngineSizesAndOutwardFaces) {
+  struct Case {
+    MeshKind kind;
+    Bounds bounds;
+    bool closed;
+  };
+  const Case cases[] = {
+      {MeshKind::Box, {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, true},
+      {MeshKind::Sphere, {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, true},
+      {MeshKind::Cylinder, {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}, true},
+      {MeshKind::Capsule, {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}, true},
+      {MeshKind::Plane, {{-5, 0, -5}, {5, 0, 5}}, false},
+      {MeshKind::Quad, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const Mesh& m = UnitMesh(c.kind);
+    ASSERT_GT(m.triangleCount(), 0u);
+    ASSERT_EQ(m.normals.size(), m.triangleCount());
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const MeshVertex& v : m.positions) {
+      const float p[3] = {v.x, v.y, v.z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(lo[k], c.bounds.lo[k], 0.02f);
+      EXPECT_NEAR(hi[k], c.bounds.hi[k], 0.02f);
+    }
+    for (size_t i = 0; i < m.triangleCount(); ++i) {
+      const MeshVertex& n = m.normals[i];
+      ASSERT_GT(n.x * n.x + n.y * n.y + n.z * n.z, 0) << "degenerate triangle " << i;
+      const MeshVertex& a = m.positions[i * 3];
+      const MeshVertex& b = m.positions[i * 3 + 1];
+      const MeshVertex& d = m.positions[i * 3 + 2];
+      const float cx = (a.x + b.x + d.x) / 3, cy = (a.y + b.y + d.y) / 3, cz = (a.z + b.z + d.z) / 3;
+      if (c.closed) {
+        ASSERT_GT(n.x * cx + n.y * cy + n.z * cz, 0) << "inward face " << i;  // convex around the origin
+      } else if (c.kind == MeshKind::Plane) {
+        ASSERT_GT(n.y, 0);
+      } else {
+        ASSERT_LT(n.z, 0) << "the quad faces -z";
+      }
+    }
+  }
+}
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_ = std::make_unique<Runtime>();
+    runtime_->SetScreenSize(screen_);
+    runtime_->Frame(1.0f / 60);  // input (the screen size) becomes visible
+    GameObject& cam = GameObject::Create("Camera");
+    cam.SetTag("MainCamera");
+    camera_ = &cam.AddComponent<Camera>();
+  }
+  MeshRenderer& Add(const char* name, PrimitiveType t, Vector3 pos, Color c, Vector3 scale = {1, 1, 1}) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().localPosition = pos;
+    go.transform().localScale = scale;
+    MeshRenderer& r = go.AddComponent<MeshRenderer>();
+    r.mesh = t;
+    r.sharedMaterial = std::make_shared<Material>();
+    r.sharedMaterial->color = c;
+    return r;
+  }
+  Vector2 screen_{300, 400};
+  std::unique_ptr<Runtime> runtime_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(SceneFixture, ProjectionIsTheCamerasOwn) {
+  struct Pose {
+    Vector3 position, euler;
+    bool ortho;
+    float size;
+  };
+  const Pose poses[] = {
+      {{0, 0, -10}, {0, 0, 0}, true, 5},     {{3, 8, -6}, {40, -25, 0}, true, 3.5f},
+      {{-2, 1, 4}, {10, 160, 15}, true, 9},  {{0, 2, -8}, {12, 5, 0}, false, 5},
+      {{1, 6, -3}, {60, 30, -10}, false, 5},
+  };
+  const Vector3 points[] = {{0, 0, 0}, {1.5f, -0.5f, 2}, {-3, 2, 1}, {0.25f, 4, -1}};
+  for (const Pose& p : poses) {
+    camera_->transform().SetPosition(p.position);
+    camera_->transform().SetEulerAngles(p.euler);
+    camera_->orthographic = p.ortho;
+    camera_->orthographicSize = p.size;
+    const Projection proj = Projection::Of(*camera_, screen_);
+    for (const Vector3& w : points) {
+      const Vector3 mine = proj.ToScreen(w), engine = camera_->WorldToScreenPoint(w);
+      EXPECT_NEAR(mine.x, engine.x, 1e-3f);
+      EXPECT_NEAR(mine.y, engine.y, 1e-3f);
+      EXPECT_NEAR(mine.z, engine.z, 1e-3f);
+      // The ray through that pixel passes through the point.
+      const Ray ray = camera_->ScreenPointToRay({mine.x, mine.y});
+      const Vector3 d = w - ray.origin;
+      EXPECT_LT(Length(d - ray.direction * Dot(d, ray.direction)), 2e-3f);
+    }
+  }
+}
+
+class DrawFixture : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    camera_->transform().SetPosition({0, 0, -10});
+    camera_->backgroundColor = {0, 0, 0, 1};
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 300, 400, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Color Draw(Vector3 world) {
+    scene_.Build(*camera_, screen_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    scene_.Draw(renderer_);
+    const Vector3 s = camera_->WorldToScreenPoint(world);
+    const auto* px = static_cast<uint8_t*>(surface_->pixels) + static_cast<int>(s.y) * surface_->pitch +
+                     static_cast<int>(s.x) * 4;
+    return {px[0], px[1], px[2], px[3]};
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SceneRenderer scene_;
+};
+
+TEST_F(DrawFixture, NearerSurfacesCoverFartherOnesWhateverTheOrder) {
+  // The red box is added first but stands nearer: it must cover the green one.
+  Add("Near", PrimitiveType::Box, {0, 0, 0}, {1, 0, 0, 1});
+  Add("Far", PrimitiveType::Box, {0.4f, 0, 3}, {0, 1, 0, 1}, {3, 3, 1});
+  const SDL_Color c = Draw({0, 0, 0});
+  EXPECT_GT(c.r, 80);
+  EXPECT_EQ(c.g, 0);
+  const SDL_Color side = Draw({1.2f, 0, 3});
+  EXPECT_GT(side.g, 80) << "the far box shows beside the near one";
+  // Seen straight on, a box shows one face: the others face away or edge-on.
+  EXPECT_EQ(scene_.triangleCount(), 4u);
+}
+
+TEST_F(DrawFixture, FacesAreLitByTheDirectionalLight) {
+  scene_.lightDirection = {0, 0, 1};  // straight along the view
+  Add("Lit", PrimitiveType::Box, {0, 0, 0}, {0.5f, 0.5f, 1, 1});
+  const SDL_Color full = Draw({0, 0, 0});
+  EXPECT_NEAR(full.b, 255, 1);
+  EXPECT_NEAR(full.r, 128, 1);
+  scene_.lightDirection = {0, 0, -1};  // from behind: ambient only
+  const SDL_Color dim = Draw({0, 0, 0});
+  EXPECT_NEAR(dim.b, std::lround(255 * scene_.ambient), 1);
+}
+
+TEST_F(DrawFixture, MirroredAndDisabledRenderers) {
+  MeshRenderer& r = Add("Mirrored", PrimitiveType::Box, {0, 0, 0}, {1, 1, 1, 1}, {-1, 1, 1});
+  scene_.lightDirection = {0, 0, 1};
+  EXPECT_NEAR(Draw({0, 0, 0}).r, 255, 1) << "a negative scale keeps its faces outward";
+  r.SetEnabled(false);
+  EXPECT_EQ(Draw({0, 0, 0}).r, 0);
+  r.SetEnabled(true);
+  r.gameObject().SetActive(false);
+  EXPECT_EQ(Draw({0, 0, 0}).r, 0);
+}
+
+TEST_F(DrawFixture, NoCameraDrawsNothing) {
+  Add("Any", PrimitiveType::Sphere, {0, 0, 0}, {1, 1, 1, 1});
+  scene_.BuildEmpty();
+  EXPECT_EQ(scene_.triangleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vz::front

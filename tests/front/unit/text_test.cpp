@@ -1,0 +1,111 @@
+// Text made safe for the font, and the texture cache, on an offscreen software renderer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "front/sprites.h"
+#include "front/text.h"
+
+namespace vz::front {
+namespace {
+
+bool BmpOnly(void*, uint32_t cp) { return cp < 0x10000; }
+
+TEST(SanitizeUtf8, ReplacesWhatTheFontCannotShowAndKeepsTheRest) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {"Zo\xC3\xAB \xE2\x82\xAC", "Zo\xC3\xAB \xE2\x82\xAC"},           // two- and three-byte forms
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                                  // a byte that starts nothing
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD"},                                // truncated at the end
+      {"\xC0\xAF", "\xEF\xBF\xBD"},                                        // overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD"},                                    // a lone surrogate
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},                                // past U+10FFFF
+      {"smile \xF0\x9F\x98\x80!", "smile \xEF\xBF\xBD!"},                  // no glyph for the emoji
+      {"heart \xE2\x9D\xA4\xEF\xB8\x8F", "heart \xE2\x9D\xA4"},            // the presentation selector goes
+      {"a\tb\x01" "c\nd", "a bc\nd"},                                      // tab, control, newline
+  };
+  for (const Case& c : cases) EXPECT_EQ(SanitizeUtf8(c.in, BmpOnly, nullptr), c.out) << c.in;
+}
+
+TEST(SpriteIds, OnlyPlainRelativeNamesBecomePaths) {
+  struct Case {
+    const char* id;
+    bool safe;
+  };
+  const Case cases[] = {{"circle", true},      {"icons/phone_3", true}, {"a.b-c", true},
+                        {"", false},           {"../secret", false},    {"/etc/passwd", false},
+                        {"icons//x", false},   {"icons/", false},       {"a/./b", false},
+                        {"a\\b", false},       {"sp ace", false},       {"x/../../y", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsSafeSpriteId(c.id), c.safe) << c.id;
+}
+
+class TextCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    ASSERT_TRUE(cache_.Open(renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  }
+  void TearDown() override {
+    cache_.Close();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  TextCache cache_;
+};
+
+TEST_F(TextCacheTest, TheSameTextIsRenderedOnce) {
+  const TextTexture& a = cache_.Get("Coins: 10", 20, 0, TextAlign::Left);
+  ASSERT_NE(a.texture, nullptr);
+  EXPECT_EQ(cache_.renderCount(), 1u);
+  const std::string again = std::string("Coins: ") + "10";  // another buffer, same content
+  EXPECT_EQ(cache_.Get(again, 20, 0, TextAlign::Left).texture, a.texture);
+  EXPECT_EQ(cache_.renderCount(), 1u);
+  // Any of size, wrap width, alignment or content makes another texture.
+  cache_.Get("Coins: 10", 21, 0, TextAlign::Left);
+  cache_.Get("Coins: 10", 20, 50, TextAlign::Left);
+  cache_.Get("Coins: 10", 20, 0, TextAlign::Right);
+  cache_.Get("Coins: 11", 20, 0, TextAlign::Left);
+  EXPECT_EQ(cache_.renderCount(), 5u);
+}
+
+TEST_F(TextCacheTest, WrapsToTheWidthAndBreaksLongWords) {
+  const int line = cache_.lineHeight(20);
+  const TextTexture& one = cache_.Get("a short line", 20, 0, TextAlign::Left);
+  EXPECT_EQ(one.h, line);
+  const TextTexture& wrapped = cache_.Get("a short line that wraps", 20, 90, TextAlign::Left);
+  EXPECT_GE(wrapped.h, 3 * line);
+  EXPECT_LE(wrapped.w, 90);
+  const TextTexture& word = cache_.Get("Supercalifragilistic", 20, 60, TextAlign::Center);
+  EXPECT_GE(word.h, 2 * line) << "a word wider than the line is broken";
+  EXPECT_LE(word.w, 60);
+  const TextTexture& lines = cache_.Get("one\ntwo\n\nfour", 20, 0, TextAlign::Left);
+  EXPECT_EQ(lines.h, 4 * line);
+}
+
+TEST_F(TextCacheTest, EmptyOrBlankTextDrawsNothingAndBrokenTextStillDraws) {
+  EXPECT_EQ(cache_.Get("", 20, 0, TextAlign::Left).texture, nullptr);
+  EXPECT_EQ(cache_.Get("   ", 20, 0, TextAlign::Left).texture, nullptr);
+  EXPECT_NE(cache_.Get("\xFF\xFE garbage \xF0\x9F\x98", 20, 0, TextAlign::Left).texture, nullptr);
+}
+
+TEST_F(TextCacheTest, TextsNotAskedForAWhileAreDropped) {
+  cache_.Get("old", 20, 0, TextAlign::Left);
+  for (int i = 0; i < 200; ++i) {
+    cache_.Get("kept", 20, 0, TextAlign::Left);
+    cache_.EndFrame(120);
+  }
+  EXPECT_EQ(cache_.size(), 1u);
+  const uint64_t renders = cache_.renderCount();
+  cache_.Get("kept", 20, 0, TextAlign::Left);
+  EXPECT_EQ(cache_.renderCount(), renders);
+}
+
+}  // namespace
+}  // namespace vz::front
