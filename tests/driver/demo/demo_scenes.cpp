@@ -201,6 +201,7 @@ void BuildDemo() {
 
   GameObject& secret = GameObject::Create("Secret", p);
   AddText("Counter", &secret.transform(), {0, 0}, "Hidden");  // shares a name with the active Counter
+  AddButton("SecretButton", &secret.transform(), {0, -100}, "Secret");
   secret.SetActive(false);
 
   GameObject& cam = GameObject::Create("Main Camera");
@@ -235,6 +236,8 @@ void BuildOther() {
   AddText("Title", &canvasGo.transform(), {0, 0}, "Other");
   Button& back = AddButton("BackButton", &canvasGo.transform(), {0, -300}, "Back");
   back.AddListener([] { SceneManager::LoadScene("Demo"); });
+  AddButton("Left", &canvasGo.transform(), {-250, -500}, "Same");  // one label, two buttons
+  AddButton("Right", &canvasGo.transform(), {250, -500}, "Same");
 }
 
 }  // namespace
