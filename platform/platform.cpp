@@ -19,6 +19,7 @@ struct PlatformState {
   PlatformConfig config;
   std::string lastScene;
   Ref<GameObject> pump;
+  int lastTickFrame = -1;
 };
 PlatformState& state() {
   static PlatformState s;
@@ -76,6 +77,7 @@ void Install(const PlatformConfig& config) {
   platform_detail::ResetNotifications();
   platform_detail::LoadPrefs();
   s.lastScene.clear();
+  s.lastTickFrame = -1;
 }
 
 void Shutdown() {
@@ -106,6 +108,7 @@ void AttachToRuntime() {
     Debug::LogError("Platform: AttachToRuntime needs a Runtime");
     return;
   }
+  s.lastTickFrame = -1;  // a new runtime counts frames anew
   GameObject& object = GameObject::Create("[Platform]");
   object.AddComponent<PlatformPump>();
   DontDestroyOnLoad(object);
@@ -115,6 +118,11 @@ void AttachToRuntime() {
 void Tick(float deltaSeconds) {
   auto& s = state();
   if (!s.installed) return;
+  // An owner that calls Tick while the pump also runs must not move the fake clock twice.
+  if (Runtime::CurrentOrNull() && Time::frameCount() > 0) {
+    if (Time::frameCount() == s.lastTickFrame) return;
+    s.lastTickFrame = Time::frameCount();
+  }
   if (s.config.fake) {
     platform_detail::AdvanceFakeClock(deltaSeconds);
     platform_detail::AdsTick();

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <map>
 
+#include "engine/runtime.h"
+#include "engine/scene.h"
 #include "helpers.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -91,6 +93,27 @@ TEST_F(FakeClockTest, StartsAtRealTimeAndMovesOnlyWhenTold) {
   EXPECT_EQ(Clock::FormatLocal(Clock::Now()), "2027-01-05 08:00:00");
   EXPECT_FALSE(Fakes::SetClockLocal("tomorrow"));
   EXPECT_EQ(Clock::FormatLocal(Clock::Now()), "2027-01-05 08:00:00");
+}
+
+TEST_F(FakeClockTest, FramesMoveItOnceEvenIfTheOwnerAlsoTicks) {
+  Install(true);
+  SceneManager::RegisterScene("fake-clock", [] {});
+  Runtime runtime;
+  Platform::AttachToRuntime();
+  runtime.Boot("fake-clock");
+  auto t0 = Clock::Now();
+  for (int i = 0; i < 120; ++i) {
+    runtime.Frame(1.0f / 60.0f);
+    Platform::Tick(1.0f / 60.0f);  // an owner that forgot the pump exists
+  }
+  EXPECT_NEAR(std::chrono::duration<double>(Clock::Now() - t0).count(), 2.0, 1e-3);
+  runtime.Quit();
+  // After a restart the pump is attached again and the clock goes on.
+  Platform::AttachToRuntime();
+  runtime.Boot("fake-clock");
+  for (int i = 0; i < 60; ++i) runtime.Frame(1.0f / 60.0f);
+  EXPECT_NEAR(std::chrono::duration<double>(Clock::Now() - t0).count(), 3.0, 1e-3);
+  runtime.Quit();
 }
 
 TEST_F(FakeClockTest, TheRealServicesUseTheSystemClock) {
