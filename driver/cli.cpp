@@ -1,10 +1,14 @@
 // `veravoz script`'s entry point: options, the fake platform, the headless frame runner.
 #include "driver/cli.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 
 #include "driver/session.h"
 #include "engine/runtime.h"
+#include "platform/files.h"
 
 namespace vz::driver {
 
@@ -19,6 +23,13 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes, st
   }
   o.platform.fake = true;
   Platform::Install(o.platform);
+  // A script that cannot keep its data would test nothing of quit and restart.
+  std::string data = Files::PersistentDataPath();
+  if (!std::filesystem::is_directory(data) || access(data.c_str(), W_OK | X_OK) != 0) {
+    std::cerr << program << ": cannot use the data folder \"" << data << "\" (see the messages above)\n";
+    Platform::Shutdown();
+    return kExitScriptError;
+  }
   SessionHooks hooks;
   hooks.runFrame = [](float dt) {
     Runtime::Current().Frame(dt);
