@@ -15,8 +15,9 @@ namespace vz {
 // ---------------------------------------------------------------- Component
 
 Component::~Component() {
+  if (!sequences_) return;
   detail::World* w = detail::WorldOrNull();
-  for (auto& h : sequences_) {
+  for (auto& h : *sequences_) {
     if (!h) continue;
     h.destroy();
     if (w) --w->liveSequences;
@@ -43,22 +44,24 @@ void Component::StartCoroutine(Sequence seq) {
   }
   auto& p = h.promise();
   p.lastResumeFrame = w.phase == 6 ? w.frame : -1;
-  size_t idx = sequences_.size();
-  sequences_.push_back(h);
+  if (!sequences_) sequences_ = std::make_unique<SequenceList>();
+  size_t idx = sequences_->size();
+  sequences_->push_back(h);
   ++w.liveSequences;
   p.executing = true;
   h.resume();
   p.executing = false;
   if (p.stopRequested || h.done()) {
     h.destroy();
-    sequences_[idx] = {};
+    (*sequences_)[idx] = {};
     --w.liveSequences;
   }
 }
 
 void Component::StopAllCoroutines() {
+  if (!sequences_) return;
   detail::World* w = detail::WorldOrNull();
-  for (auto& h : sequences_) {
+  for (auto& h : *sequences_) {
     if (!h) continue;
     if (h.promise().executing) {
       h.promise().stopRequested = true;  // destroyed once its current step returns
@@ -72,7 +75,8 @@ void Component::StopAllCoroutines() {
 
 size_t Component::runningSequenceCount() const {
   size_t n = 0;
-  for (auto& h : sequences_)
+  if (!sequences_) return 0;
+  for (auto& h : *sequences_)
     if (h && !h.promise().stopRequested) ++n;
   return n;
 }

@@ -3,6 +3,7 @@
 // (activation, creation, destruction, adding components) are safe from any hook.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <coroutine>
 #include <cstdint>
@@ -23,11 +24,19 @@ void Destroy(GameObject& object);
 void DontDestroyOnLoad(GameObject& object);
 
 namespace detail {
-// Shared between an object and every Ref to it; outlives the object.
+// Shared between an object and every Ref to it; outlives the object. Made on the first
+// Ref, so objects nobody refers to carry no extra allocation.
 struct Liveness {
+  std::atomic<int> refs{1};
   bool alive = true;
   std::string what;  // filled at destruction, for the "missing reference" log
 };
+inline void Retain(Liveness* l) {
+  if (l) l->refs.fetch_add(1, std::memory_order_relaxed);
+}
+inline void Release(Liveness* l) {
+  if (l && l->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete l;
+}
 struct SequencePromise;
 struct World;
 enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
@@ -36,14 +45,23 @@ enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate
 // Base of everything a Ref can point at.
 class Object {
  public:
-  Object() : life_(std::make_shared<detail::Liveness>()) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
-  const std::shared_ptr<detail::Liveness>& liveness() const { return life_; }
+  virtual ~Object() {
+    if (life_) {
+      life_->alive = false;
+      detail::Release(life_);
+    }
+  }
+  detail::Liveness* liveness() const {
+    if (!life_) life_ = new detail::Liveness;
+    return life_;
+  }
+  detail::Liveness* livenessIfAny() const { return life_; }
 
  private:
-  std::shared_ptr<detail::Liveness> life_;
+  mutable detail::Liveness* life_ = nullptr;
 };
 
 class Component : public Object {
@@ -89,15 +107,17 @@ class Component : public Object {
   friend class GameObject;
   friend struct detail::World;
   friend struct detail::SequencePromise;
-  GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
+  // Kept small and together: the frame loop reads these flags for every component.
   bool enabledState_ = false;  // OnEnable delivered and OnDisable not yet
   bool started_ = false;
+  bool enabled_ = true;
+  bool awoken_ = false;
   bool destroyed_ = false;
   uint8_t hooks_ = 0;
   uint32_t enableGeneration_ = 0;  // Start-batch in which it was first enabled
-  std::vector<std::coroutine_handle<detail::SequencePromise>> sequences_;
+  GameObject* gameObject_ = nullptr;
+  using SequenceList = std::vector<std::coroutine_handle<detail::SequencePromise>>;
+  std::unique_ptr<SequenceList> sequences_;  // made by the first StartCoroutine
 };
 
 #define VZ_COMPONENT(Name) \

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/object.h"
 
@@ -38,9 +39,23 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : p_(p) {
-    if (p) life_ = p->liveness();
+    if (p) {
+      life_ = p->liveness();
+      detail::Retain(life_);
+    }
   }
   Ref(T& r) : Ref(&r) {}
+  Ref(const Ref& o) : p_(o.p_), life_(o.life_) { detail::Retain(life_); }
+  Ref(Ref&& o) noexcept : p_(o.p_), life_(o.life_) {
+    o.p_ = nullptr;
+    o.life_ = nullptr;
+  }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(life_, o.life_);
+    return *this;
+  }
+  ~Ref() { detail::Release(life_); }
 
   explicit operator bool() const { return p_ && life_->alive; }
   T* Get() const { return *this ? p_ : nullptr; }  // nullptr when dead, no log
@@ -51,11 +66,11 @@ class Ref {
 
  private:
   T& Checked() const {
-    if (!*this) detail::ThrowMissingReference(detail::TypeNameOf<T>(), life_.get());
+    if (!*this) detail::ThrowMissingReference(detail::TypeNameOf<T>(), life_);
     return *p_;
   }
   T* p_ = nullptr;
-  std::shared_ptr<detail::Liveness> life_;
+  detail::Liveness* life_ = nullptr;
 };
 
 }  // namespace vz

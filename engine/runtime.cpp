@@ -61,11 +61,15 @@ void ReportException(std::string_view where) {
   }
 }
 
+void ReportHookException(Component& c, const char* name) {
+  ReportException(std::string(c.TypeName()) + "." + name + " on '" + c.gameObject().Path() + "'");
+}
+
 void Guarded(Component& c, void (Component::*hook)(), const char* name) {
   try {
     (c.*hook)();
   } catch (...) {
-    ReportException(std::string(c.TypeName()) + "." + name + " on '" + c.gameObject().Path() + "'");
+    ReportHookException(c, name);
   }
 }
 
@@ -221,11 +225,15 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
       }
     }
   }
-  for (size_t i = base; i < end; ++i) {
+  for (size_t i = base; i < end; ++i) {  // for the "missing reference" log of live Refs
     GameObject& g = *dying[i];
-    std::string path = g.Path();
-    g.liveness()->what = "GameObject '" + path + "'";
-    for (auto& c : g.components_) c->liveness()->what = std::string(c->TypeName()) + " on '" + path + "'";
+    std::string path;
+    if (auto* l = g.livenessIfAny()) l->what = "GameObject '" + (path = g.Path()) + "'";
+    for (auto& c : g.components_)
+      if (auto* l = c->livenessIfAny()) {
+        if (path.empty()) path = g.Path();
+        l->what = std::string(c->TypeName()) + " on '" + path + "'";
+      }
   }
   for (size_t r = 0; r < count; ++r) {
     GameObject& g = *const_cast<GameObject*>(roots[r]);
@@ -245,8 +253,9 @@ void World::FreeGraveyard() {
                                     [](GameObject* g) { return g->gone_; }),
                      destroyQueue.end());
   for (GameObject* g : graveyard) {
-    for (auto& c : g->components_) c->liveness()->alive = false;
-    g->liveness()->alive = false;
+    for (auto& c : g->components_)
+      if (auto* l = c->livenessIfAny()) l->alive = false;
+    if (auto* l = g->livenessIfAny()) l->alive = false;
   }
   // Children first would not matter: links inside the batch are never followed again.
   for (GameObject* g : graveyard) {
@@ -332,8 +341,8 @@ void World::StepSequences() {
   if (liveSequences <= 0) return;
   for (size_t i = 0; i < order.size(); ++i) {
     Component* c = order[i];
-    auto& seqs = c->sequences_;
-    if (seqs.empty()) continue;
+    if (!c->sequences_ || c->sequences_->empty()) continue;
+    auto& seqs = *c->sequences_;
     bool holes = false;
     for (size_t k = 0; k < seqs.size(); ++k) {
       auto h = seqs[k];
@@ -626,7 +635,7 @@ void detail::World::RunFrame(float wallDelta) {
     w.inFixed = true;
     for (size_t i = 0; i < w.fixedList.size(); ++i) {
       Component* c = w.fixedList[i];
-      if (c->enabledState_ && c->started_) detail::Guarded(*c, &Component::FixedUpdate, "FixedUpdate");
+      if (c->enabledState_ && c->started_) detail::CallHook<&Component::FixedUpdate>(*c, "FixedUpdate");
     }
     w.inFixed = false;
     --w.traversing;
@@ -644,7 +653,7 @@ void detail::World::RunFrame(float wallDelta) {
   ++w.traversing;
   for (size_t i = 0; i < w.updateList.size(); ++i) {
     Component* c = w.updateList[i];
-    if (c->enabledState_ && c->started_) detail::Guarded(*c, &Component::Update, "Update");
+    if (c->enabledState_ && c->started_) detail::CallHook<&Component::Update>(*c, "Update");
   }
   --w.traversing;
 
@@ -665,7 +674,7 @@ void detail::World::RunFrame(float wallDelta) {
   ++w.traversing;
   for (size_t i = 0; i < w.lateList.size(); ++i) {
     Component* c = w.lateList[i];
-    if (c->enabledState_ && c->started_) detail::Guarded(*c, &Component::LateUpdate, "LateUpdate");
+    if (c->enabledState_ && c->started_) detail::CallHook<&Component::LateUpdate>(*c, "LateUpdate");
   }
   --w.traversing;
 

@@ -143,6 +143,16 @@ World* WorldOrNull();
 // Runs a hook inside the catch: the rest of the hook is skipped, nothing else.
 void Guarded(Component& c, void (Component::*hook)(), const char* name);
 void ReportException(std::string_view where);
+void ReportHookException(Component& c, const char* name);
+// The per-frame form: the hook is a constant, so the call is a plain virtual call.
+template <void (Component::*Hook)()>
+inline void CallHook(Component& c, const char* name) {
+  try {
+    (c.*Hook)();
+  } catch (...) {
+    ReportHookException(c, name);
+  }
+}
 
 template <class F>
 bool VisitPreOrder(GameObject& g, F& f) {

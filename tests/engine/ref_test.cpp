@@ -65,40 +65,55 @@ class Mutator : public Component {
   }
 };
 
+class Counted : public Component {
+ public:
+  VZ_COMPONENT(Counted)
+  explicit Counted(int* n) : n_(n) {}
+  void Update() override { ++*n_; }
+
+ private:
+  int* n_;  // outlives the component, so destroyed objects can still be checked
+};
+
 TEST_F(EngineTest, StructuralChangesInsideUpdateAreSafe) {
-  std::vector<Ticker*> tickers;
+  int ticks[6] = {};
   std::vector<GameObject*> objs;
   for (int i = 0; i < 6; ++i) {
-    objs.push_back(&GameObject::Create("o" + std::to_string(i)));
-    tickers.push_back(&objs.back()->AddComponent<Ticker>());
+    objs.push_back(&GameObject::Create(std::string(1, 'o').append(std::to_string(i))));
+    objs.back()->AddComponent<Counted>(&ticks[i]);
   }
   auto& m = objs[0]->AddComponent<Mutator>();
   rt.Frame(0.02f);
+  int spawned = 0;
   m.act = [&] {
     objs[1]->SetActive(false);  // later in order: no Update this frame
     Destroy(*objs[2]);          // still updates this frame
     objs[3]->transform().SetParent(&objs[4]->transform());
-    for (int i = 0; i < 50; ++i) GameObject::Create("spawn").AddComponent<Ticker>();
-    objs[5]->AddComponent<Ticker>();
+    for (int i = 0; i < 50; ++i) GameObject::Create("spawn").AddComponent<Counted>(&spawned);
+    objs[5]->AddComponent<Counted>(&ticks[5]);
     Destroy(*objs[0]);  // itself
   };
   rt.Frame(0.02f);
-  EXPECT_EQ(tickers[1]->ticks, 1);
-  EXPECT_EQ(tickers[2]->ticks, 2);
-  EXPECT_EQ(tickers[3]->ticks, 2);
-  EXPECT_EQ(tickers[5]->ticks, 2);
+  EXPECT_EQ(ticks[1], 1);
+  EXPECT_EQ(ticks[2], 2);
+  EXPECT_EQ(ticks[3], 2);
+  EXPECT_EQ(ticks[5], 2);  // the component added this frame has not started yet
+  EXPECT_EQ(spawned, 0);
   rt.Frame(0.02f);
   EXPECT_EQ(GameObject::Find("o0"), nullptr);
   EXPECT_EQ(GameObject::Find("o2"), nullptr);
   EXPECT_EQ(GameObject::Find("o4/o3"), objs[3]);
-  EXPECT_EQ(tickers[3]->ticks, 3);
-  EXPECT_EQ(objs[5]->components().size(), 2u);
+  EXPECT_EQ(ticks[2], 2);
+  EXPECT_EQ(ticks[3], 3);
+  EXPECT_EQ(ticks[5], 4);
+  EXPECT_EQ(spawned, 50);
   EXPECT_EQ(log.errors(), 0);
 }
 
 TEST_F(EngineTest, StructuralChangesInsideSequencesAreSafe) {
+  int victimTicks = 0;
   auto& victim = GameObject::Create("Victim");
-  auto& vt = victim.AddComponent<Ticker>();
+  victim.AddComponent<Counted>(&victimTicks);
   auto& sleeper = GameObject::Create("Sleeper");
   sleeper.SetActive(false);
   auto& st = sleeper.AddComponent<Ticker>();
@@ -106,7 +121,7 @@ TEST_F(EngineTest, StructuralChangesInsideSequencesAreSafe) {
   m.StartCoroutine(m.Run(&victim, &sleeper));
   rt.Frame(0.02f);
   EXPECT_EQ(GameObject::Find("Victim"), nullptr);
-  EXPECT_EQ(vt.ticks, 1);
+  EXPECT_EQ(victimTicks, 1);
   EXPECT_EQ(st.ticks, 0);
   EXPECT_NE(GameObject::Find("MadeBySequence"), nullptr);
   rt.Frame(0.02f);

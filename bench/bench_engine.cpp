@@ -1,0 +1,171 @@
+// Cost of one steady frame of 1,000 objects x 3 components against the floor: the same
+// number of virtual calls over a flat array. Heap allocations are counted by replacing
+// the global operator new; a steady frame must make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/runtime.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kObjects = 1000;
+constexpr int kComponentsPerObject = 3;
+
+// Three kinds of components doing the same small amount of work.
+struct Spin : vz::Component {
+  VZ_COMPONENT(Spin)
+  long long n = 0;
+  void Update() override { ++n; }
+};
+struct Pulse : vz::Component {
+  VZ_COMPONENT(Pulse)
+  long long n = 0;
+  void Update() override { ++n; }
+};
+struct Drift : vz::Component {
+  VZ_COMPONENT(Drift)
+  long long n = 0;
+  void Update() override { ++n; }
+};
+
+// The floor: plain polymorphic objects of three kinds, allocated one by one like the
+// components (several implementations, so the compiler cannot devirtualise the calls).
+struct Flat {
+  virtual ~Flat() = default;
+  virtual void Update() = 0;
+};
+struct FlatSpin : Flat {
+  long long n = 0;
+  void Update() override { ++n; }
+};
+struct FlatPulse : Flat {
+  long long n = 0;
+  void Update() override { ++n; }
+};
+struct FlatDrift : Flat {
+  long long n = 0;
+  void Update() override { ++n; }
+};
+
+struct Scene {
+  vz::Runtime rt;
+  Scene() {
+    // 100 roots with 9 children each: 1,000 objects.
+    for (int r = 0; r < kObjects / 10; ++r) {
+      auto& root = vz::GameObject::Create("root");
+      Populate(root);
+      for (int c = 0; c < 9; ++c) Populate(vz::GameObject::Create("child", &root.transform()));
+    }
+    for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60);  // Start calls, snapshot built
+  }
+  static void Populate(vz::GameObject& g) {
+    g.AddComponent<Spin>();
+    g.AddComponent<Pulse>();
+    g.AddComponent<Drift>();
+  }
+};
+
+struct Floor {
+  std::vector<std::unique_ptr<Flat>> items;
+  Floor() {
+    for (int i = 0; i < kObjects; ++i) {
+      items.push_back(std::make_unique<FlatSpin>());
+      items.push_back(std::make_unique<FlatPulse>());
+      items.push_back(std::make_unique<FlatDrift>());
+    }
+  }
+  void Run() {
+    for (auto& f : items) {
+      Flat* p = f.get();
+      benchmark::DoNotOptimize(p);
+      p->Update();
+    }
+  }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+  Scene scene;
+  long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    scene.rt.Frame(1.0f / 60);
+    ++frames;
+  }
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+  state.counters["components"] = kObjects * kComponentsPerObject;
+}
+BENCHMARK(BM_EngineFrame);
+
+void BM_VirtualCallFloor(benchmark::State& state) {
+  Floor floor;
+  for (auto _ : state) {
+    floor.Run();
+    benchmark::ClobberMemory();
+  }
+  state.counters["calls"] = kObjects * kComponentsPerObject;
+}
+BENCHMARK(BM_VirtualCallFloor);
+
+// Both in one run, interleaved, so the ratio is measured under the same conditions.
+void BM_FrameVersusFloor(benchmark::State& state) {
+  Scene scene;
+  Floor floor;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration frameTime{}, floorTime{};
+  long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    scene.rt.Frame(1.0f / 60);
+    auto t1 = Clock::now();
+    floor.Run();
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    frameTime += t1 - t0;
+    floorTime += t2 - t1;
+    ++frames;
+  }
+  long long allocs = g_allocations.load() - before;
+  double frameNs = std::chrono::duration<double, std::nano>(frameTime).count() / frames;
+  double floorNs = std::chrono::duration<double, std::nano>(floorTime).count() / frames;
+  state.counters["frame_ns"] = frameNs;
+  state.counters["floor_ns"] = floorNs;
+  state.counters["ratio"] = floorNs > 0 ? frameNs / floorNs : 0;
+  state.counters["heap_allocs_per_frame"] = static_cast<double>(allocs) / frames;
+}
+BENCHMARK(BM_FrameVersusFloor);
+
+}  // namespace
+
+BENCHMARK_MAIN();
