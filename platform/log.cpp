@@ -98,7 +98,8 @@ void Sink(LogLevel level, std::string_view text) {
       s.size += line.size();
     }
   }
-  if (s.verbose) std::fwrite(line.data(), 1, line.size(), stderr);
+  // Without a log file, warnings and errors must still reach someone.
+  if (s.verbose || (s.fd < 0 && level != LogLevel::Info)) std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.keepLines) {
     s.lines.push_back(std::string("[") + LevelName(level) + "] " + std::string(text));
     if (s.lines.size() > s.keepLines) {
