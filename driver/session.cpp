@@ -2,11 +2,12 @@
 // Frames are 1/60 s; the fake wall clock advances with each (the platform pump does that).
 #include "driver/session.h"
 
-#include <charconv>
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,6 +34,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // A `wait` gives up when game time has stood still (paused) for this many frames.
 constexpr int kMaxStalledFrames = 60 * 60;
+// Clock moves beyond this (some 300 years) would overflow the clock's time points.
+constexpr double kMaxClockMove = 1e10;
 
 bool g_gameRunning = false;
 
@@ -46,7 +49,7 @@ std::optional<int64_t> ParseInt(std::string_view s) {
 
 std::optional<float> ParseFloat(std::string_view s) {
   auto d = ParseNumber(s);
-  if (!d || !std::isfinite(static_cast<float>(*d))) return std::nullopt;
+  if (!d || !std::isfinite(*d) || std::fabs(*d) > FLT_MAX) return std::nullopt;
   return static_cast<float>(*d);
 }
 
@@ -69,7 +72,7 @@ const char* PrefKind(const PrefValue& v) {
 
 nlohmann::json PrefJson(const PrefValue& v) {
   if (auto* i = std::get_if<int32_t>(&v)) return *i;
-  if (auto* f = std::get_if<float>(&v)) return std::stod(FloatText(*f));  // 0.1f prints as 0.1
+  if (auto* f = std::get_if<float>(&v)) return ParseNumber(FloatText(*f)).value_or(*f);  // 0.1f prints as 0.1
   return std::get<std::string>(v);
 }
 
@@ -419,7 +422,8 @@ CommandResult Session::CmdWait(const Command& c) {
 
 CommandResult Session::CmdLeave(const Command& c) {
   auto s = ParseNumber(c.args[0]);
-  if (!s || *s < 0 || !std::isfinite(*s)) return CommandResult::Error("SECONDS must be a number >= 0, not \"" + c.args[0] + "\"");
+  if (!s || *s < 0 || *s > kMaxClockMove)
+    return CommandResult::Error("SECONDS must be a number from 0 to 1e10, not \"" + c.args[0] + "\"");
   runtime_->SetFocus(false);
   runtime_->SetPaused(true);
   Fakes::AdvanceClock(*s);
@@ -432,7 +436,8 @@ CommandResult Session::CmdClock(const Command& c) {
   const std::string& a = c.args[0];
   if (!a.empty() && (a[0] == '+' || a[0] == '-')) {
     auto s = ParseNumber(a);
-    if (!s || !std::isfinite(*s)) return CommandResult::Error("\"" + a + "\" is not a number of seconds");
+    if (!s || std::fabs(*s) > kMaxClockMove)
+      return CommandResult::Error("\"" + a + "\" is not a number of seconds from -1e10 to +1e10");
     Fakes::AdvanceClock(*s);
     return CommandResult::Ok();
   }
