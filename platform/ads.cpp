@@ -66,7 +66,8 @@ void Raise(const std::shared_ptr<AdState>& ad, AdEvent event, AdEventArgs args) 
 }
 
 void Post(std::shared_ptr<AdState> ad, AdEvent event, AdEventArgs args = {}) {
-  Runtime::PostToMainThread([ad = std::move(ad), event, args = std::move(args)] { Raise(ad, event, args); });
+  Runtime::PostToMainThread(
+      [ad = std::move(ad), event, args = std::move(args)] { Raise(ad, event, args); });
 }
 
 AdEventArgs Reward() {
@@ -153,7 +154,8 @@ AdPlaceholderView View() {
   AdPlaceholderView v;
   v.rewarded = s.showing->sender.rewarded;
   v.unitId = s.showing->sender.unitId;
-  auto left = s.countdown - std::chrono::duration_cast<std::chrono::milliseconds>(Clock_::now() - s.openedAt);
+  auto left = s.countdown -
+              std::chrono::duration_cast<std::chrono::milliseconds>(Clock_::now() - s.openedAt);
   v.secondsLeft = left.count() > 0 ? static_cast<float>(left.count()) / 1000.0f : 0.0f;
   v.closable = s.earned;
   return v;
@@ -267,12 +269,20 @@ void AdsTick() {
   }
 }
 void SetFakeAdBehaviour(Fakes::AdBehaviour b) {
-  if (b == Fakes::AdBehaviour::Loads || b == Fakes::AdBehaviour::FailsToLoad) state().loadBehaviour = b;
-  else state().showBehaviour = b;
+  if (b == Fakes::AdBehaviour::Loads || b == Fakes::AdBehaviour::FailsToLoad)
+    state().loadBehaviour = b;
+  else
+    state().showBehaviour = b;
 }
-int AdShowCount() { return state().shows; }
-void SetRealAdLoadDelay(std::chrono::milliseconds d) { state().realLoadDelay = d; }
-void SetRealAdCountdown(std::chrono::milliseconds d) { state().countdown = d; }
+int AdShowCount() {
+  return state().shows;
+}
+void SetRealAdLoadDelay(std::chrono::milliseconds d) {
+  state().realLoadDelay = d;
+}
+void SetRealAdCountdown(std::chrono::milliseconds d) {
+  state().countdown = d;
+}
 }  // namespace platform_detail
 
 AdBase::AdBase(std::string_view unitId, bool rewarded) : state_(std::make_shared<AdState>()) {
@@ -299,15 +309,19 @@ void AdBase::LoadAd(const AdRequest&) {
   }
 }
 
-bool AdBase::IsLoaded() const { return state_->phase == AdPhase::Loaded; }
+bool AdBase::IsLoaded() const {
+  return state_->phase == AdPhase::Loaded;
+}
 
 void AdBase::Show() {
   if (state_->phase != AdPhase::Loaded) {
     Post(state_, AdEvent::FailedToShow, Failure("the advertisement is not loaded"));
     return;
   }
-  if (platform_detail::FakeMode()) ShowFake(state_);
-  else ShowReal(state_);
+  if (platform_detail::FakeMode())
+    ShowFake(state_);
+  else
+    ShowReal(state_);
 }
 
 void AdBase::Subscribe(AdEvent event, Handler handler, Ref<Component> owner) {
@@ -315,8 +329,12 @@ void AdBase::Subscribe(AdEvent event, Handler handler, Ref<Component> owner) {
   state_->subscriptions.push_back({event, std::move(handler), std::move(owner), owned});
 }
 
-const std::string& AdBase::unitId() const { return state_->sender.unitId; }
-bool AdBase::rewarded() const { return state_->sender.rewarded; }
+const std::string& AdBase::unitId() const {
+  return state_->sender.unitId;
+}
+bool AdBase::rewarded() const {
+  return state_->sender.rewarded;
+}
 
 namespace Ads {
 
@@ -326,7 +344,9 @@ void Initialize(std::function<void()> onComplete) {
   });
 }
 
-void SetPresenter(AdPresenter* presenter) { state().presenter = presenter; }
+void SetPresenter(AdPresenter* presenter) {
+  state().presenter = presenter;
+}
 
 std::optional<AdPlaceholderView> PlaceholderFrame() {
   auto& s = state();
@@ -340,7 +360,9 @@ std::optional<AdPlaceholderView> PlaceholderFrame() {
   return v;
 }
 
-void PressSkip() { ClosePlaceholder(); }
+void PressSkip() {
+  ClosePlaceholder();
+}
 
 void PressClose() {
   if (state().showing && state().earned) ClosePlaceholder();
@@ -349,8 +371,12 @@ void PressClose() {
 }  // namespace Ads
 
 namespace Fakes {
-void SetAdBehaviour(AdBehaviour b) { platform_detail::SetFakeAdBehaviour(b); }
-int AdShows() { return platform_detail::AdShowCount(); }
+void SetAdBehaviour(AdBehaviour b) {
+  platform_detail::SetFakeAdBehaviour(b);
+}
+int AdShows() {
+  return platform_detail::AdShowCount();
+}
 }  // namespace Fakes
 
 }  // namespace vz

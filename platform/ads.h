@@ -40,9 +40,9 @@ struct AdRequest {
 };
 
 struct AdEventArgs {
-  std::string message;           // failure reason, "" otherwise
-  std::string rewardType;        // UserEarnedReward: "Reward"
-  double rewardAmount = 0;       // UserEarnedReward: 1
+  std::string message;      // failure reason, "" otherwise
+  std::string rewardType;   // UserEarnedReward: "Reward"
+  double rewardAmount = 0;  // UserEarnedReward: 1
 };
 
 // The advertisement an event comes from (the handle itself may be gone by then).

@@ -26,29 +26,39 @@ bool Digits(std::string_view s, size_t at, size_t n, int& out) {
 
 namespace platform_detail {
 void StartFakeClock() {
-  fakeNow() = std::chrono::time_point_cast<Clock::time_point::duration>(std::chrono::system_clock::now());
+  fakeNow() =
+      std::chrono::time_point_cast<Clock::time_point::duration>(std::chrono::system_clock::now());
 }
-void StopFakeClock() { fakeNow().reset(); }
+void StopFakeClock() {
+  fakeNow().reset();
+}
 void AdvanceFakeClock(double seconds) {
   if (fakeNow())
-    *fakeNow() += std::chrono::duration_cast<Clock::time_point::duration>(std::chrono::duration<double>(seconds));
+    *fakeNow() += std::chrono::duration_cast<Clock::time_point::duration>(
+        std::chrono::duration<double>(seconds));
 }
 }  // namespace platform_detail
 
 namespace Fakes {
-void AdvanceClock(double seconds) { platform_detail::AdvanceFakeClock(seconds); }
+void AdvanceClock(double seconds) {
+  platform_detail::AdvanceFakeClock(seconds);
+}
 bool SetClockLocal(std::string_view text) {
   auto t = Clock::ParseLocal(text);
   if (!t || !fakeNow()) return false;
   *fakeNow() = *t;
   return true;
 }
-std::chrono::system_clock::time_point ClockNow() { return Clock::Now(); }
+std::chrono::system_clock::time_point ClockNow() {
+  return Clock::Now();
+}
 }  // namespace Fakes
 
 namespace Clock {
 
-time_point Now() { return fakeNow() ? *fakeNow() : std::chrono::system_clock::now(); }
+time_point Now() {
+  return fakeNow() ? *fakeNow() : std::chrono::system_clock::now();
+}
 
 std::string FormatLocal(time_point t) {
   auto secs = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -61,8 +71,8 @@ std::string FormatLocal(time_point t) {
 }
 
 std::optional<time_point> ParseLocal(std::string_view s) {
-  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' ||
-      s[16] != ':')
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != ' ' && s[10] != 'T') ||
+      s[13] != ':' || s[16] != ':')
     return std::nullopt;
   int y, mo, d, h, mi, se;
   if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
@@ -80,8 +90,8 @@ std::optional<time_point> ParseLocal(std::string_view s) {
   std::time_t tt = std::mktime(&tm);
   if (tt == static_cast<std::time_t>(-1) && !(y == 1969 || y == 1970)) return std::nullopt;
   // mktime normalises 31 April to 1 May and skipped summer-time hours: refuse those.
-  if (tm.tm_year != y - 1900 || tm.tm_mon != mo - 1 || tm.tm_mday != d || tm.tm_hour != h || tm.tm_min != mi ||
-      tm.tm_sec != se)
+  if (tm.tm_year != y - 1900 || tm.tm_mon != mo - 1 || tm.tm_mday != d || tm.tm_hour != h ||
+      tm.tm_min != mi || tm.tm_sec != se)
     return std::nullopt;
   return std::chrono::system_clock::from_time_t(tt);
 }

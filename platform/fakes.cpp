@@ -8,8 +8,12 @@
 
 namespace vz::Fakes {
 
-void SetNet(NetState s) { platform_detail::SetFakeNet(s); }
-NetState Net() { return platform_detail::FakeNet(); }
+void SetNet(NetState s) {
+  platform_detail::SetFakeNet(s);
+}
+NetState Net() {
+  return platform_detail::FakeNet();
+}
 
 std::string ResolveUrlAlias(std::string_view url) {
   if (url == "probe") return Settings::Get(Settings::kProbeUrl);
@@ -18,20 +22,35 @@ std::string ResolveUrlAlias(std::string_view url) {
 }
 
 void SetHttpAnswer(std::string_view url, int status, std::string body) {
-  platform_detail::SetFakeAnswer(ResolveUrlAlias(url), std::pair<int, std::string>{status, std::move(body)});
+  platform_detail::SetFakeAnswer(ResolveUrlAlias(url),
+                                 std::pair<int, std::string>{status, std::move(body)});
 }
 
-void SetHttpConnectionError(std::string_view url) { platform_detail::SetFakeAnswer(ResolveUrlAlias(url), std::nullopt); }
+void SetHttpConnectionError(std::string_view url) {
+  platform_detail::SetFakeAnswer(ResolveUrlAlias(url), std::nullopt);
+}
 
-std::vector<std::string> HttpRequestsSent() { return platform_detail::FakeRequests(); }
+std::vector<std::string> HttpRequestsSent() {
+  return platform_detail::FakeRequests();
+}
 
-void SetDisplayLanguage(std::string_view code) { Localization::SetLanguage(code); }
+void SetDisplayLanguage(std::string_view code) {
+  Localization::SetLanguage(code);
+}
 
-void QueueRandomInt(int32_t value) { Random::QueueInt(value); }
-void QueueRandomFloat(float value) { Random::QueueFloat(value); }
+void QueueRandomInt(int32_t value) {
+  Random::QueueInt(value);
+}
+void QueueRandomFloat(float value) {
+  Random::QueueFloat(value);
+}
 
-size_t LogMark() { return platform_detail::KeptLogMark(); }
-std::vector<std::string> LogLinesSince(size_t mark) { return platform_detail::KeptLogLinesSince(mark); }
+size_t LogMark() {
+  return platform_detail::KeptLogMark();
+}
+std::vector<std::string> LogLinesSince(size_t mark) {
+  return platform_detail::KeptLogLinesSince(mark);
+}
 bool LogContainsSince(size_t mark, std::string_view text) {
   for (const auto& line : platform_detail::KeptLogLinesSince(mark))
     if (line.find(text) != std::string::npos) return true;

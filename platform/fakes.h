@@ -29,8 +29,9 @@ NetState Net();
 // any other address -> connection error (a script never reaches the outside world).
 void SetHttpAnswer(std::string_view url, int status, std::string body);
 void SetHttpConnectionError(std::string_view url);
-std::string ResolveUrlAlias(std::string_view url);  // "probe"/"version" -> the address, else unchanged
-std::vector<std::string> HttpRequestsSent();        // addresses requested so far, in order
+std::string ResolveUrlAlias(
+    std::string_view url);                    // "probe"/"version" -> the address, else unchanged
+std::vector<std::string> HttpRequestsSent();  // addresses requested so far, in order
 
 // ---- advertising (`ads`, `expect ad-shows`) ----------------------------------
 // Loading and showing are two independent behaviours; each command sets one of them.
@@ -45,8 +46,9 @@ void SetAdBehaviour(AdBehaviour);
 int AdShows();  // advertisements that were shown (a failed show does not count)
 
 // ---- languages (`syslang`, `lang`) -------------------------------------------
-void SetSystemLanguage(std::string_view code);   // "it", "it_IT.UTF-8", "es" ... (OS::SystemLanguage);
-                                                 // "en" by default, whatever the machine's locale
+void SetSystemLanguage(
+    std::string_view code);  // "it", "it_IT.UTF-8", "es" ... (OS::SystemLanguage);
+                             // "en" by default, whatever the machine's locale
 void SetDisplayLanguage(std::string_view code);  // same as Localization::SetLanguage
 
 // ---- random (`rng`) ----------------------------------------------------------
@@ -58,8 +60,9 @@ void QueueRandomFloat(float value);
 // ---- wall clock (`clock`, `leave`) -------------------------------------------
 // Starts at the real time at Install and advances with every frame by that frame's
 // delta (Platform::Tick). Clock::Now() reads it.
-void AdvanceClock(double seconds);                 // negative moves it back
-bool SetClockLocal(std::string_view localDateTime);  // "YYYY-MM-DDTHH:MM:SS" or "YYYY-MM-DD HH:MM:SS"; false if malformed
+void AdvanceClock(double seconds);                   // negative moves it back
+bool SetClockLocal(std::string_view localDateTime);  // "YYYY-MM-DDTHH:MM:SS" or "YYYY-MM-DD
+                                                     // HH:MM:SS"; false if malformed
 std::chrono::system_clock::time_point ClockNow();
 
 // ---- operating system (`expect opened`) --------------------------------------
@@ -82,8 +85,8 @@ std::vector<PendingNotification> PendingNotifications();
 // Every line written through the log since Install is kept in memory (text without the
 // time stamp, prefixed by its level: "[info] ", "[warning] ", "[error] "); the real
 // services keep only the last thousand.
-size_t LogMark();                                      // position after the last line written
-std::vector<std::string> LogLinesSince(size_t mark);   // lines written at or after `mark`
+size_t LogMark();                                     // position after the last line written
+std::vector<std::string> LogLinesSince(size_t mark);  // lines written at or after `mark`
 bool LogContainsSince(size_t mark, std::string_view text);
 
 }  // namespace vz::Fakes

@@ -59,8 +59,8 @@ bool FsyncFolder(const std::string& folder, std::string* error) {
 }
 
 bool WithinFolder(const std::string& path, const std::string& folder) {
-  return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
-         path[folder.size()] == '/';
+  return !folder.empty() && path.size() > folder.size() + 1 &&
+         path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 // Turns a caller's path into an absolute path inside the data folder (or, for reads, the
@@ -109,7 +109,9 @@ void SetFolders(std::string dataDir, std::string shippedDir) {
   folders() = {std::move(dataDir), std::move(shippedDir)};
 }
 
-void ClearFolders() { folders() = {}; }
+void ClearFolders() {
+  folders() = {};
+}
 
 // A writer killed between creating its temporary file and the rename leaves the file
 // behind; it never replaced anything, so it can go.
@@ -201,7 +203,9 @@ std::string PersistentDataPath() {
   return d;
 }
 
-std::string ShippedDataPath() { return folders().shipped; }
+std::string ShippedDataPath() {
+  return folders().shipped;
+}
 
 std::string Combine(std::string_view folder, std::string_view name) {
   std::string out(folder);
@@ -242,7 +246,8 @@ bool Rename(std::string_view from, std::string_view to, std::string* error) {
     if (error) *error = ErrnoText("cannot rename", *a);
     return false;
   }
-  return FsyncFolder(ParentOf(*b), error) && (ParentOf(*a) == ParentOf(*b) || FsyncFolder(ParentOf(*a), error));
+  return FsyncFolder(ParentOf(*b), error) &&
+         (ParentOf(*a) == ParentOf(*b) || FsyncFolder(ParentOf(*a), error));
 }
 
 bool Remove(std::string_view path, std::string* error) {
@@ -296,7 +301,9 @@ bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::s
   return true;
 }
 
-uint64_t AtomicWriteCount() { return writeCount.load(std::memory_order_relaxed); }
+uint64_t AtomicWriteCount() {
+  return writeCount.load(std::memory_order_relaxed);
+}
 
 }  // namespace Files
 }  // namespace vz

@@ -14,17 +14,20 @@
 namespace vz::Files {
 
 std::string PersistentDataPath();  // created on demand with mode 0700
-std::string ShippedDataPath();     // source tree data/ when run from the build, else the installed data folder
+std::string
+ShippedDataPath();  // source tree data/ when run from the build, else the installed data folder
 std::string Combine(std::string_view folder, std::string_view name);  // folder + "/" + name
 
 bool Exists(std::string_view path);
 std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr);
 bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
-bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);  // both in the data folder
-bool Remove(std::string_view path, std::string* error = nullptr);                      // data folder only
+bool Rename(std::string_view from, std::string_view to,
+            std::string* error = nullptr);                         // both in the data folder
+bool Remove(std::string_view path, std::string* error = nullptr);  // data folder only
 
 // The atomic write itself, for any absolute path (used by the platform's own files too).
-bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::string* error = nullptr);
+bool AtomicWrite(const std::string& absolutePath, std::string_view bytes,
+                 std::string* error = nullptr);
 uint64_t AtomicWriteCount();  // successful atomic writes since start (tests count disk writes)
 
 }  // namespace vz::Files

@@ -34,7 +34,8 @@ namespace {
 // ---- fake network
 struct FakeNetState {
   Fakes::NetState net = Fakes::NetState::Online;
-  std::map<std::string, std::optional<std::pair<int, std::string>>, std::less<>> answers;  // nullopt: connection error
+  std::map<std::string, std::optional<std::pair<int, std::string>>, std::less<>>
+      answers;  // nullopt: connection error
   std::vector<std::string> requests;
 };
 FakeNetState& fake() {
@@ -105,7 +106,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return cancelAll.load() ? 1 : 0; }
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return cancelAll.load() ? 1 : 0;
+}
 
 bool IsConnectionError(CURLcode c) {
   switch (c) {
@@ -136,7 +139,8 @@ HttpResult CurlGet(std::string_view url, const HttpOptions& options) {
   HttpResult r;
   std::string u(url);
   // file: only for the shipped version file named in the settings.
-  bool allowFile = IsFileUrl(u) && Settings::Has(Settings::kVersionUrl) && u == Settings::Get(Settings::kVersionUrl);
+  bool allowFile = IsFileUrl(u) && Settings::Has(Settings::kVersionUrl) &&
+                   u == Settings::Get(Settings::kVersionUrl);
   CURL* curl = curl_easy_init();
   if (!curl) {
     r.error = "cannot start an HTTP request";
@@ -287,12 +291,18 @@ void ShutdownHttp() {
   w->thread.join();
   cancelAll = false;
 }
-void SetFakeNet(Fakes::NetState s) { fake().net = s; }
-Fakes::NetState FakeNet() { return fake().net; }
+void SetFakeNet(Fakes::NetState s) {
+  fake().net = s;
+}
+Fakes::NetState FakeNet() {
+  return fake().net;
+}
 void SetFakeAnswer(const std::string& url, std::optional<std::pair<int, std::string>> answer) {
   fake().answers[url] = std::move(answer);
 }
-std::vector<std::string> FakeRequests() { return fake().requests; }
+std::vector<std::string> FakeRequests() {
+  return fake().requests;
+}
 }  // namespace platform_detail
 
 namespace Http {
@@ -301,7 +311,8 @@ HttpResult Get(std::string_view url, const HttpOptions& options) {
   return platform_detail::FakeMode() ? FakeGet(url, options) : CurlGet(url, options);
 }
 
-std::shared_ptr<const HttpRequest> Send(std::string_view url, std::function<void(const HttpResult&)> onDone,
+std::shared_ptr<const HttpRequest> Send(std::string_view url,
+                                        std::function<void(const HttpResult&)> onDone,
                                         const HttpOptions& options) {
   auto request = std::make_shared<HttpRequest>();
   HttpAccess::SetUrl(*request, std::string(url));

@@ -53,7 +53,8 @@ namespace Http {
 HttpResult Get(std::string_view url, const HttpOptions& options = {});  // blocking
 // Runs on the platform's worker thread; the result is handed to the main thread through
 // Runtime::PostToMainThread, where the request turns done and `onDone` (optional) runs.
-std::shared_ptr<const HttpRequest> Send(std::string_view url, std::function<void(const HttpResult&)> onDone = {},
+std::shared_ptr<const HttpRequest> Send(std::string_view url,
+                                        std::function<void(const HttpResult&)> onDone = {},
                                         const HttpOptions& options = {});
 }  // namespace Http
 

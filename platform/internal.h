@@ -58,8 +58,8 @@ bool FakeQuitRequested();
 // Starts a program with an argument vector (searched in PATH), stdin/stdout/stderr on
 // /dev/null; waits at most `timeout` for it (then kills it). Exit status, or nullopt when
 // it could not start or was killed.
-std::optional<int> RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                              std::string* error = nullptr);
+std::optional<int> RunProgram(const std::vector<std::string>& argv,
+                              std::chrono::milliseconds timeout, std::string* error = nullptr);
 // Starts a program and does not wait (a detached reaper collects it).
 bool StartProgram(const std::vector<std::string>& argv, std::string* error = nullptr);
 bool FindInPath(std::string_view program);

@@ -116,7 +116,8 @@ class Reader {
         } else {
           auto s = v.get<int64_t>();
           if (s < static_cast<int64_t>(std::numeric_limits<F>::min()) ||
-              (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<F>::max())))
+              (s > 0 &&
+               static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<F>::max())))
             return OutOfRange(where);
           field = static_cast<F>(s);
         }

@@ -38,8 +38,10 @@ namespace platform_detail {
 void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
   UnloadPhrases();
   auto& s = state();
-  if (auto k = Known(lang)) s.configured = *k;
-  else Debug::LogWarning("Localization: unknown language '" + lang + "', choosing automatically");
+  if (auto k = Known(lang))
+    s.configured = *k;
+  else
+    Debug::LogWarning("Localization: unknown language '" + lang + "', choosing automatically");
   std::string path = shippedDir + "/phrases.json";
   std::string error;
   auto text = ReadWholeFile(path, &error);
@@ -54,17 +56,23 @@ void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
   }
   for (auto lang = root.begin(); lang != root.end(); ++lang) {
     if (!lang->is_object()) {
-      Debug::LogError("Localization: " + path + ": language '" + lang.key() + "' is not an object, ignored");
+      Debug::LogError("Localization: " + path + ": language '" + lang.key() +
+                      "' is not an object, ignored");
       continue;
     }
     auto& phrases = s.table[lang.key()];
     for (auto p = lang->begin(); p != lang->end(); ++p) {
-      if (p->is_string()) phrases[p.key()] = p->get<std::string>();
-      else Debug::LogError("Localization: " + path + ": " + lang.key() + "." + p.key() + " is not a text, ignored");
+      if (p->is_string())
+        phrases[p.key()] = p->get<std::string>();
+      else
+        Debug::LogError("Localization: " + path + ": " + lang.key() + "." + p.key() +
+                        " is not a text, ignored");
     }
   }
 }
-void UnloadPhrases() { state() = PhraseState{}; }
+void UnloadPhrases() {
+  state() = PhraseState{};
+}
 }  // namespace platform_detail
 
 namespace Localization {

@@ -1,5 +1,7 @@
 // The log sink: veravoz.log in the data folder (rotated), stderr when verbose, and in
 // fake mode a memory copy the driver's `expect log` reads.
+#include "engine/log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +12,13 @@
 #include <mutex>
 #include <string>
 
-#include "engine/log.h"
 #include "platform/fakes.h"
 #include "platform/internal.h"
 
 namespace vz {
 namespace {
 
-constexpr size_t kKeepFiles = 3;           // veravoz.log, .1, .2
+constexpr size_t kKeepFiles = 3;  // veravoz.log, .1, .2
 // Memory copy of recent lines, oldest dropped: the driver's `expect log` needs a whole
 // script's lines; the window keeps a few for diagnostics.
 constexpr size_t kMaxKeptLinesFake = 200000;
@@ -42,9 +43,12 @@ LogState& state() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -99,7 +103,8 @@ void Sink(LogLevel level, std::string_view text) {
     }
   }
   // Without a log file, warnings and errors must still reach someone.
-  if (s.verbose || (s.fd < 0 && level != LogLevel::Info)) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (s.verbose || (s.fd < 0 && level != LogLevel::Info))
+    std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.keepLines) {
     s.lines.push_back(std::string("[") + LevelName(level) + "] " + std::string(text));
     if (s.lines.size() > s.keepLines) {

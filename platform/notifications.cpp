@@ -47,19 +47,24 @@ bool DesktopAvailable() {
   if (!s.available) {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    bool session = IsFolder(runtimeDir) &&
-                   ((bus && *bus) || ::access((std::string(runtimeDir) + "/bus").c_str(), F_OK) == 0);
-    s.available = session && platform_detail::FindInPath("systemd-run") && platform_detail::FindInPath("notify-send") &&
+    bool session =
+        IsFolder(runtimeDir) &&
+        ((bus && *bus) || ::access((std::string(runtimeDir) + "/bus").c_str(), F_OK) == 0);
+    s.available = session && platform_detail::FindInPath("systemd-run") &&
+                  platform_detail::FindInPath("notify-send") &&
                   platform_detail::FindInPath("systemctl");
   }
   if (!*s.available && !s.reportedUnavailable) {
     s.reportedUnavailable = true;
-    Debug::Log("Notifications: unavailable (needs a systemd user session, systemd-run and notify-send)");
+    Debug::Log(
+        "Notifications: unavailable (needs a systemd user session, systemd-run and notify-send)");
   }
   return *s.available;
 }
 
-std::string UnitPrefix() { return "veravoz-reminder-" + std::to_string(::getpid()) + "-"; }
+std::string UnitPrefix() {
+  return "veravoz-reminder-" + std::to_string(::getpid()) + "-";
+}
 
 bool Run(const std::vector<std::string>& argv) {
   std::string error;
@@ -74,19 +79,24 @@ bool Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 namespace platform_detail {
-void ResetNotifications() { state() = NotificationState{}; }
+void ResetNotifications() {
+  state() = NotificationState{};
+}
 std::vector<Fakes::PendingNotification> FakePendingNotifications() {
   std::vector<Fakes::PendingNotification> out;
   auto now = Clock::Now();
   for (const auto& [id, n] : state().byId)
     if (!n.cancelled && n.notification.fireTime > now)
-      out.push_back({id, n.notification.title, n.notification.text, n.channel, n.notification.fireTime});
+      out.push_back(
+          {id, n.notification.title, n.notification.text, n.channel, n.notification.fireTime});
   return out;
 }
 }  // namespace platform_detail
 
 namespace Fakes {
-std::vector<PendingNotification> PendingNotifications() { return platform_detail::FakePendingNotifications(); }
+std::vector<PendingNotification> PendingNotifications() {
+  return platform_detail::FakePendingNotifications();
+}
 }  // namespace Fakes
 
 namespace Notifications {
@@ -163,10 +173,14 @@ void CancelAll() {
 
 const char* StatusName(NotificationStatus status) {
   switch (status) {
-    case NotificationStatus::Unavailable: return "unavailable";
-    case NotificationStatus::Unknown: return "unknown";
-    case NotificationStatus::Scheduled: return "scheduled";
-    case NotificationStatus::Delivered: return "delivered";
+    case NotificationStatus::Unavailable:
+      return "unavailable";
+    case NotificationStatus::Unknown:
+      return "unknown";
+    case NotificationStatus::Scheduled:
+      return "scheduled";
+    case NotificationStatus::Delivered:
+      return "delivered";
   }
   return "unknown";
 }

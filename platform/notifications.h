@@ -27,10 +27,11 @@ struct LocalNotification {
 
 namespace Notifications {
 void RegisterChannel(const NotificationChannel&);
-int Schedule(const LocalNotification&, std::string_view channelId);  // id > 0, or 0 when it could not be scheduled
+int Schedule(const LocalNotification&,
+             std::string_view channelId);  // id > 0, or 0 when it could not be scheduled
 NotificationStatus Status(int id);
 void CancelAllDisplayed();
-void CancelAll();  // scheduled and displayed
+void CancelAll();                            // scheduled and displayed
 const char* StatusName(NotificationStatus);  // "unavailable", "unknown", "scheduled", "delivered"
 }  // namespace Notifications
 

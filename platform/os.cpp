@@ -43,7 +43,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 // Only web pages and mail drafts leave the game; a local path or another scheme could
 // make xdg-open run something.
 bool AcceptableUrl(std::string_view url, std::string* why) {
-  if (!(StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "mailto:"))) {
+  if (!(StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+        StartsWithNoCase(url, "mailto:"))) {
     *why = "only http, https and mailto addresses are opened";
     return false;
   }
@@ -94,9 +95,15 @@ void ResetOs() {
   state() = OsState{};
   if (FakeMode()) state().fakeSystemLanguage = "en";
 }
-void SetFakeSystemLanguage(std::optional<std::string> code) { state().fakeSystemLanguage = std::move(code); }
-std::string FakeLastOpened() { return state().lastOpened; }
-bool FakeQuitRequested() { return state().quitRequested; }
+void SetFakeSystemLanguage(std::optional<std::string> code) {
+  state().fakeSystemLanguage = std::move(code);
+}
+std::string FakeLastOpened() {
+  return state().lastOpened;
+}
+bool FakeQuitRequested() {
+  return state().quitRequested;
+}
 
 std::string NormalizeLanguage(std::string_view locale) {
   std::string code;
@@ -109,7 +116,8 @@ std::string NormalizeLanguage(std::string_view locale) {
 }
 
 bool FindInPath(std::string_view program) {
-  if (program.find('/') != std::string_view::npos) return ::access(std::string(program).c_str(), X_OK) == 0;
+  if (program.find('/') != std::string_view::npos)
+    return ::access(std::string(program).c_str(), X_OK) == 0;
   const char* path = std::getenv("PATH");
   if (!path) return false;
   std::string_view p(path);
@@ -118,14 +126,15 @@ bool FindInPath(std::string_view program) {
     size_t j = p.find(':', i);
     if (j == std::string_view::npos) j = p.size();
     std::string dir(p.substr(i, j - i));
-    if (!dir.empty() && ::access((dir + "/" + std::string(program)).c_str(), X_OK) == 0) return true;
+    if (!dir.empty() && ::access((dir + "/" + std::string(program)).c_str(), X_OK) == 0)
+      return true;
     i = j + 1;
   }
   return false;
 }
 
-std::optional<int> RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                              std::string* error) {
+std::optional<int> RunProgram(const std::vector<std::string>& argv,
+                              std::chrono::milliseconds timeout, std::string* error) {
   pid_t pid = Spawn(argv, error);
   if (pid < 0) return std::nullopt;
   auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -164,9 +173,15 @@ bool StartProgram(const std::vector<std::string>& argv, std::string* error) {
 }  // namespace platform_detail
 
 namespace Fakes {
-std::string LastOpenedUrl() { return state().lastOpened; }
-bool QuitRequested() { return state().quitRequested; }
-void SetSystemLanguage(std::string_view code) { state().fakeSystemLanguage = std::string(code); }
+std::string LastOpenedUrl() {
+  return state().lastOpened;
+}
+bool QuitRequested() {
+  return state().quitRequested;
+}
+void SetSystemLanguage(std::string_view code) {
+  state().fakeSystemLanguage = std::string(code);
+}
 }  // namespace Fakes
 
 namespace OS {
@@ -197,7 +212,8 @@ void Quit() {
 }
 
 std::string SystemLanguage() {
-  if (state().fakeSystemLanguage) return platform_detail::NormalizeLanguage(*state().fakeSystemLanguage);
+  if (state().fakeSystemLanguage)
+    return platform_detail::NormalizeLanguage(*state().fakeSystemLanguage);
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(name);
     if (v && *v) return platform_detail::NormalizeLanguage(v);
@@ -205,9 +221,13 @@ std::string SystemLanguage() {
   return "en";
 }
 
-bool SystemLanguageIsItalian() { return SystemLanguage() == "it"; }
+bool SystemLanguageIsItalian() {
+  return SystemLanguage() == "it";
+}
 
-std::string AppVersion() { return VERAVOZ_VERSION; }
+std::string AppVersion() {
+  return VERAVOZ_VERSION;
+}
 
 std::string EscapeURL(std::string_view text) {
   static const char* hex = "0123456789ABCDEF";

@@ -7,8 +7,9 @@
 #include <string_view>
 
 namespace vz::OS {
-bool OpenURL(std::string_view url);  // false (and an error log) when refused or xdg-open cannot start
-void Quit();                         // asks the runtime to end (Application::Quit)
+bool OpenURL(
+    std::string_view url);  // false (and an error log) when refused or xdg-open cannot start
+void Quit();                // asks the runtime to end (Application::Quit)
 // Two-letter lower-case code from LC_ALL, LC_MESSAGES, LANG (first one set and not empty):
 // "it_IT.UTF-8" -> "it"; "C", "POSIX" or nothing -> "en".
 std::string SystemLanguage();

@@ -41,11 +41,15 @@ class PlatformPump : public Component {
 }  // namespace
 
 namespace platform_detail {
-bool FakeMode() { return state().installed && state().config.fake; }
+bool FakeMode() {
+  return state().installed && state().config.fake;
+}
 }  // namespace platform_detail
 
 namespace Fakes {
-bool Active() { return platform_detail::FakeMode(); }
+bool Active() {
+  return platform_detail::FakeMode();
+}
 }  // namespace Fakes
 
 namespace Platform {
@@ -55,7 +59,8 @@ void Install(const PlatformConfig& config) {
   auto& s = state();
   s.config = config;
   std::string dataDir = config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir;
-  std::string shipped = config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir;
+  std::string shipped =
+      config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir;
   std::string folderError;
   bool folderOk = platform_detail::EnsureFolder(dataDir, &folderError);
   platform_detail::SetFolders(dataDir, shipped);
@@ -64,12 +69,15 @@ void Install(const PlatformConfig& config) {
   s.config.shippedDataDir = shipped;
   s.installed = true;
 
-  platform_detail::InstallLog(folderOk ? Files::PersistentDataPath() : std::string(), config.verbose, config.fake);
+  platform_detail::InstallLog(folderOk ? Files::PersistentDataPath() : std::string(),
+                              config.verbose, config.fake);
   if (!folderOk) Debug::LogError("Platform: " + folderError);
   platform_detail::ResetOs();
   platform_detail::ResetRandom(config.seed);
-  if (config.fake) platform_detail::StartFakeClock();
-  else platform_detail::StopFakeClock();
+  if (config.fake)
+    platform_detail::StartFakeClock();
+  else
+    platform_detail::StopFakeClock();
   platform_detail::LoadSettings(shipped, config.settingsFile);
   platform_detail::LoadPhrases(shipped, config.lang);
   platform_detail::ResetHttp();
@@ -98,8 +106,12 @@ void Shutdown() {
   platform_detail::ResetOs();  // no fake language or recorded address outlives the fakes
 }
 
-bool Installed() { return state().installed; }
-const PlatformConfig& Config() { return state().config; }
+bool Installed() {
+  return state().installed;
+}
+const PlatformConfig& Config() {
+  return state().config;
+}
 
 void AttachToRuntime() {
   auto& s = state();
@@ -145,7 +157,9 @@ void OnApplicationFocus(bool focused) {
   if (!focused) platform_detail::FlushPrefs();
 }
 
-void OnApplicationQuit() { platform_detail::FlushPrefs(); }
+void OnApplicationQuit() {
+  platform_detail::FlushPrefs();
+}
 
 }  // namespace Platform
 }  // namespace vz

@@ -21,18 +21,18 @@
 namespace vz {
 
 struct PlatformConfig {
-  std::string dataDir;       // --data-dir; empty: $XDG_DATA_HOME/veravoz, else ~/.local/share/veravoz
+  std::string dataDir;  // --data-dir; empty: $XDG_DATA_HOME/veravoz, else ~/.local/share/veravoz
   std::string settingsFile;  // --settings; laid over the shipped data/settings.json
   std::string lang;          // --lang it|en; empty: a "language" setting, else the system language
   std::optional<uint64_t> seed;  // --seed
-  bool verbose = false;      // --verbose: log lines also go to stderr
-  bool fake = false;         // headless fakes instead of the desktop services
-  std::string shippedDataDir;  // tests only: replaces the shipped data folder
+  bool verbose = false;          // --verbose: log lines also go to stderr
+  bool fake = false;             // headless fakes instead of the desktop services
+  std::string shippedDataDir;    // tests only: replaces the shipped data folder
 };
 
 namespace Platform {
 void Install(const PlatformConfig&);  // a second Install shuts the first down
-void Shutdown();                      // flushes the preferences, joins workers, restores the log sink
+void Shutdown();  // flushes the preferences, joins workers, restores the log sink
 bool Installed();
 const PlatformConfig& Config();
 
@@ -40,7 +40,8 @@ const PlatformConfig& Config();
 void AttachToRuntime();
 
 // What the pump does; callable directly by an owner without a pump object.
-void Tick(float deltaSeconds);    // once per frame: fake clock, fake ad loads, timed preference flush, scene change flush
+void Tick(float deltaSeconds);  // once per frame: fake clock, fake ad loads, timed preference
+                                // flush, scene change flush
 void OnApplicationPause(bool paused);
 void OnApplicationFocus(bool focused);
 void OnApplicationQuit();

@@ -36,7 +36,9 @@ std::chrono::steady_clock::time_point NowSteady() {
   return s.now ? s.now() : std::chrono::steady_clock::now();
 }
 
-std::string FilePath() { return Files::Combine(Files::PersistentDataPath(), kFileName); }
+std::string FilePath() {
+  return Files::Combine(Files::PersistentDataPath(), kFileName);
+}
 
 Json::Value FloatJson(float f) {
   if (std::isnan(f)) return "nan";
@@ -56,9 +58,12 @@ std::string Serialize(const PrefsState& s) {
   Json::Value root = Json::Value::object();
   for (const auto& [key, value] : s.values) {
     Json::Value entry = Json::Value::object();
-    if (auto* i = std::get_if<int32_t>(&value)) entry["int"] = *i;
-    else if (auto* f = std::get_if<float>(&value)) entry["float"] = FloatJson(*f);
-    else entry["text"] = std::get<std::string>(value);
+    if (auto* i = std::get_if<int32_t>(&value))
+      entry["int"] = *i;
+    else if (auto* f = std::get_if<float>(&value))
+      entry["float"] = FloatJson(*f);
+    else
+      entry["text"] = std::get<std::string>(value);
     root[key] = std::move(entry);
   }
   return root.dump(2) + "\n";
@@ -166,12 +171,16 @@ void UnloadPrefs() {
   s.loaded = false;
   s.dirty = false;
 }
-void FlushPrefs() { Flush(state()); }
+void FlushPrefs() {
+  Flush(state());
+}
 void PrefsTick() {
   auto& s = state();
   if (s.dirty && NowSteady() - s.lastWrite >= kFlushInterval) Flush(s);
 }
-void SetPrefsClockForTests(SteadyNow now) { state().now = std::move(now); }
+void SetPrefsClockForTests(SteadyNow now) {
+  state().now = std::move(now);
+}
 }  // namespace platform_detail
 
 namespace PlayerPrefs {
@@ -199,11 +208,21 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
   return std::string(defaultValue);
 }
 
-void SetInt(std::string_view key, int32_t value) { Store(key, value); }
-void SetFloat(std::string_view key, float value) { Store(key, value); }
-void SetString(std::string_view key, std::string value) { Store(key, std::move(value)); }
-bool HasKey(std::string_view key) { return Find(key) != nullptr; }
-void Save() { Flush(state()); }
+void SetInt(std::string_view key, int32_t value) {
+  Store(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+  Store(key, value);
+}
+void SetString(std::string_view key, std::string value) {
+  Store(key, std::move(value));
+}
+bool HasKey(std::string_view key) {
+  return Find(key) != nullptr;
+}
+void Save() {
+  Flush(state());
+}
 
 std::optional<PrefValue> Raw(std::string_view key) {
   const PrefValue* v = Find(key);
@@ -217,7 +236,9 @@ std::vector<std::pair<std::string, PrefValue>> All() {
   return out;
 }
 
-std::string FileName() { return kFileName; }
+std::string FileName() {
+  return kFileName;
+}
 
 }  // namespace PlayerPrefs
 }  // namespace vz

@@ -32,8 +32,10 @@ void ResetRandom(std::optional<uint64_t> seed) {
   auto& s = state();
   s.ints.clear();
   s.floats.clear();
-  if (seed) SeedEngine(s, *seed);
-  else SeedEngine(s, (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}());
+  if (seed)
+    SeedEngine(s, *seed);
+  else
+    SeedEngine(s, (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}());
 }
 }  // namespace platform_detail
 
@@ -73,9 +75,15 @@ float Range(float minInclusive, float maxInclusive) {
   return std::clamp(v, lo, hi);
 }
 
-void Seed(uint64_t seed) { SeedEngine(state(), seed); }
-void QueueInt(int32_t value) { state().ints.push_back(value); }
-void QueueFloat(float value) { state().floats.push_back(value); }
+void Seed(uint64_t seed) {
+  SeedEngine(state(), seed);
+}
+void QueueInt(int32_t value) {
+  state().ints.push_back(value);
+}
+void QueueFloat(float value) {
+  state().floats.push_back(value);
+}
 
 }  // namespace Random
 }  // namespace vz

@@ -27,14 +27,20 @@ std::string Expand(std::string value, const std::string& shippedDir) {
   if (value.rfind("file:", 0) == 0) {
     folder.clear();
     for (char c : shippedDir) {
-      if (c == ' ') folder += "%20";
-      else if (c == '%') folder += "%25";
-      else if (c == '#') folder += "%23";
-      else if (c == '?') folder += "%3F";
-      else folder += c;
+      if (c == ' ')
+        folder += "%20";
+      else if (c == '%')
+        folder += "%25";
+      else if (c == '#')
+        folder += "%23";
+      else if (c == '?')
+        folder += "%3F";
+      else
+        folder += c;
     }
   }
-  for (size_t at = value.find(token); at != std::string::npos; at = value.find(token, at + folder.size()))
+  for (size_t at = value.find(token); at != std::string::npos;
+       at = value.find(token, at + folder.size()))
     value.replace(at, token.size(), folder);
   return value;
 }
@@ -43,10 +49,14 @@ void Flatten(const nlohmann::json& node, const std::string& prefix, const std::s
              const std::string& file) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-    if (it->is_object()) Flatten(*it, key, shippedDir, file);
-    else if (it->is_string()) state().values[key] = Expand(it->get<std::string>(), shippedDir);
-    else if (it->is_number() || it->is_boolean()) state().values[key] = it->dump();
-    else Debug::LogError("Settings: " + file + ": '" + key + "' must be a text, ignored");
+    if (it->is_object())
+      Flatten(*it, key, shippedDir, file);
+    else if (it->is_string())
+      state().values[key] = Expand(it->get<std::string>(), shippedDir);
+    else if (it->is_number() || it->is_boolean())
+      state().values[key] = it->dump();
+    else
+      Debug::LogError("Settings: " + file + ": '" + key + "' must be a text, ignored");
   }
 }
 
@@ -85,9 +95,12 @@ const std::string& Get(std::string_view key) {
   auto& s = state();
   auto it = s.values.find(key);
   if (it != s.values.end()) return it->second;
-  if (s.reportedMissing.emplace(key).second) Debug::LogError("Settings: no value for '" + std::string(key) + "'");
+  if (s.reportedMissing.emplace(key).second)
+    Debug::LogError("Settings: no value for '" + std::string(key) + "'");
   return empty;
 }
-bool Has(std::string_view key) { return state().values.count(key) != 0; }
+bool Has(std::string_view key) {
+  return state().values.count(key) != 0;
+}
 }  // namespace Settings
 }  // namespace vz

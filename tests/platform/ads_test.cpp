@@ -1,5 +1,7 @@
 // The advertising service: hand-over to the main thread at step 9, the fake's behaviours,
 // and the desktop placeholder's pause, countdown, reward and close.
+#include "platform/ads.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,7 +11,6 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "helpers.h"
-#include "platform/ads.h"
 #include "platform/internal.h"
 
 namespace vz {
@@ -59,8 +60,12 @@ class AdsTest : public PlatformTest {
                                                    {AdEvent::Closed, "closed"},
                                                    {AdEvent::UserEarnedReward, "earned"}};
     for (auto [event, name] : all)
-      ad.Subscribe(event, [&log, name = std::string(name)](const AdSender&, const AdEventArgs&) { log.push_back(name); },
-                   owner);
+      ad.Subscribe(
+          event,
+          [&log, name = std::string(name)](const AdSender&, const AdEventArgs&) {
+            log.push_back(name);
+          },
+          owner);
   }
 
   std::unique_ptr<Runtime> runtime_;
@@ -76,7 +81,8 @@ TEST_F(AdsTest, EventsFromTheLoadThreadRunOnTheMainThreadAtStepNine) {
   ad.Subscribe(AdEvent::Loaded, [&](const AdSender& sender, const AdEventArgs&) {
     ++calls;
     EXPECT_EQ(std::this_thread::get_id(), main);
-    EXPECT_EQ(recorder_->lateUpdateFrame, Time::frameCount()) << "after LateUpdate of the same frame";
+    EXPECT_EQ(recorder_->lateUpdateFrame, Time::frameCount())
+        << "after LateUpdate of the same frame";
     EXPECT_EQ(sender.unitId, "unit");
     EXPECT_TRUE(ad.IsLoaded());
   });
@@ -119,13 +125,40 @@ TEST_F(AdsTest, TheFakeFollowsTheAdsCommand) {
     bool paused;  // the game went through focus/pause and back
   };
   const Case cases[] = {
-      {"earns", Fakes::AdBehaviour::Loads, Fakes::AdBehaviour::Earns, true, {"earned", "closed"}, 1, true},
-      {"closes early", Fakes::AdBehaviour::Loads, Fakes::AdBehaviour::ClosesEarly, true, {"closed"}, 1, true},
-      {"fails to show", Fakes::AdBehaviour::Loads, Fakes::AdBehaviour::FailsToShow, true, {"failed-to-show"}, 0,
-       false},
-      {"interstitial earns nothing", Fakes::AdBehaviour::Loads, Fakes::AdBehaviour::Earns, false, {"closed"}, 1,
+      {"earns",
+       Fakes::AdBehaviour::Loads,
+       Fakes::AdBehaviour::Earns,
+       true,
+       {"earned", "closed"},
+       1,
        true},
-      {"fails to load", Fakes::AdBehaviour::FailsToLoad, Fakes::AdBehaviour::Earns, true, {"failed-to-show"}, 0,
+      {"closes early",
+       Fakes::AdBehaviour::Loads,
+       Fakes::AdBehaviour::ClosesEarly,
+       true,
+       {"closed"},
+       1,
+       true},
+      {"fails to show",
+       Fakes::AdBehaviour::Loads,
+       Fakes::AdBehaviour::FailsToShow,
+       true,
+       {"failed-to-show"},
+       0,
+       false},
+      {"interstitial earns nothing",
+       Fakes::AdBehaviour::Loads,
+       Fakes::AdBehaviour::Earns,
+       false,
+       {"closed"},
+       1,
+       true},
+      {"fails to load",
+       Fakes::AdBehaviour::FailsToLoad,
+       Fakes::AdBehaviour::Earns,
+       true,
+       {"failed-to-show"},
+       0,
        false},
   };
   Start(true);
@@ -135,8 +168,10 @@ TEST_F(AdsTest, TheFakeFollowsTheAdsCommand) {
     Fakes::SetAdBehaviour(c.load);
     Fakes::SetAdBehaviour(c.show);
     std::unique_ptr<AdBase> ad;
-    if (c.rewarded) ad = std::make_unique<RewardedAd>("r");
-    else ad = std::make_unique<InterstitialAd>("i");
+    if (c.rewarded)
+      ad = std::make_unique<RewardedAd>("r");
+    else
+      ad = std::make_unique<InterstitialAd>("i");
     std::vector<std::string> log;
     SubscribeAll(*ad, log);
     ad->LoadAd(AdRequest::Builder().Build());

@@ -119,7 +119,8 @@ TEST_F(FakeClockTest, FramesMoveItOnceEvenIfTheOwnerAlsoTicks) {
 TEST_F(FakeClockTest, TheRealServicesUseTheSystemClock) {
   Install(false);
   Platform::Tick(1000.0f);
-  EXPECT_LT(std::chrono::abs(Clock::Now() - std::chrono::system_clock::now()), std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::abs(Clock::Now() - std::chrono::system_clock::now()),
+            std::chrono::seconds(2));
 }
 
 TEST(Random, IntegerDrawsStayInTheHalfOpenRange) {

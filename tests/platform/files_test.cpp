@@ -1,4 +1,6 @@
 // Files: folders, refused paths, and atomic writes that survive a kill at any moment.
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <random>
 
 #include "helpers.h"
-#include "platform/files.h"
 
 namespace vz {
 namespace {
@@ -106,7 +107,8 @@ TEST_F(FilesTest, AKilledWriterLeavesTheOldOrTheNewFile) {
   const std::string path = data() + "/playerData.json";
   auto version = [](int n) {
     // Large enough that a write takes several system calls.
-    return "{\"version\": " + std::to_string(n) + ", \"pad\": \"" + std::string(200000, 'a' + n % 26) + "\"}";
+    return "{\"version\": " + std::to_string(n) + ", \"pad\": \"" +
+           std::string(200000, 'a' + n % 26) + "\"}";
   };
   ASSERT_TRUE(Files::AtomicWrite(path, version(0)));
   std::mt19937 rng(12345);
@@ -123,7 +125,8 @@ TEST_F(FilesTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     ::waitpid(pid, &status, 0);
     std::string text = test::ReadFile(path);
     size_t at = text.find(": ");
-    ASSERT_NE(at, std::string::npos) << "round " << round << ": file is " << text.size() << " bytes";
+    ASSERT_NE(at, std::string::npos)
+        << "round " << round << ": file is " << text.size() << " bytes";
     int n = std::atoi(text.c_str() + at + 2);
     ASSERT_EQ(text, version(n)) << "round " << round << " left a damaged file";
     ASSERT_GE(n, lastSeen);
@@ -134,7 +137,8 @@ TEST_F(FilesTest, AKilledWriterLeavesTheOldOrTheNewFile) {
   test::WriteFile(data() + "/.tmp-but-not-ours", "keep");
   Install();
   for (auto& e : std::filesystem::directory_iterator(data()))
-    EXPECT_EQ(e.path().filename().string().find(".playerData.json.tmp-"), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().filename().string().find(".playerData.json.tmp-"), std::string::npos)
+        << e.path();
   EXPECT_EQ(test::ReadFile(data() + "/.tmp-but-not-ours"), "keep");
   EXPECT_TRUE(Files::Exists("playerData.json"));
 }

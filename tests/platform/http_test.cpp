@@ -1,5 +1,7 @@
 // The HTTP client against a real server on 127.0.0.1, the asynchronous hand-over, and
 // the fake network of the driver.
+#include "platform/http.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,7 +15,6 @@
 
 #include "engine/runtime.h"
 #include "helpers.h"
-#include "platform/http.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 
@@ -32,7 +33,8 @@ class LocalServer {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0)
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 16) != 0)
       throw std::runtime_error("cannot listen");
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -47,7 +49,9 @@ class LocalServer {
     std::lock_guard lock(mutex_);
     for (auto& t : connections_) t.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int requests() const { return requests_; }
 
  private:
@@ -97,8 +101,9 @@ class LocalServer {
     } else {
       status = "404 Not Found";
     }
-    std::string answer = "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-                         extra + "Connection: close\r\n\r\n" + body;
+    std::string answer = "HTTP/1.0 " + status +
+                         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
+                         "Connection: close\r\n\r\n" + body;
     size_t done = 0;
     while (done < answer.size()) {
       ssize_t n = ::send(fd, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
@@ -170,7 +175,8 @@ TEST_F(HttpTest, AnswersByStatusAndBody) {
       EXPECT_TRUE(r.body.empty());
     }
   }
-  EXPECT_NE(Http::Get(server_.Url("/big/70000")).error.find("larger than 65536"), std::string::npos);
+  EXPECT_NE(Http::Get(server_.Url("/big/70000")).error.find("larger than 65536"),
+            std::string::npos);
 }
 
 TEST_F(HttpTest, ATimeOutAndARefusedConnectionAreConnectionErrors) {
@@ -193,8 +199,9 @@ TEST_F(HttpTest, OnlyTheVersionFileMayBeAFileAddress) {
   EXPECT_EQ(version.status, 200);
   EXPECT_EQ(version.body, R"({"versionCode": "1.5"})");
 
-  for (std::string url : {"file://" + shipped() + "/settings.json", std::string("file:///etc/passwd"),
-                          std::string("ftp://127.0.0.1/x"), std::string("gopher://127.0.0.1/")}) {
+  for (std::string url :
+       {"file://" + shipped() + "/settings.json", std::string("file:///etc/passwd"),
+        std::string("ftp://127.0.0.1/x"), std::string("gopher://127.0.0.1/")}) {
     HttpResult r = Http::Get(url);
     EXPECT_EQ(r.outcome, HttpOutcome::OtherError) << url;
     EXPECT_TRUE(r.body.empty()) << url;
@@ -249,7 +256,8 @@ TEST_F(FakeHttpTest, DefaultsLetTheBootThroughAndNothingLeaves) {
   HttpResult version = Http::Get(Settings::Get(Settings::kVersionUrl));
   EXPECT_EQ(version.outcome, HttpOutcome::Done);
   EXPECT_EQ(version.body, "{\"versionCode\": \"" + OS::AppVersion() + "\"}");
-  EXPECT_EQ(Http::Get(server_.Url("/ok")).outcome, HttpOutcome::ConnectionError) << "the fake never goes out";
+  EXPECT_EQ(Http::Get(server_.Url("/ok")).outcome, HttpOutcome::ConnectionError)
+      << "the fake never goes out";
   EXPECT_EQ(server_.requests(), 0);
   EXPECT_TRUE(Network::Reachable());
   EXPECT_EQ(Fakes::HttpRequestsSent().size(), 3u);

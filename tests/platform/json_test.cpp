@@ -1,7 +1,7 @@
 // The record serializer: declared order, overwrite semantics, and errors that name the member.
-#include <gtest/gtest.h>
-
 #include "platform/json.h"
+
+#include <gtest/gtest.h>
 
 namespace vz {
 namespace {
@@ -56,8 +56,8 @@ TEST(Json, SerializesPrettyInDeclaredOrder) {
   r.inner.values = {1, 2};
   r.grid = {{1}, {}};
   std::string text = Json::Serialize(r);
-  const char* order[] = {"\"nickname\"", "\"zeta\"", "\"coins\"", "\"speed\"", "\"flag\"", "\"tips\"", "\"inner\"",
-                         "\"grid\""};
+  const char* order[] = {"\"nickname\"", "\"zeta\"", "\"coins\"", "\"speed\"",
+                         "\"flag\"",     "\"tips\"", "\"inner\"", "\"grid\""};
   size_t last = 0;
   for (const char* key : order) {
     size_t at = text.find(key);
@@ -66,7 +66,8 @@ TEST(Json, SerializesPrettyInDeclaredOrder) {
     last = at;
   }
   EXPECT_NE(text.find("\n    \"nickname\": \"Zoë\""), std::string::npos) << text;
-  EXPECT_NE(text.find("\"speed\": 0.3,"), std::string::npos) << "floats in shortest form:\n" << text;
+  EXPECT_NE(text.find("\"speed\": 0.3,"), std::string::npos) << "floats in shortest form:\n"
+                                                             << text;
   EXPECT_EQ(Json::Serialize(r, false).find('\n'), std::string::npos);
 }
 
@@ -95,9 +96,10 @@ TEST(Json, ParseOverwritesPresentMembersOnly) {
   r.tips = {{"old1"}, {"old2"}, {"old3"}};
   r.inner = {5, {7, 8}};
   std::string error;
-  ASSERT_TRUE(Json::ParseOverwrite(R"({"coins": 99, "unknown": [1, {"x": 2}], "tips": [{"tip": "new"}, {}],
+  ASSERT_TRUE(
+      Json::ParseOverwrite(R"({"coins": 99, "unknown": [1, {"x": 2}], "tips": [{"tip": "new"}, {}],
                                        "inner": {"values": []}})",
-                                   r, &error))
+                           r, &error))
       << error;
   EXPECT_EQ(r.nickname, "kept");
   EXPECT_EQ(r.coins, 99);
@@ -122,7 +124,8 @@ TEST(Json, BadInputFailsNamingTheMemberAndLeavesTheRecord) {
       {R"({"flag": 1})", "flag: expected a boolean, found number"},
       {R"({"speed": null})", "speed: expected a number, found null"},
       {R"({"tips": {"tip": "x"}})", "tips: expected a list, found object"},
-      {R"({"tips": [{"tip": "ok"}, {"tip": false}]})", "tips[1].tip: expected a string, found boolean"},
+      {R"({"tips": [{"tip": "ok"}, {"tip": false}]})",
+       "tips[1].tip: expected a string, found boolean"},
       {R"({"inner": {"values": [1, "2"]}})", "inner.values[1]: expected an integer, found string"},
       {R"({"grid": [[1], [2, [3]]]})", "grid[1][1]: expected an integer, found array"},
       {R"([1, 2])", "expected a JSON object, found array"},

@@ -1,5 +1,7 @@
 // Links, quitting and notifications: the fakes, and the desktop backends run against
 // stand-in programs on PATH that record their argument vectors.
+#include "platform/os.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include "helpers.h"
 #include "platform/clock.h"
 #include "platform/notifications.h"
-#include "platform/os.h"
 
 namespace vz {
 namespace {
@@ -23,13 +24,17 @@ class ScopedEnv {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
     for (auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
   }
 
@@ -44,8 +49,8 @@ class StandInPrograms {
   explicit StandInPrograms(const test::TempDir& dir) : bin_(dir / "bin"), log_(dir / "calls.log") {
     for (const char* name : {"xdg-open", "systemd-run", "notify-send", "systemctl"}) {
       std::string path = bin_ + "/" + name;
-      test::WriteFile(path, std::string("#!/bin/sh\n{ printf '%s\\0' ") + name + " \"$@\"; echo; } >> '" + log_ +
-                                "'\nexit ${STANDIN_RC:-0}\n");
+      test::WriteFile(path, std::string("#!/bin/sh\n{ printf '%s\\0' ") + name +
+                                " \"$@\"; echo; } >> '" + log_ + "'\nexit ${STANDIN_RC:-0}\n");
       ::chmod(path.c_str(), 0755);
     }
   }
@@ -67,7 +72,8 @@ class StandInPrograms {
     return calls;
   }
   void WaitForCalls(size_t n) const {
-    for (int i = 0; i < 400 && Calls().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 400 && Calls().size() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
  private:
@@ -133,7 +139,9 @@ class NotificationTest : public PlatformTest {
   LocalNotification Reminder(std::chrono::seconds in) {
     return {"Torna!", "I tuoi follower ti aspettano", Clock::Now() + in};
   }
-  NotificationChannel Channel() { return {"channel_id", "Notification Channel", "Reminder notifications"}; }
+  NotificationChannel Channel() {
+    return {"channel_id", "Notification Channel", "Reminder notifications"};
+  }
 };
 
 // The sequence the reminder component runs at every start and return.
@@ -203,19 +211,22 @@ TEST_F(NotificationTest, TheDesktopSchedulesASystemdTimerRunningNotifySend) {
   EXPECT_EQ(run[0], "systemd-run");
   EXPECT_NE(std::find(run.begin(), run.end(), "--user"), run.end());
   EXPECT_NE(std::find(run.begin(), run.end(), "--on-calendar=2031-05-04 10:00:00"), run.end());
-  EXPECT_EQ(std::vector<std::string>(run.end() - 2, run.end()), (std::vector<std::string>{title, "testo; `id`"}));
+  EXPECT_EQ(std::vector<std::string>(run.end() - 2, run.end()),
+            (std::vector<std::string>{title, "testo; `id`"}));
   auto notify = std::find(run.begin(), run.end(), "notify-send");
   ASSERT_NE(notify, run.end());
   EXPECT_EQ(*(run.end() - 3), "--") << "the title cannot be read as an option";
   EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
 
-  EXPECT_EQ(Notifications::Status(id), NotificationStatus::Scheduled);  // systemctl is-active says 0
+  EXPECT_EQ(Notifications::Status(id),
+            NotificationStatus::Scheduled);  // systemctl is-active says 0
   env.Set("STANDIN_RC", "3");
   EXPECT_EQ(Notifications::Status(id), NotificationStatus::Unknown);  // inactive, not due yet
   Notifications::CancelAll();
   calls = programs.Calls();
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[3], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "veravoz-reminder-*.timer"}));
+  EXPECT_EQ(calls[3], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop",
+                                                "veravoz-reminder-*.timer"}));
   // A failing systemd-run is reported, no id.
   EXPECT_EQ(Notifications::Schedule({"a", "b", *fire}, "channel_id"), 0);
 }

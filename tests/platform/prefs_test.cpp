@@ -1,5 +1,7 @@
 // The preferences store: kinds, defaults, the shared-key rule, persistence and how
 // often it touches the disk.
+#include "platform/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "helpers.h"
 #include "platform/files.h"
 #include "platform/internal.h"
-#include "platform/prefs.h"
 
 namespace vz {
 namespace {
@@ -80,7 +81,8 @@ TEST_F(PrefsTest, AWriteOfAnyKindReplacesTheValue) {
     PlayerPrefs::SetString("OfflineSeconds", "previous");
     if (auto* i = std::get_if<int32_t>(&c.written)) PlayerPrefs::SetInt("OfflineSeconds", *i);
     if (auto* f = std::get_if<float>(&c.written)) PlayerPrefs::SetFloat("OfflineSeconds", *f);
-    if (auto* t = std::get_if<std::string>(&c.written)) PlayerPrefs::SetString("OfflineSeconds", *t);
+    if (auto* t = std::get_if<std::string>(&c.written))
+      PlayerPrefs::SetString("OfflineSeconds", *t);
     EXPECT_EQ(PlayerPrefs::GetInt("OfflineSeconds"), c.asInt);
     if (!std::holds_alternative<float>(c.written) || !std::isnan(std::get<float>(c.written))) {
       EXPECT_EQ(PlayerPrefs::GetFloat("OfflineSeconds"), c.asFloat);
@@ -144,7 +146,8 @@ TEST_F(PrefsTest, EachApplicationEventFlushes) {
     uint64_t before = Files::AtomicWriteCount();
     c.event();
     EXPECT_EQ(Files::AtomicWriteCount(), before + 1);
-    EXPECT_NE(test::ReadFile(prefsFile()).find("\"int\": " + std::to_string(value)), std::string::npos);
+    EXPECT_NE(test::ReadFile(prefsFile()).find("\"int\": " + std::to_string(value)),
+              std::string::npos);
     // Nothing changed since: no second write.
     c.event();
     EXPECT_EQ(Files::AtomicWriteCount(), before + 1);
@@ -192,9 +195,8 @@ class CountdownWriter : public Component {
 };
 
 TEST_F(PrefsTest, TenThousandFramesWritingEveryFrameCostAHandfulOfWrites) {
-  SceneManager::RegisterScene("prefs-frame-loop", [] {
-    GameObject::Create("Writer").AddComponent<CountdownWriter>();
-  });
+  SceneManager::RegisterScene("prefs-frame-loop",
+                              [] { GameObject::Create("Writer").AddComponent<CountdownWriter>(); });
   uint64_t before;
   auto started = std::chrono::steady_clock::now();
   {
@@ -206,7 +208,8 @@ TEST_F(PrefsTest, TenThousandFramesWritingEveryFrameCostAHandfulOfWrites) {
     for (int i = 0; i < 10000; ++i) runtime.Frame(1.0f / 60.0f);
     runtime.Quit();  // flushes the last value
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   uint64_t writes = Files::AtomicWriteCount() - before;
   EXPECT_GE(writes, 1u);  // at least the flush at quit
   EXPECT_LE(writes, static_cast<uint64_t>(seconds) + 2u) << "over " << seconds << " s";

@@ -21,12 +21,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -37,7 +41,8 @@ class EnvVar {
 class SettingsTest : public PlatformTest {};
 
 TEST_F(SettingsTest, NestedKeysDataPlaceholderAndOverride) {
-  test::WriteFile(dir_ / "mine.json", R"({"net": {"probeUrl": "http://127.0.0.1:9/"}, "extra": 5})");
+  test::WriteFile(dir_ / "mine.json",
+                  R"({"net": {"probeUrl": "http://127.0.0.1:9/"}, "extra": 5})");
   PlatformConfig c = Config();
   c.settingsFile = dir_ / "mine.json";
   Platform::Install(c);
@@ -71,11 +76,12 @@ TEST(ShippedSettings, EveryKeyIsPresent) {
   c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
   c.fake = true;
   Platform::Install(c);
-  for (auto key : {Settings::kAdsPublisherAccount, Settings::kAdsInterstitial, Settings::kAdsRewardedVlipDouble,
-                   Settings::kAdsRewardedOfflineDouble, Settings::kAdsRewardedExtraCoins, Settings::kAdsRewardedTest,
+  for (auto key : {Settings::kAdsPublisherAccount, Settings::kAdsInterstitial,
+                   Settings::kAdsRewardedVlipDouble, Settings::kAdsRewardedOfflineDouble,
+                   Settings::kAdsRewardedExtraCoins, Settings::kAdsRewardedTest,
                    Settings::kProbeUrl, Settings::kVersionUrl, Settings::kGameStorePage,
-                   Settings::kDeveloperStorePage, Settings::kPrivacyPolicyPage, Settings::kTermsPage,
-                   Settings::kVideoChannel, Settings::kSupportMail}) {
+                   Settings::kDeveloperStorePage, Settings::kPrivacyPolicyPage,
+                   Settings::kTermsPage, Settings::kVideoChannel, Settings::kSupportMail}) {
     EXPECT_TRUE(Settings::Has(key)) << key;
     EXPECT_FALSE(Settings::Get(key).empty()) << key;
   }
@@ -88,9 +94,9 @@ class PhraseTest : public PlatformTest {};
 TEST_F(PhraseTest, TheDisplayLanguageFollowsLangSettingThenSystem) {
   struct Case {
     const char* name;
-    const char* lang;           // --lang
-    const char* setting;        // "language" setting, nullptr for none
-    const char* syslang;        // fake system language
+    const char* lang;     // --lang
+    const char* setting;  // "language" setting, nullptr for none
+    const char* syslang;  // fake system language
     const char* expected;
   };
   const Case cases[] = {
@@ -105,7 +111,8 @@ TEST_F(PhraseTest, TheDisplayLanguageFollowsLangSettingThenSystem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.setting) test::WriteFile(dir_ / "lang.json", std::string("{\"language\": \"") + c.setting + "\"}");
+    if (c.setting)
+      test::WriteFile(dir_ / "lang.json", std::string("{\"language\": \"") + c.setting + "\"}");
     PlatformConfig config = Config();
     config.lang = c.lang;
     config.settingsFile = c.setting ? dir_ / "lang.json" : "";
@@ -152,12 +159,9 @@ TEST(SystemLanguage, ReadsTheLocaleVariablesInOrder) {
     const char *all, *messages, *lang, *expected;
   };
   const Case cases[] = {
-      {"it_IT.UTF-8", "en_US", "en_US", "it"},
-      {"", "it_CH", "en_US", "it"},
-      {nullptr, nullptr, "it_IT@euro", "it"},
-      {nullptr, nullptr, "es_ES.UTF-8", "es"},
-      {nullptr, nullptr, "C.UTF-8", "en"},
-      {nullptr, nullptr, nullptr, "en"},
+      {"it_IT.UTF-8", "en_US", "en_US", "it"}, {"", "it_CH", "en_US", "it"},
+      {nullptr, nullptr, "it_IT@euro", "it"},  {nullptr, nullptr, "es_ES.UTF-8", "es"},
+      {nullptr, nullptr, "C.UTF-8", "en"},     {nullptr, nullptr, nullptr, "en"},
   };
   for (const auto& c : cases) {
     EnvVar a("LC_ALL", c.all), m("LC_MESSAGES", c.messages), l("LANG", c.lang);
@@ -191,7 +195,8 @@ TEST(ShippedFolderInUrls, IsPercentEncodedInFileAddresses) {
   c.dataDir = d / "data";
   c.shippedDataDir = shipped;
   Platform::Install(c);
-  EXPECT_EQ(Settings::Get(Settings::kVersionUrl), "file://" + d.path() + "/my%20data%231/version.json");
+  EXPECT_EQ(Settings::Get(Settings::kVersionUrl),
+            "file://" + d.path() + "/my%20data%231/version.json");
   EXPECT_EQ(Settings::Get("plain"), shipped + "/x");
   HttpResult r = Http::Get(Settings::Get(Settings::kVersionUrl));
   EXPECT_EQ(r.outcome, HttpOutcome::Done) << r.error;
@@ -224,7 +229,8 @@ TEST_F(LogTest, LinesCarryTimeAndLevelInTheDataFolder) {
 TEST_F(LogTest, RotatesKeepingThreeFiles) {
   Install();
   platform_detail::SetLogRotateBytes(1000);
-  for (int i = 0; i < 200; ++i) Debug::Log("line " + std::to_string(i) + " " + std::string(40, 'x'));
+  for (int i = 0; i < 200; ++i)
+    Debug::Log("line " + std::to_string(i) + " " + std::string(40, 'x'));
   platform_detail::SetLogRotateBytes(1024 * 1024);
   for (const char* name : {"veravoz.log", "veravoz.log.1", "veravoz.log.2"}) {
     auto size = std::filesystem::file_size(data() + "/" + name);
