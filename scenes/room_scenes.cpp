@@ -89,7 +89,10 @@ void BuildRoomShell(const RoomLook& look, int level) {
   auto leaf = Paint(tag + "leaf", {0.25f, 0.62f, 0.32f, 1});
   auto wood = Paint(tag + "wood", Shade(look.floor, 1.1f));
 
-  Block(t, "Floor", PrimitiveType::Box, {0, -0.1f, 0}, {w, 0.2f, d}, floor);
+  // The floor is a plane: the renderer draws planes first, so nothing standing on it sinks in.
+  Block(t, "Floor", PrimitiveType::Plane, {0, 0, 0}, {w / 10, 1, d / 10}, floor);
+  Block(t, "FloorEdgeFront", PrimitiveType::Box, {0, -0.1f, -d / 2 - 0.05f}, {w + 0.1f, 0.2f, 0.1f}, trim);
+  Block(t, "FloorEdgeLeft", PrimitiveType::Box, {-w / 2 - 0.05f, -0.1f, 0}, {0.1f, 0.2f, d}, trim);
   Block(t, "WallBack", PrimitiveType::Box, {0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, wall);
   Block(t, "WallRight", PrimitiveType::Box, {w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, wallSide);
   Block(t, "SkirtingBack", PrimitiveType::Box, {0, 0.08f, d / 2 - 0.02f}, {w, 0.16f, 0.05f}, trim);
@@ -119,11 +122,11 @@ void BuildRoomShell(const RoomLook& look, int level) {
   Block(t, "ChairBack", PrimitiveType::Box, {desk.x - 0.95f, 0.8f, desk.z}, {0.08f, 0.65f, 0.5f}, accent);
   Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f}, dark);
   Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f}, {0.04f, 0.8f, 0.04f}, dark);
-  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f}, {0.55f, 0.02f, 0.55f}, white,
-        {0, 45, 90});
+  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f}, {0.55f, 0.03f, 0.55f}, white,
+        {90, 45, 0});  // the disc faces the room
 
   // Rug, plant, shelf.
-  Block(t, "Rug", PrimitiveType::Cylinder, {-0.2f, 0.01f, -0.4f}, {w * 0.42f, 0.01f, d * 0.36f}, rug);
+  Block(t, "Rug", PrimitiveType::Box, {-0.2f, 0.03f, -0.4f}, {w * 0.42f, 0.06f, d * 0.36f}, rug);
   const Vector3 plant{w / 2 - 0.45f, 0, d / 2 - 0.45f};
   Block(t, "Pot", PrimitiveType::Cylinder, {plant.x, 0.22f, plant.z}, {0.4f, 0.22f, 0.4f}, trim);
   Block(t, "Leaves", PrimitiveType::Sphere, {plant.x, 0.8f, plant.z}, {0.75f, 0.9f, 0.75f}, leaf);
@@ -153,7 +156,7 @@ CameraSetup RoomCamera(const RoomLook& look) {
   Vector3 target{0.2f, 0.9f, 0.2f};
   cam.position = target - forward * 30.0f;
   // The floor's diagonal fills the portrait width.
-  cam.size = (look.width + look.depth) * 0.7071f / 2.0f / (kCanvasWidth / kCanvasHeight) * 0.9f;
+  cam.size = (look.width + look.depth) * 0.7071f / 2.0f / (kCanvasWidth / kCanvasHeight) * 0.82f;
   return cam;
 }
 

@@ -57,23 +57,21 @@ WardrobeBase BuildWardrobeBase(std::string_view titleKey) {
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.SetTag("MainCamera");
-  cameraObject.transform().localPosition = {0, 1.75f, -10};
+  cameraObject.transform().localPosition = {0, 1.72f, -10};
   cameraObject.transform().SetLocalEulerAngles({8, 0, 0});
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.orthographic = true;
-  camera.orthographicSize = 2.05f;
+  camera.orthographicSize = 2.35f;
   camera.backgroundColor = Color{0.93f, 0.90f, 1.0f, 1};
 
   GameObject& stage = GameObject::Create("Stage");
-  Prop(&stage.transform(), "Backdrop", PrimitiveType::Box, {0, 1.6f, 3.0f}, {9, 7, 0.2f},
+  Prop(&stage.transform(), "Backdrop", PrimitiveType::Box, {0, 3.5f, 3.0f}, {9, 7, 0.2f},
        Paint("wardrobe_wall", {0.86f, 0.82f, 0.98f, 1}));
-  Prop(&stage.transform(), "Floor", PrimitiveType::Box, {0, -0.1f, 0.5f}, {9, 0.2f, 6},
+  Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0, 0, -1.2f}, {0.9f, 1, 0.9f},
        Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
-  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0, 0.03f, 0}, {1.5f, 0.03f, 1.5f},
+  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0, 0.06f, 0}, {1.5f, 0.06f, 1.5f},
        Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
-  Prop(&stage.transform(), "PodiumRim", PrimitiveType::Cylinder, {0, 0.005f, 0}, {1.65f, 0.01f, 1.65f},
-       Paint("wardrobe_rim", {1, 1, 1, 1}));
-  base.rig = BuildAvatar(&stage.transform(), {0, 0.06f, 0}, -18);
+  base.rig = BuildAvatar(&stage.transform(), {0, 0.12f, 0}, -18);
 
   GameObject& canvas = MakeCanvas("Canvas");
   base.canvas = &canvas.transform();
