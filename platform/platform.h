@@ -10,8 +10,8 @@
 //   Platform::Shutdown();               // before exit (flushes again, stops workers)
 // The pump object is destroyed by Runtime::Quit like every persistent object: call
 // AttachToRuntime again after a restart (it does nothing while the pump is alive).
-// Owners that cannot host the pump may call Tick / OnApplication* themselves instead;
-// never both.
+// Owners that cannot host the pump may call Tick / OnApplication* themselves instead
+// (Tick counts once per runtime frame, so calling it beside the pump does no harm).
 #pragma once
 
 #include <cstdint>
