@@ -466,7 +466,8 @@ CommandResult Session::CmdTap(const Command& c) {
     std::ostringstream where;
     where << "(" << at.x << ", " << at.y << ")";
     return CommandResult::ExpectFailed(go.Path() + " on top at " + where.str(),
-                                       top ? top->gameObject().Path() + " on top" : std::string("no button there"));
+                                       top ? top->gameObject().Path() + " on top"
+                                           : std::string("no interactable button takes a tap there (covered, or off screen)"));
   }
   return TapAt(at);
 }
