@@ -1,14 +1,18 @@
 // SaveToJson beside the floor of writing the same bytes with the same durability (temporary
 // file, fsync, rename, fsync of the folder). The goal is at most 1.2x the floor; the ratio is
-// printed at the end.
+// printed at the end. Disk waits are noisy: run with --benchmark_repetitions=5 for a median.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -59,15 +63,24 @@ void BM_DurableWriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so main can print the ratio.
+// Keeps each benchmark's wall time per iteration (the median when repeated, as disk waits
+// are noisy) so main can print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      const std::string base = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !medians_.count(base)) {
+        perIteration[base] = r.GetAdjustedRealTime();
+        if (r.run_type == Run::RT_Aggregate) medians_.insert(base);
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+
+ private:
+  std::set<std::string> medians_;
 };
 
 }  // namespace
@@ -88,7 +101,35 @@ int main(int argc, char** argv) {
   const double save = reporter.perIteration["BM_SaveToJson"];
   const double floor = reporter.perIteration["BM_DurableWriteFloor"];
   if (save > 0 && floor > 0)
-    std::printf("SaveToJson / durable-write floor = %.3f (goal <= 1.2)\n", save / floor);
+    std::printf("SaveToJson / durable-write floor, separate runs = %.3f (goal <= 1.2)\n", save / floor);
+  // The disk's waits drift over seconds (other writers, journal commits), which favours
+  // whichever benchmark ran in the quieter moment. Alternating the two, one call each, and
+  // comparing medians takes that drift out.
+  {
+    vz::JSON_LoadSaveSystem service;
+    *service.playerData = Typical();
+    std::string bytes;
+    vz::ScrambleJsonText(vz::SerializeRecord(Typical()), vz::kSaveScrambleKey, bytes);
+    const std::string path = gDir + "/floor.json";
+    std::vector<double> saves, floors;
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < 400; ++i) {
+      auto t0 = Clock::now();
+      service.SaveToJson();
+      auto t1 = Clock::now();
+      WriteDurably(path, bytes);
+      auto t2 = Clock::now();
+      saves.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      floors.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+      return v[v.size() / 2];
+    };
+    const double ms = median(saves), mf = median(floors);
+    std::printf("interleaved medians: SaveToJson %.0f us, floor %.0f us, ratio %.3f (goal <= 1.2)\n", ms, mf,
+                ms / mf);
+  }
   benchmark::Shutdown();
   vz::Platform::Shutdown();
   std::error_code ec;
