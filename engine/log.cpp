@@ -15,11 +15,21 @@ Sink& CurrentSink() {
   static Sink sink;
   return sink;
 }
+thread_local int t_depth = 0;  // a sink that logs goes to stderr instead of deadlocking
+
 void Emit(LogLevel level, std::string_view message) {
-  std::lock_guard<std::mutex> lock(LogMutex());
-  if (CurrentSink()) {
-    CurrentSink()(level, message);
-    return;
+  if (t_depth == 0) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    if (CurrentSink()) {
+      ++t_depth;
+      try {
+        CurrentSink()(level, message);
+      } catch (...) {
+        std::fprintf(stderr, "log sink failed\n");
+      }
+      --t_depth;
+      return;
+    }
   }
   const char* prefix = level == LogLevel::Error ? "Error: " : level == LogLevel::Warning ? "Warning: " : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());

@@ -200,7 +200,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       Debug::LogError("cannot parent '" + g.Path() + "' under its own descendant '" + p->gameObject_->Path() + "'");
       return;
     }
-  if (p && p->gameObject_->gone_) {
+  if (p && (p->gameObject_->gone_ || p->gameObject_->dying_)) {
     Debug::LogError("cannot parent '" + g.Path() + "' under a destroyed object");
     return;
   }
@@ -237,7 +237,7 @@ GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
   detail::World& w = detail::W();
-  if (parent && parent->gameObject_->gone_) {
+  if (parent && (parent->gameObject_->gone_ || parent->gameObject_->dying_)) {
     Debug::LogError("object '" + name + "' created under a destroyed parent: made a root instead");
     parent = nullptr;
   }

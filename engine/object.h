@@ -277,6 +277,7 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool persistentRoot_ = false;
   bool dying_ = false;  // inside its destruction: can no longer become active
+  bool waking_ = false;  // leaving dormancy in the current WakeAll
   bool gone_ = false;   // destroyed, memory freed at the end of the destruction pass
   size_t worldIndex_ = 0;
 };

@@ -166,11 +166,36 @@ void World::RefreshSubtree(GameObject& root) {
   --activationDepth;
 }
 
+// Every object built in the scope becomes active in the hierarchy first, then the hooks
+// run in hierarchy order: an Awake can already find the objects after it, as at a scene
+// load on the phone.
 void World::WakeAll() {
-  for (auto& g : objects) g->dormant_ = false;
-  // Roots may be added by hooks while waking; index loops see them too.
-  for (size_t i = 0; i < persistentRoots.size(); ++i) RefreshSubtree(*persistentRoots[i]);
-  for (size_t i = 0; i < sceneRoots.size(); ++i) RefreshSubtree(*sceneRoots[i]);
+  bool any = false;
+  for (auto& g : objects)
+    if (g->dormant_) {
+      g->dormant_ = false;
+      g->waking_ = true;
+      any = true;
+    }
+  if (!any) return;
+  wakeList.clear();
+  auto mark = [this](GameObject& g) {
+    if (g.waking_) {
+      g.waking_ = false;
+      Transform* p = g.transform_.parent_;
+      g.activeInHierarchy_ = !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
+      if (g.activeInHierarchy_) wakeList.push_back(&g);
+    }
+    return true;
+  };
+  ForEachObject(mark);
+  std::vector<GameObject*> list;  // hooks may start another spawn scope
+  list.swap(wakeList);
+  for (GameObject* g : list) {
+    if (g->gone_ || !g->activeInHierarchy_) continue;  // switched off by an earlier hook
+    for (size_t k = 0; k < g->components_.size(); ++k) SyncComponent(*g->components_[k]);
+  }
+  if (wakeList.empty()) wakeList.swap(list);  // keep the capacity
 }
 
 // ------------------------------------------------------------ destruction

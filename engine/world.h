@@ -55,6 +55,7 @@ struct World {
   void RefreshSubtree(GameObject& root);
   void SyncComponent(Component& c);
   void WakeAll();  // after a spawn scope or a scene build
+  std::vector<GameObject*> wakeList;
 
   // ---- destruction
   std::vector<GameObject*> destroyQueue;

@@ -173,3 +173,38 @@ TEST_F(EngineTest, ReparentingUnderInactiveParentDeactivates) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(EngineTest, AwakeAtLoadFindsObjectsLaterInTheScene) {
+  struct Finder : Component {
+    VZ_COMPONENT(Finder)
+    GameObject* found = nullptr;
+    void Awake() override { found = GameObject::FindWithTag("Target"); }
+  };
+  Finder* finder = nullptr;
+  SceneManager::RegisterScene("lifecycle.find", [&] {
+    finder = &GameObject::Create("Finder").AddComponent<Finder>();
+    GameObject::Create("Later").SetTag("Target");
+  });
+  rt.Boot("lifecycle.find");
+  rt.Frame(0.02f);
+  ASSERT_NE(finder, nullptr);
+  ASSERT_NE(finder->found, nullptr);
+  EXPECT_EQ(finder->found->name(), "Later");
+}
+
+TEST_F(EngineTest, SinkThatLogsDoesNotDeadlock) {
+  int calls = 0;
+  Debug::SetSink([&](LogLevel, std::string_view) {
+    ++calls;
+    Debug::LogError("from inside the sink");  // goes to stderr
+  });
+  Debug::Log("hello");
+  EXPECT_EQ(calls, 1);
+  Debug::SetSink(nullptr);
+}
+
+}  // namespace
+}  // namespace vz::test

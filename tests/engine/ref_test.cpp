@@ -177,3 +177,26 @@ TEST_F(EngineTest, DestroyFromOnDisableOfADyingObject) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(EngineTest, ChildrenMadeByOnDestroyOfTheParentDoNotDangle) {
+  struct Spawner : Component {
+    VZ_COMPONENT(Spawner)
+    void OnDestroy() override {
+      GameObject::Create("Orphan", &transform());
+    }
+  };
+  auto& g = GameObject::Create("Dying");
+  g.AddComponent<Spawner>();
+  Destroy(g);
+  rt.Frame(0.02f);
+  EXPECT_TRUE(log.Has("created under a destroyed parent"));
+  GameObject* orphan = GameObject::Find("Orphan");
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->transform().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace vz::test
