@@ -31,14 +31,22 @@ void Emit(LogLevel level, std::string_view message) {
       return;
     }
   }
-  const char* prefix = level == LogLevel::Error ? "Error: " : level == LogLevel::Warning ? "Warning: " : "";
+  const char* prefix = level == LogLevel::Error     ? "Error: "
+                       : level == LogLevel::Warning ? "Warning: "
+                                                    : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 }  // namespace
 
-void Log(std::string_view message) { Emit(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { Emit(LogLevel::Warning, message); }
-void LogError(std::string_view message) { Emit(LogLevel::Error, message); }
+void Log(std::string_view message) {
+  Emit(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+  Emit(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+  Emit(LogLevel::Error, message);
+}
 void SetSink(Sink sink) {
   std::lock_guard<std::mutex> lock(LogMutex());
   CurrentSink() = std::move(sink);

@@ -1,8 +1,8 @@
 // Quaternion construction and Euler extraction in the phone engine's convention:
 // R = Ry * Rx * Rz (Z applied first), left-handed, degrees.
-#include <cmath>
-
 #include "engine/math.h"
+
+#include <cmath>
 
 namespace vz {
 

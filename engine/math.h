@@ -16,8 +16,16 @@ struct Vector2 {
   friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
   friend Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
   friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-  Vector2& operator+=(Vector2 b) { x += b.x; y += b.y; return *this; }
-  Vector2& operator-=(Vector2 b) { x -= b.x; y -= b.y; return *this; }
+  Vector2& operator+=(Vector2 b) {
+    x += b.x;
+    y += b.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 b) {
+    x -= b.x;
+    y -= b.y;
+    return *this;
+  }
   friend bool operator==(Vector2, Vector2) = default;
 };
 
@@ -29,18 +37,36 @@ struct Vector3 {
   friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
   friend Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
   friend Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-  Vector3& operator+=(Vector3 b) { x += b.x; y += b.y; z += b.z; return *this; }
-  Vector3& operator-=(Vector3 b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
+  Vector3& operator+=(Vector3 b) {
+    x += b.x;
+    y += b.y;
+    z += b.z;
+    return *this;
+  }
+  Vector3& operator-=(Vector3 b) {
+    x -= b.x;
+    y -= b.y;
+    z -= b.z;
+    return *this;
+  }
   friend bool operator==(Vector3, Vector3) = default;
 };
 
-inline float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-inline float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float Dot(Vector2 a, Vector2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float Dot(Vector3 a, Vector3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vector3 Cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float Length(Vector2 a) { return std::sqrt(Dot(a, a)); }
-inline float Length(Vector3 a) { return std::sqrt(Dot(a, a)); }
+inline float Length(Vector2 a) {
+  return std::sqrt(Dot(a, a));
+}
+inline float Length(Vector3 a) {
+  return std::sqrt(Dot(a, a));
+}
 inline Vector2 Normalized(Vector2 a) {
   float l = Length(a);
   return l > 1e-12f ? a / l : Vector2{};
@@ -49,10 +75,16 @@ inline Vector3 Normalized(Vector3 a) {
   float l = Length(a);
   return l > 1e-12f ? a / l : Vector3{};
 }
-inline float Distance(Vector2 a, Vector2 b) { return Length(a - b); }
-inline float Distance(Vector3 a, Vector3 b) { return Length(a - b); }
+inline float Distance(Vector2 a, Vector2 b) {
+  return Length(a - b);
+}
+inline float Distance(Vector3 a, Vector3 b) {
+  return Length(a - b);
+}
 // Component-wise product (scales).
-inline Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline Vector3 Scale(Vector3 a, Vector3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
@@ -105,12 +137,24 @@ namespace Mathf {
 constexpr float PI = 3.14159265358979323846f;
 constexpr float Deg2Rad = PI / 180.0f;
 constexpr float Rad2Deg = 180.0f / PI;
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float Abs(float v) { return std::fabs(v); }
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline float Abs(float v) {
+  return std::fabs(v);
+}
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }

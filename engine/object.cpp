@@ -24,7 +24,9 @@ Component::~Component() {
   }
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -37,8 +39,9 @@ void Component::StartCoroutine(Sequence seq) {
   if (!h) return;
   detail::World& w = detail::W();
   if (!gameObject_ || !gameObject_->activeInHierarchy_ || gameObject_->gone_) {
-    Debug::LogError("sequence not started: object '" + (gameObject_ ? gameObject_->Path() : std::string("?")) +
-                    "' is inactive (" + std::string(TypeName()) + ")");
+    Debug::LogError("sequence not started: object '" +
+                    (gameObject_ ? gameObject_->Path() : std::string("?")) + "' is inactive (" +
+                    std::string(TypeName()) + ")");
     h.destroy();
     return;
   }
@@ -95,7 +98,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {safe(p.x, localScale.x), safe(p.y, localScale.y), safe(p.z, localScale.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -119,12 +124,14 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+void Transform::Rotate(Vector3 eulerDegrees) {
+  localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees);
+}
 
 Transform& Transform::GetChild(size_t i) const {
   if (i >= children_.size()) {
-    Debug::LogError("child index " + std::to_string(i) + " out of range on '" + gameObject_->Path() + "' (" +
-                    std::to_string(children_.size()) + " children)");
+    Debug::LogError("child index " + std::to_string(i) + " out of range on '" +
+                    gameObject_->Path() + "' (" + std::to_string(children_.size()) + " children)");
     return const_cast<Transform&>(*this);
   }
   return *children_[i];
@@ -197,7 +204,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   detail::World& w = detail::W();
   for (Transform* a = p; a; a = a->parent_)
     if (a == this) {
-      Debug::LogError("cannot parent '" + g.Path() + "' under its own descendant '" + p->gameObject_->Path() + "'");
+      Debug::LogError("cannot parent '" + g.Path() + "' under its own descendant '" +
+                      p->gameObject_->Path() + "'");
       return;
     }
   if (p && (p->gameObject_->gone_ || p->gameObject_->dying_)) {
@@ -231,7 +239,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  transform_.gameObject_ = this;
+}
 
 GameObject::~GameObject() = default;
 
@@ -252,14 +262,17 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
   } else {
     w.sceneRoots.push_back(&g);
   }
-  if (!g.dormant_) g.activeInHierarchy_ = g.activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
+  if (!g.dormant_)
+    g.activeInHierarchy_ = g.activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
   w.orderDirty = true;
   return g;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   detail::World& w = detail::W();
-  if (gone_) Debug::LogError("component " + std::string(c->TypeName()) + " added to destroyed object '" + Path() + "'");
+  if (gone_)
+    Debug::LogError("component " + std::string(c->TypeName()) + " added to destroyed object '" +
+                    Path() + "'");
   Component& ref = *c;
   ref.gameObject_ = this;
   ref.hooks_ = hooks;
@@ -276,7 +289,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
   std::string path = name_;
-  for (const Transform* t = transform_.parent_; t; t = t->parent_) path = t->gameObject_->name_ + "/" + path;
+  for (const Transform* t = transform_.parent_; t; t = t->parent_)
+    path = t->gameObject_->name_ + "/" + path;
   return path;
 }
 
@@ -362,7 +376,9 @@ void DontDestroyOnLoad(GameObject& object) {
   w.orderDirty = true;
 }
 
-SpawnScope::SpawnScope() { ++detail::W().spawnDepth; }
+SpawnScope::SpawnScope() {
+  ++detail::W().spawnDepth;
+}
 
 SpawnScope::~SpawnScope() {
   detail::World* w = detail::WorldOrNull();

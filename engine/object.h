@@ -120,8 +120,10 @@ class Component : public Object {
   std::unique_ptr<SequenceList> sequences_;  // made by the first StartCoroutine
 };
 
-#define VZ_COMPONENT(Name) \
-  std::string_view TypeName() const override { return #Name; }
+#define VZ_COMPONENT(Name)                     \
+  std::string_view TypeName() const override { \
+    return #Name;                              \
+  }
 
 namespace detail {
 // Which per-frame hooks T overrides (an inaccessible override counts as overridden).
@@ -130,9 +132,13 @@ constexpr uint8_t HookMask() {
   uint8_t m = 0;
   if constexpr (!requires { requires std::same_as<decltype(&T::Update), void (Component::*)()>; })
     m |= kHookUpdate;
-  if constexpr (!requires { requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>; })
+  if constexpr (!requires {
+                  requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>;
+                })
     m |= kHookLateUpdate;
-  if constexpr (!requires { requires std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>; })
+  if constexpr (!requires {
+                  requires std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>;
+                })
     m |= kHookFixedUpdate;
   return m;
 }
@@ -238,7 +244,8 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : transform_.children_) child->gameObject().GetComponentsInChildren<T>(out);
+    for (Transform* child : transform_.children_)
+      child->gameObject().GetComponentsInChildren<T>(out);
   }
   template <class T>
   T* GetComponentInParent() const {
@@ -276,9 +283,9 @@ class GameObject : public Object {
   bool dormant_ = true;  // not yet live (being built); lifecycle waits
   bool destroyPending_ = false;
   bool persistentRoot_ = false;
-  bool dying_ = false;  // inside its destruction: can no longer become active
+  bool dying_ = false;   // inside its destruction: can no longer become active
   bool waking_ = false;  // leaving dormancy in the current WakeAll
-  bool gone_ = false;   // destroyed, memory freed at the end of the destruction pass
+  bool gone_ = false;    // destroyed, memory freed at the end of the destruction pass
   size_t worldIndex_ = 0;
 };
 

@@ -114,7 +114,8 @@ bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance) {
       Vector3 o = t.InverseTransformPoint(ray.origin);
       Vector3 d = t.InverseTransformPoint(ray.origin + dir) - o;  // same parameter as the world ray
       Vector3 lo = col->center - col->size * 0.5f, hi = col->center + col->size * 0.5f;
-      float tnear = -std::numeric_limits<float>::infinity(), tfar = std::numeric_limits<float>::infinity();
+      float tnear = -std::numeric_limits<float>::infinity(),
+            tfar = std::numeric_limits<float>::infinity();
       bool miss = false;
       const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z},
                   his[3] = {hi.x, hi.y, hi.z};
@@ -146,10 +147,18 @@ bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance) {
 
 // ------------------------------------------------------------ Animator, Animation
 
-void Animator::SetBool(std::string_view name, bool v) { SetFloat(name, v ? 1.0f : 0.0f); }
-bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
-void Animator::SetInteger(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+void Animator::SetBool(std::string_view name, bool v) {
+  SetFloat(name, v ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(std::string_view name) const {
+  return GetFloat(name) != 0;
+}
+void Animator::SetInteger(std::string_view name, int v) {
+  SetFloat(name, static_cast<float>(v));
+}
+int Animator::GetInteger(std::string_view name) const {
+  return static_cast<int>(GetFloat(name));
+}
 void Animator::SetFloat(std::string_view name, float v) {
   auto it = params_.find(name);
   if (it == params_.end())
@@ -161,9 +170,15 @@ float Animator::GetFloat(std::string_view name) const {
   auto it = params_.find(name);
   return it == params_.end() ? 0.0f : it->second;
 }
-void Animator::SetTrigger(std::string_view name) { SetFloat(name, 1); }
-bool Animator::GetTrigger(std::string_view name) const { return GetBool(name); }
-void Animator::ResetTrigger(std::string_view name) { SetFloat(name, 0); }
+void Animator::SetTrigger(std::string_view name) {
+  SetFloat(name, 1);
+}
+bool Animator::GetTrigger(std::string_view name) const {
+  return GetBool(name);
+}
+void Animator::ResetTrigger(std::string_view name) {
+  SetFloat(name, 0);
+}
 
 void Animation::Play(std::string_view clip) {
   current.assign(clip);
@@ -173,7 +188,9 @@ void Animation::Play(std::string_view clip) {
 // ------------------------------------------------------------ NavMeshAgent
 
 namespace {
-float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(Vector2 a, Vector2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 Vector2 ClosestOnSegment(Vector2 p, Vector2 a, Vector2 b) {
   Vector2 ab = b - a;
@@ -197,7 +214,8 @@ bool Crosses(Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
   const float eps = 1e-6f;
   float d1 = Cross2(q - p, a - p), d2 = Cross2(q - p, b - p);
   float d3 = Cross2(b - a, p - a), d4 = Cross2(b - a, q - a);
-  return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+  return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
+         ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
 }
 
 bool Visible(const std::vector<Vector2>& poly, Vector2 p, Vector2 q) {
@@ -209,7 +227,9 @@ bool Visible(const std::vector<Vector2>& poly, Vector2 p, Vector2 q) {
 }
 }  // namespace
 
-bool NavMeshAgent::OnFloor(Vector2 p) const { return floor.size() < 3 || Inside(floor, p); }
+bool NavMeshAgent::OnFloor(Vector2 p) const {
+  return floor.size() < 3 || Inside(floor, p);
+}
 
 Vector2 NavMeshAgent::NearestOnFloor(Vector2 p) const {
   if (floor.size() < 3 || Inside(floor, p)) return p;
@@ -227,7 +247,9 @@ Vector2 NavMeshAgent::NearestOnFloor(Vector2 p) const {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-  if (!floor.empty() && floor.size() < 3) Debug::LogError("NavMeshAgent on '" + gameObject().Path() + "': floor needs at least 3 corners");
+  if (!floor.empty() && floor.size() < 3)
+    Debug::LogError("NavMeshAgent on '" + gameObject().Path() +
+                    "': floor needs at least 3 corners");
   Vector3 pos = transform().position();
   Vector2 start{pos.x, pos.z};
   Vector2 goal = NearestOnFloor({target.x, target.z});
@@ -352,7 +374,9 @@ void Emit(AudioSource& s, AudioSource::Event e, std::string_view clip) {
 }
 }  // namespace
 
-void AudioSource::SetBackend(Backend backend) { AudioBackend() = std::move(backend); }
+void AudioSource::SetBackend(Backend backend) {
+  AudioBackend() = std::move(backend);
+}
 
 void AudioSource::SetVolume(float v) {
   volume_ = Mathf::Clamp01(std::isnan(v) ? 0.0f : v);
@@ -370,14 +394,20 @@ void AudioSource::Stop() {
   Emit(*this, Event::Stop, clip);
 }
 
-void AudioSource::PlayOneShot(std::string_view oneShotClip) { Emit(*this, Event::OneShot, oneShotClip); }
+void AudioSource::PlayOneShot(std::string_view oneShotClip) {
+  Emit(*this, Event::OneShot, oneShotClip);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-AudioSource::~AudioSource() { Emit(*this, Event::Gone, clip); }
+AudioSource::~AudioSource() {
+  Emit(*this, Event::Gone, clip);
+}
 
 }  // namespace vz

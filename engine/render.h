@@ -87,7 +87,7 @@ struct RaycastHit {
 namespace Physics {
 // Nearest hit among active, enabled colliders.
 bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance = 1e6f);
-}
+}  // namespace Physics
 
 class Animator : public Component {
  public:
@@ -131,9 +131,9 @@ class NavMeshAgent : public Component {
   bool updateRotation = true;  // face the walking direction (about Y)
   std::vector<Vector2> floor;
 
-  bool SetDestination(Vector3 target);  // false when there is no way
+  bool SetDestination(Vector3 target);                  // false when there is no way
   Vector3 destination() const { return destination_; }  // the reachable point chosen
-  float remainingDistance() const;  // along the path; 0 when there is none
+  float remainingDistance() const;                      // along the path; 0 when there is none
   bool hasPath() const { return !path_.empty(); }
   Vector3 velocity() const { return velocity_; }
   void ResetPath();

@@ -45,9 +45,13 @@ constexpr double kWaitTolerance = 1e-5;  // float deltas summed in double
 
 namespace detail {
 
-World* WorldOrNull() { return g_current ? &g_current->world() : nullptr; }
+World* WorldOrNull() {
+  return g_current ? &g_current->world() : nullptr;
+}
 
-World& W() { return Runtime::Current().world(); }
+World& W() {
+  return Runtime::Current().world();
+}
 
 void ReportException(std::string_view where) {
   try {
@@ -85,7 +89,9 @@ int FrameNow() {
   World* w = WorldOrNull();
   return w ? w->frame : 0;
 }
-void LogSequenceException() { ReportException("sequence"); }
+void LogSequenceException() {
+  ReportException("sequence");
+}
 
 [[noreturn]] void ThrowMissingReference(std::string_view type, const Liveness* life) {
   std::string msg = "missing reference: " + std::string(type);
@@ -143,7 +149,8 @@ void World::SyncComponent(Component& c) {
 }
 
 void World::RefreshSubtree(GameObject& root) {
-  if (activationDepth >= static_cast<int>(activationBuffers.size())) activationBuffers.emplace_back();
+  if (activationDepth >= static_cast<int>(activationBuffers.size()))
+    activationBuffers.emplace_back();
   std::vector<GameObject*>& buf = activationBuffers[activationDepth];
   ++activationDepth;
   buf.clear();
@@ -156,7 +163,8 @@ void World::RefreshSubtree(GameObject& root) {
     GameObject& g = *buf[i];
     if (g.gone_) continue;
     Transform* p = g.transform_.parent_;
-    bool want = !g.dormant_ && !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
+    bool want =
+        !g.dormant_ && !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
     if (want == g.activeInHierarchy_) continue;
     g.activeInHierarchy_ = want;
     for (size_t k = 0; k < g.components_.size(); ++k) SyncComponent(*g.components_[k]);
@@ -183,7 +191,8 @@ void World::WakeAll() {
     if (g.waking_) {
       g.waking_ = false;
       Transform* p = g.transform_.parent_;
-      g.activeInHierarchy_ = !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
+      g.activeInHierarchy_ =
+          !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
       if (g.activeInHierarchy_) wakeList.push_back(&g);
     }
     return true;
@@ -378,13 +387,14 @@ void World::StepSequences() {
       SequencePromise& root = h.promise();
       if (root.lastResumeFrame == frame || root.stopRequested) continue;
       auto leaf = h;
-      while (leaf.promise().kind == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+      while (leaf.promise().kind == WaitKind::Child && leaf.promise().child)
+        leaf = leaf.promise().child;
       bool ready;
       try {
         ready = Ready(leaf.promise(), *this);
       } catch (...) {
-        ReportException(std::string("WaitUntil of a sequence of ") + std::string(c->TypeName()) + " on '" +
-                        c->gameObject().Path() + "'");
+        ReportException(std::string("WaitUntil of a sequence of ") + std::string(c->TypeName()) +
+                        " on '" + c->gameObject().Path() + "'");
         root.stopRequested = true;
         ready = false;
       }
@@ -403,7 +413,9 @@ void World::StepSequences() {
         holes = true;
       }
     }
-    if (holes) seqs.erase(std::remove(seqs.begin(), seqs.end(), std::coroutine_handle<SequencePromise>{}), seqs.end());
+    if (holes)
+      seqs.erase(std::remove(seqs.begin(), seqs.end(), std::coroutine_handle<SequencePromise>{}),
+                 seqs.end());
   }
 }
 
@@ -420,7 +432,8 @@ void World::StepInput() {
   }
   if (!fingerEvents.empty()) {
     for (const FingerEvent& e : fingerEvents) {
-      auto it = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == e.id; });
+      auto it = std::find_if(fingers.begin(), fingers.end(),
+                             [&](const Finger& f) { return f.id == e.id; });
       switch (e.op) {
         case FingerOp::Down:
           if (it == fingers.end())
@@ -476,13 +489,15 @@ void World::StepInput() {
 
 void World::HandleTaps() {
   for (const TouchPoint& t : touches) {
-    auto it = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
+    auto it = std::find_if(presses.begin(), presses.end(),
+                           [&](const Press& p) { return p.fingerId == t.fingerId; });
     switch (t.phase) {
       case TouchPhase::Began: {
         if (it != presses.end()) presses.erase(it);
         Selectable* s = UI::SelectableAt(t.position);
         if (s) s->pressed_ = true;
-        presses.push_back({t.fingerId, t.position, 0, Ref<Selectable>(s), Ref<ScrollRect>(UI::ScrollRectAt(t.position))});
+        presses.push_back({t.fingerId, t.position, 0, Ref<Selectable>(s),
+                           Ref<ScrollRect>(UI::ScrollRectAt(t.position))});
         break;
       }
       case TouchPhase::Moved:
@@ -503,7 +518,8 @@ void World::HandleTaps() {
           Selectable* s = p.target.Get();
           if (s) s->pressed_ = false;
           p.maxMove = std::max(p.maxMove, Distance(t.position, p.start));
-          if (t.phase == TouchPhase::Ended && s && p.maxMove <= kTapSlopPixels && UI::SelectableAt(t.position) == s) {
+          if (t.phase == TouchPhase::Ended && s && p.maxMove <= kTapSlopPixels &&
+              UI::SelectableAt(t.position) == s) {
             if (auto* b = dynamic_cast<Button*>(s)) {
               b->Click();
             } else if (auto* f = dynamic_cast<InputField*>(s)) {
@@ -557,8 +573,11 @@ void World::SendApplicationEvent(int kind, bool value) {
       else
         c->OnApplicationQuit();
     } catch (...) {
-      const char* name = kind == 0 ? "OnApplicationPause" : kind == 1 ? "OnApplicationFocus" : "OnApplicationQuit";
-      ReportException(std::string(c->TypeName()) + "." + name + " on '" + c->gameObject().Path() + "'");
+      const char* name = kind == 0   ? "OnApplicationPause"
+                         : kind == 1 ? "OnApplicationFocus"
+                                     : "OnApplicationQuit";
+      ReportException(std::string(c->TypeName()) + "." + name + " on '" + c->gameObject().Path() +
+                      "'");
     }
   }
   --traversing;
@@ -568,7 +587,9 @@ void World::SendApplicationEvent(int kind, bool value) {
 
 // ------------------------------------------------------------ Runtime
 
-Runtime::Runtime() : world_(std::make_unique<detail::World>()), previous_(g_current) { g_current = this; }
+Runtime::Runtime() : world_(std::make_unique<detail::World>()), previous_(g_current) {
+  g_current = this;
+}
 
 Runtime::~Runtime() {
   Runtime* self = g_current;
@@ -585,14 +606,18 @@ Runtime& Runtime::Current() {
   return *g_current;
 }
 
-Runtime* Runtime::CurrentOrNull() { return g_current; }
+Runtime* Runtime::CurrentOrNull() {
+  return g_current;
+}
 
 void Runtime::Boot(std::string_view firstScene) {
   world_->hasPendingLoad = true;
   world_->pendingLoad.assign(firstScene);
 }
 
-void Runtime::Frame(float wallDelta) { world_->RunFrame(wallDelta); }
+void Runtime::Frame(float wallDelta) {
+  world_->RunFrame(wallDelta);
+}
 
 void detail::World::RunFrame(float wallDelta) {
   detail::World& w = *this;
@@ -638,7 +663,9 @@ void detail::World::RunFrame(float wallDelta) {
     ++w.traversing;
     for (size_t i = 0; i < w.order.size(); ++i) {
       Component* c = w.order[i];
-      if (c->started_ || c->enableGeneration_ == 0 || c->enableGeneration_ > gen || !c->enabledState_) continue;
+      if (c->started_ || c->enableGeneration_ == 0 || c->enableGeneration_ > gen ||
+          !c->enabledState_)
+        continue;
       c->started_ = true;
       --w.pendingStarts;
       detail::Guarded(*c, &Component::Start, "Start");
@@ -660,12 +687,14 @@ void detail::World::RunFrame(float wallDelta) {
     w.inFixed = true;
     for (size_t i = 0; i < w.fixedList.size(); ++i) {
       Component* c = w.fixedList[i];
-      if (c->enabledState_ && c->started_) detail::CallHook<&Component::FixedUpdate>(*c, "FixedUpdate");
+      if (c->enabledState_ && c->started_)
+        detail::CallHook<&Component::FixedUpdate>(*c, "FixedUpdate");
     }
     w.inFixed = false;
     --w.traversing;
   }
-  if (w.fixedAccumulator >= step) w.fixedAccumulator = std::fmod(w.fixedAccumulator, step);  // too slow: drop
+  if (w.fixedAccumulator >= step)
+    w.fixedAccumulator = std::fmod(w.fixedAccumulator, step);  // too slow: drop
   if (w.fixedAccumulator < 0) w.fixedAccumulator = 0;
 
   // 4. input
@@ -752,18 +781,32 @@ void Runtime::Quit() {
   w.activeScene.clear();
 }
 
-bool Runtime::quitRequested() const { return world_->quitRequested; }
-bool Runtime::paused() const { return world_->paused; }
+bool Runtime::quitRequested() const {
+  return world_->quitRequested;
+}
+bool Runtime::paused() const {
+  return world_->paused;
+}
 
 void Runtime::SetTouches(std::vector<TouchPoint> touches) {
   world_->explicitTouches = std::move(touches);
   world_->hasExplicitTouches = true;
 }
-void Runtime::TouchDown(int id, Vector2 p) { world_->fingerEvents.push_back({detail::World::FingerOp::Down, id, p}); }
-void Runtime::TouchMove(int id, Vector2 p) { world_->fingerEvents.push_back({detail::World::FingerOp::Move, id, p}); }
-void Runtime::TouchUp(int id, Vector2 p) { world_->fingerEvents.push_back({detail::World::FingerOp::Up, id, p}); }
-void Runtime::PressBack() { world_->backPending = true; }
-void Runtime::SetBackHeld(bool held) { world_->backHeld = held; }
+void Runtime::TouchDown(int id, Vector2 p) {
+  world_->fingerEvents.push_back({detail::World::FingerOp::Down, id, p});
+}
+void Runtime::TouchMove(int id, Vector2 p) {
+  world_->fingerEvents.push_back({detail::World::FingerOp::Move, id, p});
+}
+void Runtime::TouchUp(int id, Vector2 p) {
+  world_->fingerEvents.push_back({detail::World::FingerOp::Up, id, p});
+}
+void Runtime::PressBack() {
+  world_->backPending = true;
+}
+void Runtime::SetBackHeld(bool held) {
+  world_->backHeld = held;
+}
 void Runtime::SetScreenSize(Vector2 pixels) {
   if (!(pixels.x > 0 && pixels.y > 0)) {
     Debug::LogError("screen size must be positive");
@@ -860,8 +903,8 @@ const TouchPoint& GetTouch(int i) {
   static const TouchPoint none{-1, {}, {}, 0, TouchPhase::Canceled};
   auto* w = detail::WorldOrNull();
   if (!w || i < 0 || i >= static_cast<int>(w->touches.size())) {
-    Debug::LogError("touch index " + std::to_string(i) + " out of range (" + std::to_string(touchCount()) +
-                    " touches)");
+    Debug::LogError("touch index " + std::to_string(i) + " out of range (" +
+                    std::to_string(touchCount()) + " touches)");
     return none;
   }
   return w->touches[static_cast<size_t>(i)];
@@ -883,9 +926,13 @@ Vector2 screenSize() {
 // ------------------------------------------------------------ SceneManager
 
 namespace SceneManager {
-void RegisterScene(std::string name, SceneBuilder builder) { Registry()[std::move(name)] = std::move(builder); }
+void RegisterScene(std::string name, SceneBuilder builder) {
+  Registry()[std::move(name)] = std::move(builder);
+}
 
-bool HasScene(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool HasScene(std::string_view name) {
+  return Registry().find(name) != Registry().end();
+}
 
 void LoadScene(std::string_view name) {
   if (!HasScene(name)) {

@@ -32,7 +32,7 @@ struct World;
 
 class Runtime {
  public:
-  Runtime();  // becomes Runtime::Current(); one at a time
+  Runtime();   // becomes Runtime::Current(); one at a time
   ~Runtime();  // destroys every object (no OnApplicationQuit: call Quit() for that)
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;

@@ -23,7 +23,8 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f) : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
+      return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f)
+                      : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
     case Ease::OutQuad:
       return t * (2.0f - t);
   }
@@ -48,7 +49,8 @@ TweenHandle& TweenHandle::setOnUpdate(std::function<void(float)> fn) {
 }
 
 struct TweenAccess {
-  static TweenHandle& Make(TweenHandle::Kind kind, GameObject* target, CanvasGroup* group, Vector3 to, float duration) {
+  static TweenHandle& Make(TweenHandle::Kind kind, GameObject* target, CanvasGroup* group,
+                           Vector3 to, float duration) {
     detail::World& w = detail::W();
     TweenHandle& t = w.NewTween();
     t.kind_ = kind;
@@ -161,8 +163,9 @@ void World::StepTweens() {
       if (!t.fromSet_) t.from_ = TweenAccess::Read(t);
     }
     double active = elapsed - t.delay_;
-    float u = (t.duration_ <= 0 || active + 1e-5 >= t.duration_) ? 1.0f
-                                                                   : static_cast<float>(active / t.duration_);
+    float u = (t.duration_ <= 0 || active + 1e-5 >= t.duration_)
+                  ? 1.0f
+                  : static_cast<float>(active / t.duration_);
     float e = u >= 1 ? 1.0f : Evaluate(t.ease_, u);
     Vector3 v = u >= 1 ? t.to_ : t.from_ + (t.to_ - t.from_) * e;  // the end value exactly
     try {
@@ -184,9 +187,8 @@ void World::StepTweens() {
     }
   }
   if (anyFinished)
-    tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const std::unique_ptr<TweenHandle>& t) {
-                   return t->finished_;
-                 }),
+    tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
+                                [](const std::unique_ptr<TweenHandle>& t) { return t->finished_; }),
                  tweens.end());
 }
 
@@ -206,13 +208,15 @@ TweenHandle& Scale(GameObject& target, Vector3 to, float duration) {
   return TweenAccess::Make(TweenHandle::Kind::Scale, &target, nullptr, to, duration);
 }
 TweenHandle& RotateLocalZ(GameObject& target, float toDegrees, float duration) {
-  return TweenAccess::Make(TweenHandle::Kind::RotateZ, &target, nullptr, {toDegrees, 0, 0}, duration);
+  return TweenAccess::Make(TweenHandle::Kind::RotateZ, &target, nullptr, {toDegrees, 0, 0},
+                           duration);
 }
 TweenHandle& Alpha(CanvasGroup& target, float to, float duration) {
   return TweenAccess::Make(TweenHandle::Kind::Alpha, nullptr, &target, {to, 0, 0}, duration);
 }
 TweenHandle& Value(GameObject& owner, float from, float to, float duration) {
-  TweenHandle& t = TweenAccess::Make(TweenHandle::Kind::Value, &owner, nullptr, {to, 0, 0}, duration);
+  TweenHandle& t =
+      TweenAccess::Make(TweenHandle::Kind::Value, &owner, nullptr, {to, 0, 0}, duration);
   TweenAccess::SetFrom(t, from);
   return t;
 }

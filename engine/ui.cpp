@@ -21,7 +21,9 @@ struct Frame {
 };
 
 Frame CanvasFrame() {
-  return {{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f}, {1, 1}, {-kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f, kCanvasWidth, kCanvasHeight}};
+  return {{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f},
+          {1, 1},
+          {-kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f, kCanvasWidth, kCanvasHeight}};
 }
 
 Frame FrameOf(const GameObject& g);
@@ -68,7 +70,8 @@ template <class F>
 bool AllGroups(const GameObject& g, F pred) {
   for (const Transform* t = &g.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled() && !pred(*cg)) return false;
+      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled() && !pred(*cg))
+        return false;
   return true;
 }
 
@@ -83,9 +86,12 @@ const GameObject* TopTargetAt(Vector2 screen) {
     bool target = false;
     for (const auto& c : g.components()) {
       if (!c->enabled()) continue;
-      if (auto* im = dynamic_cast<const Image*>(c.get())) target |= im->raycastTarget;
-      else if (auto* tx = dynamic_cast<const Text*>(c.get())) target |= tx->raycastTarget;
-      else if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const ScrollRect*>(c.get())) target = true;
+      if (auto* im = dynamic_cast<const Image*>(c.get()))
+        target |= im->raycastTarget;
+      else if (auto* tx = dynamic_cast<const Text*>(c.get()))
+        target |= tx->raycastTarget;
+      else if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const ScrollRect*>(c.get()))
+        target = true;
     }
     if (!target) return true;
     const RectTransform* rt = g.GetComponent<RectTransform>();
@@ -114,7 +120,9 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   transform().localPosition.x = p.x;
   transform().localPosition.y = p.y;
 }
-Rect RectTransform::CanvasRect() const { return ToCanvasRect(FrameOf(gameObject())); }
+Rect RectTransform::CanvasRect() const {
+  return ToCanvasRect(FrameOf(gameObject()));
+}
 Vector2 RectTransform::RectSize() const {
   Frame f = FrameOf(gameObject());
   return {f.local.w, f.local.h};
@@ -133,8 +141,12 @@ Color Selectable::CurrentColor() const {
   return colors.normalColor;
 }
 
-void Button::AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::AddListener(std::function<void()> fn) {
+  listeners_.push_back(std::move(fn));
+}
+void Button::RemoveAllListeners() {
+  listeners_.clear();
+}
 void Button::Click() {
   if (!IsInteractable()) return;
   Invoke();
@@ -158,7 +170,9 @@ float Slider::Constrain(float v) const {
   if (wholeNumbers) v = std::round(v);
   return v;
 }
-void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Constrain(v);
+}
 void Slider::SetValue(float v) {
   v = Constrain(v);
   if (v == value_) return;
@@ -176,8 +190,12 @@ float Slider::normalizedValue() const {
   float range = maxValue - minValue;
   return std::fabs(range) < 1e-12f ? 0 : Mathf::Clamp01((value_ - minValue) / range);
 }
-void Slider::AddListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
-void Slider::RemoveAllListeners() { listeners_.clear(); }
+void Slider::AddListener(std::function<void(float)> fn) {
+  listeners_.push_back(std::move(fn));
+}
+void Slider::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 namespace {
 std::string CutToCodePoints(std::string s, int limit) {
@@ -209,8 +227,12 @@ void InputField::SetText(std::string t) {
     }
   }
 }
-void InputField::AddListener(std::function<void(const std::string&)> fn) { changed_.push_back(std::move(fn)); }
-void InputField::AddEndEditListener(std::function<void(const std::string&)> fn) { endEdit_.push_back(std::move(fn)); }
+void InputField::AddListener(std::function<void(const std::string&)> fn) {
+  changed_.push_back(std::move(fn));
+}
+void InputField::AddEndEditListener(std::function<void(const std::string&)> fn) {
+  endEdit_.push_back(std::move(fn));
+}
 void InputField::RemoveAllListeners() {
   changed_.clear();
   endEdit_.clear();
@@ -265,8 +287,10 @@ void ScrollRect::ScrollBy(Vector2 screenDelta) {
   Rect cr = crt->CanvasRect(), vr = vrt->CanvasRect();
   Vector2 d = screenDelta / UI::CanvasScale();
   float oy = cr.h - vr.h, ox = cr.w - vr.w;
-  if (vertical && oy > 0) verticalNormalizedPosition = Mathf::Clamp01(verticalNormalizedPosition + d.y / oy);
-  if (horizontal && ox > 0) horizontalNormalizedPosition = Mathf::Clamp01(horizontalNormalizedPosition - d.x / ox);
+  if (vertical && oy > 0)
+    verticalNormalizedPosition = Mathf::Clamp01(verticalNormalizedPosition + d.y / oy);
+  if (horizontal && ox > 0)
+    horizontalNormalizedPosition = Mathf::Clamp01(horizontalNormalizedPosition - d.x / ox);
 }
 
 // ------------------------------------------------------------ UI
@@ -293,10 +317,13 @@ Rect CanvasToScreen(Rect r) {
 Vector2 ScreenToCanvas(Vector2 p) {
   Vector2 s = Input::screenSize();
   float k = CanvasScale();
-  return {(p.x - (s.x - kCanvasWidth * k) * 0.5f) / k, (p.y - (s.y - kCanvasHeight * k) * 0.5f) / k};
+  return {(p.x - (s.x - kCanvasWidth * k) * 0.5f) / k,
+          (p.y - (s.y - kCanvasHeight * k) * 0.5f) / k};
 }
 
-Rect ScreenRect(const RectTransform& rt) { return CanvasToScreen(rt.CanvasRect()); }
+Rect ScreenRect(const RectTransform& rt) {
+  return CanvasToScreen(rt.CanvasRect());
+}
 
 float EffectiveAlpha(const GameObject& g) {
   float a = 1;
@@ -320,17 +347,21 @@ Selectable* SelectableAt(Vector2 screenPoint) {
   if (!top) return nullptr;
   for (const Transform* t = &top->transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return s->IsInteractable() ? s : nullptr;
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled())
+        return s->IsInteractable() ? s : nullptr;
   return nullptr;
 }
 
-Button* ButtonAt(Vector2 screenPoint) { return dynamic_cast<Button*>(SelectableAt(screenPoint)); }
+Button* ButtonAt(Vector2 screenPoint) {
+  return dynamic_cast<Button*>(SelectableAt(screenPoint));
+}
 
 ScrollRect* ScrollRectAt(Vector2 screenPoint) {
   const GameObject* top = TopTargetAt(screenPoint);
   if (!top) return nullptr;
   for (const Transform* t = &top->transform(); t; t = t->parent())
-    if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+    if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
+      return s;
   return nullptr;
 }
 

@@ -166,7 +166,9 @@ class CanvasGroup : public Component {
 };
 
 namespace UI {
-inline Vector2 ReferenceSize() { return {kCanvasWidth, kCanvasHeight}; }
+inline Vector2 ReferenceSize() {
+  return {kCanvasWidth, kCanvasHeight};
+}
 // The topmost active, interactable button under a screen point. The topmost tap target
 // wins (later in hierarchy order, higher canvas sortingOrder); when it is not inside a
 // button, or that button is not interactable, the answer is nullptr.
@@ -177,7 +179,7 @@ Rect ScreenRect(const RectTransform& rt);       // canvas rect in screen pixels
 Rect CanvasToScreen(Rect canvasRect);
 Vector2 CanvasToScreen(Vector2 canvasPoint);
 Vector2 ScreenToCanvas(Vector2 screenPoint);
-float CanvasScale();                     // screen pixels per canvas unit
+float CanvasScale();                      // screen pixels per canvas unit
 float EffectiveAlpha(const GameObject&);  // product of the CanvasGroup alphas above
 bool GroupsAllowInteraction(const GameObject&);
 int SortingOrderOf(const GameObject&);  // nearest Canvas above (0 when none)

@@ -139,7 +139,7 @@ struct World {
   void SendApplicationEvent(int kind, bool value);
 };
 
-World& W();             // the current runtime's world (throws when none)
+World& W();  // the current runtime's world (throws when none)
 World* WorldOrNull();
 // Runs a hook inside the catch: the rest of the hook is skipped, nothing else.
 void Guarded(Component& c, void (Component::*hook)(), const char* name);

@@ -19,7 +19,8 @@ TEST_F(EngineTest, BackgroundAndReturnSendFocusAndPauseInOrder) {
   rt.Frame(0.02f);     // paused: nothing
   rt.SetPaused(false);
   rt.SetFocus(true);
-  EXPECT_EQ(Take(), (Journal{"g.Focus(false)", "g.Pause(true)", "g.Pause(false)", "g.Focus(true)"}));
+  EXPECT_EQ(Take(),
+            (Journal{"g.Focus(false)", "g.Pause(true)", "g.Pause(false)", "g.Focus(true)"}));
 }
 
 TEST_F(EngineTest, ExceptionInAnEventHandlerDoesNotStopTheOthers) {

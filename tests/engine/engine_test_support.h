@@ -58,7 +58,8 @@ class Ticker : public Component {
 struct LogCapture {
   std::vector<std::pair<LogLevel, std::string>> lines;
   LogCapture() {
-    Debug::SetSink([this](LogLevel l, std::string_view m) { lines.emplace_back(l, std::string(m)); });
+    Debug::SetSink(
+        [this](LogLevel l, std::string_view m) { lines.emplace_back(l, std::string(m)); });
   }
   ~LogCapture() { Debug::SetSink(nullptr); }
   int errors() const {

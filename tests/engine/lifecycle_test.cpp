@@ -34,16 +34,18 @@ TEST_F(Lifecycle, ActiveAtLoadFollowsTheTable) {
   std::vector<Row> table = {
       {"creation and activation at load, first run, physics, frame, after frame",
        [&] { rt.Frame(0.02f); },
-       {"root.Awake", "root.OnEnable", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "root.Start", "a.Start",
-        "b.Start", "root.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "root.Update", "a.Update", "b.Update",
-        "root.LateUpdate", "a.LateUpdate", "b.LateUpdate"}},
+       {"root.Awake", "root.OnEnable", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+        "root.Start", "a.Start", "b.Start", "root.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate",
+        "root.Update", "a.Update", "b.Update", "root.LateUpdate", "a.LateUpdate", "b.LateUpdate"}},
       {"a short frame runs no physics step",
        [&] { rt.Frame(0.01f); },
        {"root.Update", "a.Update", "b.Update", "root.LateUpdate", "a.LateUpdate", "b.LateUpdate"}},
-      {"deactivating a parent disables its children, pre-order", [&] { root->SetActive(false); },
+      {"deactivating a parent disables its children, pre-order",
+       [&] { root->SetActive(false); },
        {"root.OnDisable", "a.OnDisable", "b.OnDisable"}},
       {"an inactive object gets no frame", [&] { rt.Frame(0.01f); }, {}},
-      {"reactivation: OnEnable only, no Awake or Start again", [&] { root->SetActive(true); },
+      {"reactivation: OnEnable only, no Awake or Start again",
+       [&] { root->SetActive(true); },
        {"root.OnEnable", "a.OnEnable", "b.OnEnable"}},
       {"destruction waits for the end of the frame",
        [&] {
@@ -52,8 +54,8 @@ TEST_F(Lifecycle, ActiveAtLoadFollowsTheTable) {
          rt.Frame(0.01f);
          EXPECT_EQ(GameObject::Find("Root/Child"), nullptr);
        },
-       {"root.Update", "a.Update", "b.Update", "root.LateUpdate", "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
-        "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
+       {"root.Update", "a.Update", "b.Update", "root.LateUpdate", "a.LateUpdate", "b.LateUpdate",
+        "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
   };
   for (auto& row : table) {
     row.act();
@@ -67,8 +69,9 @@ TEST_F(Lifecycle, ActivatedLaterAwakesAtActivationAndStartsNextFrame) {
   late->SetActive(true);
   EXPECT_EQ(Take(), (Journal{"late.Awake", "late.OnEnable"}));
   rt.Frame(0.01f);
-  EXPECT_EQ(Take(), (Journal{"late.Start", "root.Update", "a.Update", "b.Update", "late.Update", "root.LateUpdate",
-                             "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Journal{"late.Start", "root.Update", "a.Update", "b.Update", "late.Update",
+                     "root.LateUpdate", "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ActivatedInsideUpdateStartsOnlyNextFrame) {
@@ -76,8 +79,8 @@ TEST_F(Lifecycle, ActivatedInsideUpdateStartsOnlyNextFrame) {
   root->GetComponent<Rec>()->onUpdate = [&] { late->SetActive(true); };
   Take();
   rt.Frame(0.01f);
-  EXPECT_EQ(Take(), (Journal{"root.Update", "late.Awake", "late.OnEnable", "a.Update", "b.Update", "root.LateUpdate",
-                             "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Take(), (Journal{"root.Update", "late.Awake", "late.OnEnable", "a.Update", "b.Update",
+                             "root.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
   root->GetComponent<Rec>()->onUpdate = nullptr;
   rt.Frame(0.01f);
   EXPECT_EQ(Take().front(), "late.Start");

@@ -184,9 +184,7 @@ namespace {
 TEST_F(EngineTest, ChildrenMadeByOnDestroyOfTheParentDoNotDangle) {
   struct Spawner : Component {
     VZ_COMPONENT(Spawner)
-    void OnDestroy() override {
-      GameObject::Create("Orphan", &transform());
-    }
+    void OnDestroy() override { GameObject::Create("Orphan", &transform()); }
   };
   auto& g = GameObject::Create("Dying");
   g.AddComponent<Spawner>();

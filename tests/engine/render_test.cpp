@@ -19,11 +19,13 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
   ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3{1, 0, 0}, {0, 1, 0}, 1e-5f);
   ExpectNear(Quaternion::Euler(90, 0, 90) * Vector3{1, 0, 0}, {0, 0, 1}, 1e-5f);
   ExpectNear(Quaternion::Euler(90, 90, 90) * Vector3{1, 0, 0}, {1, 0, 0}, 1e-5f);
-  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3{0, 0, 1}, {1, 0, 0}, 1e-5f);  // left-handed, Y up
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3{0, 0, 1}, {1, 0, 0},
+             1e-5f);  // left-handed, Y up
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {
-  for (Vector3 e : {Vector3{10, 20, 30}, Vector3{0, 270, 0}, Vector3{350, 5, 180}, Vector3{45, 0, 300}, Vector3{0, 0, 0}}) {
+  for (Vector3 e : {Vector3{10, 20, 30}, Vector3{0, 270, 0}, Vector3{350, 5, 180},
+                    Vector3{45, 0, 300}, Vector3{0, 0, 0}}) {
     Vector3 back = Quaternion::Euler(e).eulerAngles();
     Quaternion a = Quaternion::Euler(e), b = Quaternion::Euler(back);
     ExpectNear(a * Vector3{1, 2, 3}, b * Vector3{1, 2, 3}, 1e-4f, "same rotation");
@@ -143,8 +145,8 @@ TEST_F(Nav, StopsAtTheNearestReachablePoint) {
   struct Case {
     Vector3 target, stop;
   };
-  for (Case c : {Case{{3, 0, 3}, {3, 0.5f, 3}}, Case{{12, 0, 2}, {8, 0.5f, 2}}, Case{{2, 0, -5}, {2, 0.5f, 0}},
-                 Case{{7, 0, 5}, {7, 0.5f, 4}}}) {
+  for (Case c : {Case{{3, 0, 3}, {3, 0.5f, 3}}, Case{{12, 0, 2}, {8, 0.5f, 2}},
+                 Case{{2, 0, -5}, {2, 0.5f, 0}}, Case{{7, 0, 5}, {7, 0.5f, 4}}}) {
     agent->Warp({1, 0.5f, 1});
     ASSERT_TRUE(agent->SetDestination(c.target));
     ExpectNear(agent->destination(), c.stop, 1e-4f, "destination");
@@ -158,7 +160,7 @@ TEST_F(Nav, MovesAtSpeedPerGameSecondAndGoesRoundCorners) {
   agent->Warp({6, 0.5f, 2});
   agent->SetDestination({2, 0, 6});  // the straight line crosses the missing corner
   EXPECT_NEAR(agent->remainingDistance(), 2 * std::sqrt(8.0f), 1e-3);  // via (4, 4)
-  rt.Frame(0.5f);  // clamped to 1/3 s
+  rt.Frame(0.5f);                                                      // clamped to 1/3 s
   EXPECT_NEAR(agent->remainingDistance(), 2 * std::sqrt(8.0f) - 2.0f / 3.0f, 1e-3);
   for (int i = 0; i < 200; ++i) {
     rt.Frame(0.05f);

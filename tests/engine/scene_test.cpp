@@ -21,7 +21,8 @@ struct Scenes : EngineTest {
       a.SetTag("Player");
       a.AddComponent<Rec>(j, "a");
     });
-    SceneManager::RegisterScene("scene.b", [this] { GameObject::Create("B").AddComponent<Rec>(j, "b"); });
+    SceneManager::RegisterScene("scene.b",
+                                [this] { GameObject::Create("B").AddComponent<Rec>(j, "b"); });
     rt.Boot("scene.a");
     rt.Frame(0.02f);
     Take();
@@ -58,7 +59,8 @@ TEST_F(Scenes, SyncLoadReplacesAtEndOfFrame) {
   Take();
   l.target = "scene.b";
   rt.Frame(0.02f);
-  EXPECT_EQ(NoFixed(Take()), (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(NoFixed(Take()), (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
+                                      "b.Awake", "b.OnEnable"}));
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "scene.b");
   rt.Frame(0.02f);
   EXPECT_EQ(NoFixed(Take()), (Journal{"b.Start", "b.Update", "b.LateUpdate"}));
@@ -89,8 +91,8 @@ TEST_F(Scenes, AsyncProgressRisesOverFramesThenReplacesAtStepOne) {
   Journal last = NoFixed(Take());
   // The replacement frame: at step 1 the old scene goes and the new one wakes; Start at step 2.
   Journal tail(last.end() - 8, last.end());
-  EXPECT_EQ(tail, (Journal{"a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable", "b.Start", "b.Update",
-                           "b.LateUpdate"}));
+  EXPECT_EQ(tail, (Journal{"a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable",
+                           "b.Start", "b.Update", "b.LateUpdate"}));
 }
 
 TEST_F(Scenes, PersistentSetSurvivesAndIsFoundFirst) {
@@ -133,7 +135,8 @@ TEST_F(Scenes, FindSkipsInactiveAndMatchesPathEnds) {
   EXPECT_EQ(canvas.transform().Find("Panel/Text"), &text.transform());
   panel.SetActive(false);
   EXPECT_EQ(GameObject::Find("Text"), nullptr);
-  EXPECT_EQ(canvas.transform().Find("Panel/Text"), &text.transform());  // relative find sees inactive
+  EXPECT_EQ(canvas.transform().Find("Panel/Text"),
+            &text.transform());  // relative find sees inactive
 }
 
 TEST_F(Scenes, QuitSendsQuitThenDestroysEverythingAndCanBootAgain) {
@@ -142,7 +145,8 @@ TEST_F(Scenes, QuitSendsQuitThenDestroysEverythingAndCanBootAgain) {
   DontDestroyOnLoad(keeper);
   Take();
   rt.Quit();
-  EXPECT_EQ(Take(), (Journal{"keeper.Quit", "a.Quit", "keeper.OnDisable", "a.OnDisable", "keeper.OnDestroy", "a.OnDestroy"}));
+  EXPECT_EQ(Take(), (Journal{"keeper.Quit", "a.Quit", "keeper.OnDisable", "a.OnDisable",
+                             "keeper.OnDestroy", "a.OnDestroy"}));
   EXPECT_TRUE(SceneManager::PersistentObjects().empty());
   rt.Boot("scene.a");
   rt.Frame(0.02f);

@@ -78,8 +78,8 @@ TEST_F(Sequences, WaitEndsAtFirstStepSixWithEnoughGameTime) {
     float dt;
     int frame;  // frame whose step 6 resumes it
   };
-  for (Case c : {Case{0.1f, 0.1f, 1}, Case{0.3f, 0.1f, 3}, Case{0.25f, 0.1f, 3}, Case{0.0f, 0.1f, 1},
-                 Case{1.0f, 0.4f, 3}}) {
+  for (Case c : {Case{0.1f, 0.1f, 1}, Case{0.3f, 0.1f, 3}, Case{0.25f, 0.1f, 3},
+                 Case{0.0f, 0.1f, 1}, Case{1.0f, 0.4f, 3}}) {
     Runtime local;
     Journal jj;
     auto& o = GameObject::Create("o");
@@ -87,7 +87,8 @@ TEST_F(Sequences, WaitEndsAtFirstStepSixWithEnoughGameTime) {
     q.j = &jj;
     q.StartCoroutine(q.Waits(c.wait));
     for (int i = 0; i < 5; ++i) local.Frame(c.dt);
-    EXPECT_EQ(jj, (Journal{"begin", "after " + std::to_string(c.frame)})) << "wait " << c.wait << " dt " << c.dt;
+    EXPECT_EQ(jj, (Journal{"begin", "after " + std::to_string(c.frame)}))
+        << "wait " << c.wait << " dt " << c.dt;
   }
 }
 

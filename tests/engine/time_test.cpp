@@ -27,10 +27,10 @@ TEST_F(EngineTest, PhysicsStepCountsForUnevenFrames) {
   std::vector<Case> cases = {
       {{0.02f, 0.02f, 0.02f}, {1, 1, 1}},
       {{0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 0, 1}},
-      {{0.05f, 0.05f}, {2, 3}},             // 0.1 s: 5 steps, the half step carried
+      {{0.05f, 0.05f}, {2, 3}},  // 0.1 s: 5 steps, the half step carried
       {{1.0f / 60, 1.0f / 60, 1.0f / 60}, {0, 1, 1}},
-      {{0.3f}, {8}},                        // capped at 8; the rest is dropped
-      {{1.0f, 0.02f}, {8, 1}},              // clamped to 1/3 s, still capped
+      {{0.3f}, {8}},            // capped at 8; the rest is dropped
+      {{1.0f, 0.02f}, {8, 1}},  // clamped to 1/3 s, still capped
       {{0.005f, 0.0f, 0.015f}, {0, 0, 1}},
   };
   for (auto& c : cases) {
@@ -88,7 +88,12 @@ TEST_F(EngineTest, PostedEventsRunAtStepNineOnTheMainThread) {
   auto& t = GameObject::Create("t").AddComponent<Ticker>();
   int ran = 0;
   int ticksSeen = -1;
-  std::thread other([&] { Runtime::PostToMainThread([&] { ++ran; ticksSeen = t.ticks; }); });
+  std::thread other([&] {
+    Runtime::PostToMainThread([&] {
+      ++ran;
+      ticksSeen = t.ticks;
+    });
+  });
   other.join();
   EXPECT_EQ(ran, 0);
   rt.Frame(0.02f);

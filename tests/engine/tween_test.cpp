@@ -12,11 +12,12 @@ TEST(Ease, CurvesHaveTheirShapes) {
     Ease ease;
     float t, expected;
   };
-  for (Case c : {Case{Ease::Linear, 0.25f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f}, Case{Ease::OutQuad, 0.25f, 0.4375f},
-                 Case{Ease::InExpo, 0.5f, 0.03125f}, Case{Ease::OutExpo, 0.5f, 0.96875f},
-                 Case{Ease::InOutExpo, 0.25f, 0.015625f}, Case{Ease::InOutExpo, 0.5f, 0.5f},
-                 Case{Ease::InOutExpo, 0.75f, 0.984375f}}) {
-    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6f) << static_cast<int>(c.ease) << " at " << c.t;
+  for (Case c : {Case{Ease::Linear, 0.25f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f},
+                 Case{Ease::OutQuad, 0.25f, 0.4375f}, Case{Ease::InExpo, 0.5f, 0.03125f},
+                 Case{Ease::OutExpo, 0.5f, 0.96875f}, Case{Ease::InOutExpo, 0.25f, 0.015625f},
+                 Case{Ease::InOutExpo, 0.5f, 0.5f}, Case{Ease::InOutExpo, 0.75f, 0.984375f}}) {
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6f)
+        << static_cast<int>(c.ease) << " at " << c.t;
   }
   for (Ease e : {Ease::Linear, Ease::InExpo, Ease::OutExpo, Ease::InOutExpo, Ease::OutQuad}) {
     EXPECT_EQ(Evaluate(e, 0), 0.0f);
@@ -126,7 +127,9 @@ TEST_F(Tweens, CompletionMayChainAndThrowSafely) {
 
 TEST_F(Tweens, ValueTweenReportsNumbers) {
   std::vector<float> seen;
-  Tween::Value(*g, 0, 100, 0.2f).setEase(Ease::Linear).setOnUpdate([&](float v) { seen.push_back(v); });
+  Tween::Value(*g, 0, 100, 0.2f).setEase(Ease::Linear).setOnUpdate([&](float v) {
+    seen.push_back(v);
+  });
   Frames(3, 0.1f);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_NEAR(seen[0], 50, 1e-3);

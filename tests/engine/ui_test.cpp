@@ -48,7 +48,13 @@ TEST_F(UiTest, RectTransformLayoutOnTheReferenceCanvas) {
   std::vector<Case> cases = {
       {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {100, 200}, {540, 710, 200, 100}},
       {"stretched full", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
-      {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -100}, {0, 0}, {20, 50, 1040, 1820}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {-40, -100},
+       {0, 0},
+       {20, 50, 1040, 1820}},
       {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {300, 80}, {10, -20}, {10, 20, 300, 80}},
       {"bottom strip", {0, 0}, {1, 0}, {.5f, 0}, {0, 150}, {0, 30}, {0, 1740, 1080, 150}},
   };
@@ -86,8 +92,10 @@ TEST_F(UiTest, ScreenMappingIsLetterboxed) {
     Vector2 screen;
     Vector2 canvasPoint, screenPoint;
   };
-  for (Case c : {Case{{1080, 1920}, {540, 960}, {540, 960}}, Case{{540, 960}, {1080, 1920}, {540, 960}},
-                 Case{{1080, 1080}, {0, 0}, {236.25f, 0}}, Case{{1000, 3000}, {0, 0}, {0, (3000 - 1920 * (1000 / 1080.0f)) / 2}}}) {
+  for (Case c :
+       {Case{{1080, 1920}, {540, 960}, {540, 960}}, Case{{540, 960}, {1080, 1920}, {540, 960}},
+        Case{{1080, 1080}, {0, 0}, {236.25f, 0}},
+        Case{{1000, 3000}, {0, 0}, {0, (3000 - 1920 * (1000 / 1080.0f)) / 2}}}) {
     rt.SetScreenSize(c.screen);
     Vector2 s = UI::CanvasToScreen(c.canvasPoint);
     EXPECT_NEAR(s.x, c.screenPoint.x, 1e-2);
@@ -109,7 +117,8 @@ TEST_F(UiTest, HitTestPicksTheTopmostTarget) {
     Vector2 canvasPoint;
     Button* expected;
   };
-  for (Case cs : {Case{{400, 960}, &a}, Case{{600, 960}, &b}, Case{{300, 960}, &c}, Case{{1000, 100}, nullptr}})
+  for (Case cs : {Case{{400, 960}, &a}, Case{{600, 960}, &b}, Case{{300, 960}, &c},
+                  Case{{1000, 100}, nullptr}})
     EXPECT_EQ(UI::ButtonAt(cs.canvasPoint), cs.expected) << cs.canvasPoint.x;
 
   b.interactable = false;  // a disabled button on top swallows the tap
@@ -148,9 +157,11 @@ TEST_F(UiTest, TapBecomesAClickOnlyWhenItStaysOnTheButton) {
     Vector2 press, release;
     int clicks;
   };
-  for (Case c : {Case{"still", {540, 960}, {540, 960}, 1}, Case{"small slide", {540, 960}, {548, 964}, 1},
-                 Case{"drag", {540, 960}, {600, 960}, 0}, Case{"slid off to another button", {540, 960}, {540, 560}, 0},
-                 Case{"outside", {50, 50}, {50, 50}, 0}}) {
+  for (Case c :
+       {Case{"still", {540, 960}, {540, 960}, 1}, Case{"small slide", {540, 960}, {548, 964}, 1},
+        Case{"drag", {540, 960}, {600, 960}, 0},
+        Case{"slid off to another button", {540, 960}, {540, 560}, 0},
+        Case{"outside", {50, 50}, {50, 50}, 0}}) {
     clicks = 0;
     Tap(c.press, c.release);
     EXPECT_EQ(clicks, c.clicks) << c.what;
@@ -300,8 +311,9 @@ TEST_F(EngineTest, TouchPhasesDeltasAndBackKey) {
   rt.Frame(0.02f);
   rt.Frame(0.02f);
   rt.Frame(0.02f);
-  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Moved,
-                                             TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}));
+  EXPECT_EQ(phases,
+            (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Moved,
+                                     TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}));
   EXPECT_EQ(deltas[2], (Vector2{5, 20}));
   rt.PressBack();
   rt.SetBackHeld(true);
