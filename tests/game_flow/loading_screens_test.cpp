@@ -83,11 +83,9 @@ class SplashRouterTest : public FlowTest {
 };
 
 TEST_F(SplashRouterTest, NewPlayerGoesToCreationWithoutABar) {
-  BootSplash();
-  EXPECT_EQ(splash.router->roomLocalVar, 0);
+  BootSplash();  // the router (now gone) asked for creation in its first frame, no sequence
   EXPECT_TRUE(Logged("[info] caricamento scene, ATTIVATO"));
   EXPECT_TRUE(Logged("[info] livello stanza: 0"));
-  Frames(1);
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "0_CreaGiocatore");
 }
 
