@@ -294,7 +294,6 @@ void Session::StartGame() {
   g_gameRunning = true;
   quitNote_.clear();
   Platform::AttachToRuntime();
-  if (hooks_.onRuntimeCreated) hooks_.onRuntimeCreated();
   runtime_->Boot(hooks_.firstScene);
 }
 

@@ -16,11 +16,10 @@ struct SessionHooks {
   std::function<bool(float dt)> runFrame;
   // Asks for a PNG of the next drawn frame; empty headless (the command is then only noted).
   std::function<void(const std::string& file)> screenshot;
-  // Registers the scene set with the engine; called for every new Runtime.
+  // Registers the scene set with the engine (whose registry outlives runtimes): called once,
+  // at the first `start`.
   std::function<void()> registerScenes;
-  std::string firstScene;
-  // Called after a Runtime has been created and before it boots (the window attaches to it).
-  std::function<void()> onRuntimeCreated;
+  std::string firstScene;  // empty: `start` answers "not available yet"
 };
 
 // Exit codes, as scripts and CI read them.
