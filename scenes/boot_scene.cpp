@@ -153,11 +153,13 @@ void BuildBootScene() {
   Label("Caption", progressPanel.transform(), Localization::Get("Caricamento"), 48, {900, 80}, {0, 60},
         kWhite);
   GameObject& barObject = UiObject("ProgressBar", progressPanel.transform(), {860, 56}, {0, -30});
-  barObject.AddComponent<Image>().color = {1, 1, 1, 0.25f};
+  barObject.AddComponent<Image>().color = kPrimary;
   auto& bar = barObject.AddComponent<Slider>();
   bar.minValue = 0;
   bar.maxValue = 20;  // the bar starts at 1..15 and adds up the load's progress
-  bar.interactable = false;
+  bar.interactable = false;                     // shows progress, takes no drags
+  bar.colors.disabledColor = {1, 1, 1, 1};      // so it is not drawn greyed out
+  bar.colors.normalColor = {1, 1, 1, 1};
   routerObject.SetActive(false);
 
   Panel noConnection = MakePanel("NoConnectionPanel", canvas, "NessunaConnessione_Title",
