@@ -12,6 +12,8 @@
 
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "engine/sequence.h"
+#include "engine/tween.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -139,6 +141,47 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["components"] = kObjects * kComponentsPerObject;
 }
 BENCHMARK(BM_EngineFrame);
+
+// Steady frames with work in flight: sequences waiting on frames and on game time, and
+// long tweens. None of it may allocate once running.
+struct Looper : vz::Component {
+  VZ_COMPONENT(Looper)
+  long long n = 0;
+  vz::Sequence EveryFrame() {
+    for (;;) {
+      ++n;
+      co_await vz::NextFrame{};
+    }
+  }
+  vz::Sequence Timed() {
+    for (;;) {
+      ++n;
+      co_await vz::Wait{0.05f};
+    }
+  }
+};
+
+void BM_EngineFrameBusy(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 100; ++i) {
+    auto& g = vz::GameObject::Create("looper");
+    auto& l = g.AddComponent<Looper>();
+    l.StartCoroutine(l.EveryFrame());
+    l.StartCoroutine(l.Timed());
+    vz::Tween::MoveLocalX(g, 1000, 1e9f);
+    vz::Tween::Scale(g, {2, 2, 2}, 1e9f);
+  }
+  for (int i = 0; i < 10; ++i) scene.rt.Frame(1.0f / 60);
+  long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    scene.rt.Frame(1.0f / 60);
+    ++frames;
+  }
+  state.counters["heap_allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / frames;
+}
+BENCHMARK(BM_EngineFrameBusy);
 
 void BM_VirtualCallFloor(benchmark::State& state) {
   Floor floor;

@@ -3,6 +3,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/log.h"
@@ -86,6 +87,15 @@ size_t Component::runningSequenceCount() const {
 
 // ---------------------------------------------------------------- Transform
 
+namespace {
+// Keeps repeated turns from drifting away from a unit quaternion (Inverse relies on it).
+Quaternion Unit(Quaternion q) {
+  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (!(n > 1e-12f)) return {};
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+}  // namespace
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = localRotation_ * Scale(localScale, local) + localPosition;
   return parent_ ? parent_->TransformPoint(p) : p;
@@ -111,7 +121,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+  localRotation_ = Unit(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -124,8 +134,13 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
+
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = Unit(q);
+}
+
 void Transform::Rotate(Vector3 eulerDegrees) {
-  localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees);
+  localRotation_ = Unit(localRotation_ * Quaternion::Euler(eulerDegrees));
 }
 
 Transform& Transform::GetChild(size_t i) const {

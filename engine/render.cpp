@@ -78,6 +78,10 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
 Camera* Camera::main() {
   auto* w = detail::WorldOrNull();
   if (!w) return nullptr;
+  // Game code asks every frame; a still valid answer saves walking the whole tree.
+  if (Camera* c = w->mainCamera.Get();
+      c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
+    return c;
   Camera* tagged = nullptr;
   Camera* any = nullptr;
   auto visit = [&](GameObject& g) {
@@ -92,6 +96,7 @@ Camera* Camera::main() {
     return true;
   };
   w->ForEachObject(visit);
+  if (tagged) w->mainCamera = tagged;
   return tagged ? tagged : any;
 }
 

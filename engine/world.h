@@ -17,6 +17,7 @@ namespace vz {
 class Selectable;
 class ScrollRect;
 class InputField;
+class Camera;
 
 struct AsyncAccess {
   static std::string& scene(AsyncOperation& op) { return op.scene_; }
@@ -132,6 +133,9 @@ struct World {
   void DrainPosted();
 
   void RunFrame(float wallDelta);
+
+  // ---- render
+  Ref<Camera> mainCamera;  // last answer of Camera::main(), checked before reuse
 
   // ---- helpers
   template <class F>
