@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The veravoz executable's command line: --help, --version, bad arguments, and a script played
+in the window (under Xvfb) passing and failing as it does headless. Exit 77 (skipped) when
+xvfb-run is missing."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Libraries SDL opens and closes at run time; kept loaded under the sanitizer so that the
+# leak checker can name their process-long caches (suppressed in lsan.supp).
+PINNED = ["/lib/x86_64-linux-gnu/libdbus-1.so.3", "/lib/x86_64-linux-gnu/libudev.so.1",
+          "/lib/x86_64-linux-gnu/libGL.so.1", "/lib/x86_64-linux-gnu/libGLX_mesa.so.0",
+          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"]
+
+
+def run(args, timeout=120, env=None):
+    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, env=env)
+
+
+def window_command(exe):
+    """xvfb-run around exe, with the sanitizer's run-time set up when exe was built with it."""
+    asan = None
+    ldd = run(["ldd", exe])
+    for line in ldd.stdout.splitlines():
+        if "libasan" in line and "=>" in line:
+            asan = line.split("=>")[1].split()[0]
+    cmd = ["xvfb-run", "-a"]
+    if asan:
+        cmd += ["env", "LD_PRELOAD=" + " ".join([asan] + [p for p in PINNED if os.path.exists(p)])]
+    return cmd + [exe]
+
+
+def main():
+    exe = sys.argv[1]
+    failures = []
+
+    def check(what, ok, p):
+        if not ok:
+            failures.append(f"{what}: exit {p.returncode}\n--- stdout\n{p.stdout}--- stderr\n{p.stderr}")
+
+    p = run([exe, "--version"])
+    check("--version", p.returncode == 0 and p.stdout.startswith("veravoz "), p)
+    p = run([exe, "--help"])
+    check("--help", p.returncode == 0 and "script FILE" in p.stdout and "play" in p.stdout, p)
+    cases = [
+        ([], "usage: veravoz"),
+        (["frobnicate"], 'unknown command "frobnicate"'),
+        (["script"], "missing the script FILE"),
+        (["script", "a.vz", "--seed", "x"], '--seed must be a whole number'),
+        (["script", "a.vz", "--bogus"], 'unknown option "--bogus"'),
+        (["play", "--fast"], "--fast only applies with --script FILE"),
+        (["play", "extra"], 'unexpected argument "extra"'),
+    ]
+    for args, text in cases:
+        p = run([exe] + args)
+        check(" ".join(args) or "(no arguments)", p.returncode == 2 and text in p.stderr, p)
+
+    if shutil.which("xvfb-run") is None:
+        print("\n".join(failures) or "xvfb-run missing: window part skipped")
+        return 1 if failures else 77
+    with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
+        good = os.path.join(tmp, "good.vz")
+        bad = os.path.join(tmp, "bad.vz")
+        shot = os.path.join(tmp, "shot.png")
+        with open(good, "w") as f:
+            f.write(f"start\nframes 3\nscreenshot {shot}\nexpect scene Boot\n")
+        with open(bad, "w") as f:
+            f.write("start\nexpect scene NoSuchScene\n")
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
+                   LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp") + ":print_suppressions=0")
+        for script, code, text in [(good, 0, ""), (bad, 1, ':2: expect scene NoSuchScene: expected "NoSuchScene", found "Boot"')]:
+            data = os.path.join(tmp, "data-" + os.path.basename(script))
+            p = run(window_command(exe) + ["play", "--script", script, "--fast", "--data-dir", data], env=env)
+            check("play --script " + os.path.basename(script), p.returncode == code and text in p.stderr, p)
+        if not os.path.exists(shot):
+            failures.append("play --script: no screenshot written")
+    print("\n".join(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
