@@ -5,6 +5,7 @@
 //   expect record FIELD VALUE  a field of the save file on disk, descrambled
 //   print state / print record one JSON line each
 //   remove-save                deletes the save file (a save lost after the first start)
+//   damage-save                overwrites the save file with bytes that do not read as a save
 #include "driver/game_commands.h"
 
 #include <charconv>
@@ -88,6 +89,18 @@ CommandResult RemoveSave(const Command& c) {
   return CommandResult::Ok();
 }
 
+CommandResult DamageSave(const Command& c) {
+  if (!c.args.empty()) return CommandResult::Error("usage: damage-save");
+  if (GameRunning()) return CommandResult::Error("damage-save: only while the game is not running (`quit` first)");
+  std::string error;
+  // A save cut short mid-member, as a full disk or a bad copy leaves it.
+  std::string bytes;
+  ScrambleJsonText("{\n    \"alreadyPlayed\": 0,\n    \"nickname\": \"Zo", kSaveScrambleKey, bytes);
+  if (!Files::WriteText(JSON_LoadSaveSystem::SavePath(), bytes, &error))
+    return CommandResult::Error("damage-save: " + error);
+  return CommandResult::Ok();
+}
+
 CommandResult ExpectState(const Command& c) {
   if (c.args.size() != 2) return CommandResult::Error("usage: expect state FIELD VALUE");
   TempVar_FromJsonClass* mirror = CurrentMirror();
@@ -159,6 +172,7 @@ void RegisterGameCommands() {
   RegisterCommand("print state", PrintState);
   RegisterCommand("print record", PrintRecord);
   RegisterCommand("remove-save", RemoveSave);
+  RegisterCommand("damage-save", DamageSave);
 }
 
 }  // namespace vz::driver
