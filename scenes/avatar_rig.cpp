@@ -33,8 +33,8 @@ std::shared_ptr<Material> Solid(const char* name, Color c) {
 
 // One primitive piece. Pieces are never parented under a scaled piece, so each one's
 // numbers read as world-size metres relative to its model.
-MeshRenderer& Piece(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
-                    std::shared_ptr<Material> material, Vector3 euler = {}) {
+MeshRenderer& Piece(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos,
+                    Vector3 size, std::shared_ptr<Material> material, Vector3 euler = {}) {
   GameObject& go = GameObject::Create(std::move(name), &parent);
   go.transform().localPosition = pos;
   go.transform().localScale = size;
@@ -46,14 +46,16 @@ MeshRenderer& Piece(Transform& parent, std::string name, PrimitiveType mesh, Vec
 }
 
 // A piece that wears its part's colour.
-MeshRenderer& Follower(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
-                       MeshRenderer& source, Vector3 euler = {}) {
+MeshRenderer& Follower(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos,
+                       Vector3 size, MeshRenderer& source, Vector3 euler = {}) {
   MeshRenderer& r = Piece(parent, std::move(name), mesh, pos, size, source.sharedMaterial, euler);
   r.gameObject().AddComponent<FollowMaterial>().source = &source;
   return r;
 }
 
-GameObject& Group(Transform& parent, std::string name) { return GameObject::Create(std::move(name), &parent); }
+GameObject& Group(Transform& parent, std::string name) {
+  return GameObject::Create(std::move(name), &parent);
+}
 
 constexpr PrimitiveType kBox = PrimitiveType::Box;
 constexpr PrimitiveType kSphere = PrimitiveType::Sphere;
@@ -140,7 +142,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
 
   // Body: the head carries the skin colour; neck, ears and hands follow it.
   GameObject& body = Group(t, "Body");
-  MeshRenderer& head = Piece(body.transform(), "Head", kSphere, {0, 1.56f, 0}, {0.40f, 0.44f, 0.40f}, rig.skin[0]);
+  MeshRenderer& head =
+      Piece(body.transform(), "Head", kSphere, {0, 1.56f, 0}, {0.40f, 0.44f, 0.40f}, rig.skin[0]);
   rig.body = &head;
   Follower(body.transform(), "Neck", kCylinder, {0, 1.34f, 0}, {0.14f, 0.06f, 0.14f}, head);
   Follower(body.transform(), "EarL", kSphere, {-0.2f, 1.55f, 0.01f}, {0.07f, 0.1f, 0.07f}, head);
@@ -151,26 +154,33 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   auto shine = Solid("eye_shine", {1, 1, 1, 1});
   auto mouth = Solid("mouth", {0.78f, 0.30f, 0.36f, 1});
   auto blush = Solid("blush", {1.0f, 0.55f, 0.6f, 1});
-  Piece(body.transform(), "EyeL", kSphere, {-0.075f, 1.585f, -0.178f}, {0.055f, 0.075f, 0.04f}, eye);
+  Piece(body.transform(), "EyeL", kSphere, {-0.075f, 1.585f, -0.178f}, {0.055f, 0.075f, 0.04f},
+        eye);
   Piece(body.transform(), "EyeR", kSphere, {0.075f, 1.585f, -0.178f}, {0.055f, 0.075f, 0.04f}, eye);
-  Piece(body.transform(), "ShineL", kSphere, {-0.065f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f}, shine);
-  Piece(body.transform(), "ShineR", kSphere, {0.085f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f}, shine);
+  Piece(body.transform(), "ShineL", kSphere, {-0.065f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f},
+        shine);
+  Piece(body.transform(), "ShineR", kSphere, {0.085f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f},
+        shine);
   Piece(body.transform(), "Mouth", kBox, {0, 1.475f, -0.188f}, {0.07f, 0.018f, 0.02f}, mouth);
-  Piece(body.transform(), "CheekL", kSphere, {-0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f}, blush);
+  Piece(body.transform(), "CheekL", kSphere, {-0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f},
+        blush);
   Piece(body.transform(), "CheekR", kSphere, {0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f}, blush);
 
   // Hair 0: short crop with a fringe.
   {
     GameObject& m = Group(t, "Hair0");
-    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
-    Follower(m.transform(), "Fringe", kBox, {0, 1.73f, -0.15f}, {0.30f, 0.07f, 0.08f}, cap, {-20, 0, 0});
+    MeshRenderer& cap =
+        Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
+    Follower(m.transform(), "Fringe", kBox, {0, 1.73f, -0.15f}, {0.30f, 0.07f, 0.08f}, cap,
+             {-20, 0, 0});
     rig.hairModels[0] = &m;
     rig.hairRenderers[0] = &cap;
   }
   // Hair 1: long, down the back and framing the face.
   {
     GameObject& m = Group(t, "Hair1");
-    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
+    MeshRenderer& cap =
+        Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
     Follower(m.transform(), "Back", kBox, {0, 1.43f, 0.13f}, {0.42f, 0.50f, 0.16f}, cap);
     Follower(m.transform(), "LockL", kBox, {-0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
     Follower(m.transform(), "LockR", kBox, {0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
@@ -180,22 +190,29 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Hair 2: spiky.
   {
     GameObject& m = Group(t, "Hair2");
-    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.69f, 0.04f}, {0.42f, 0.26f, 0.42f}, rig.hair[0]);
-    struct Spike { Vector3 pos; float tiltZ, tiltX; };
-    const Spike spikes[] = {{{-0.13f, 1.81f, 0.0f}, 28, 0},  {{0.0f, 1.85f, -0.04f}, 0, -18},
-                            {{0.13f, 1.81f, 0.0f}, -28, 0},  {{-0.07f, 1.83f, 0.11f}, 16, 18},
+    MeshRenderer& cap =
+        Piece(m.transform(), "Cap", kSphere, {0, 1.69f, 0.04f}, {0.42f, 0.26f, 0.42f}, rig.hair[0]);
+    struct Spike {
+      Vector3 pos;
+      float tiltZ, tiltX;
+    };
+    const Spike spikes[] = {{{-0.13f, 1.81f, 0.0f}, 28, 0},
+                            {{0.0f, 1.85f, -0.04f}, 0, -18},
+                            {{0.13f, 1.81f, 0.0f}, -28, 0},
+                            {{-0.07f, 1.83f, 0.11f}, 16, 18},
                             {{0.07f, 1.83f, 0.11f}, -16, 18}};
     int i = 0;
     for (const Spike& s : spikes)
-      Follower(m.transform(), "Spike" + std::to_string(i++), kBox, s.pos, {0.09f, 0.17f, 0.09f}, cap,
-               {s.tiltX, 0, s.tiltZ});
+      Follower(m.transform(), "Spike" + std::to_string(i++), kBox, s.pos, {0.09f, 0.17f, 0.09f},
+               cap, {s.tiltX, 0, s.tiltZ});
     rig.hairModels[2] = &m;
     rig.hairRenderers[2] = &cap;
   }
   // Hair 3: a top bun.
   {
     GameObject& m = Group(t, "Hair3");
-    MeshRenderer& cap = Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
+    MeshRenderer& cap =
+        Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
     Follower(m.transform(), "Bun", kSphere, {0, 1.86f, 0.08f}, {0.2f, 0.18f, 0.2f}, cap);
     Follower(m.transform(), "Tail", kCapsule, {0, 1.5f, 0.19f}, {0.1f, 0.12f, 0.1f}, cap);
     rig.hairModels[3] = &m;
@@ -205,7 +222,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Shirt 0: T-shirt with short sleeves (the forearms show skin).
   {
     GameObject& m = Group(t, "Shirt0");
-    MeshRenderer& torso = Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
+    MeshRenderer& torso =
+        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
     Follower(m.transform(), "SleeveL", kCapsule, {-0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
     Follower(m.transform(), "SleeveR", kCapsule, {0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
     Follower(m.transform(), "ForearmL", kCapsule, {-0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
@@ -216,7 +234,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Shirt 1: hoodie with long sleeves, collar and pocket.
   {
     GameObject& m = Group(t, "Shirt1");
-    MeshRenderer& torso = Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
+    MeshRenderer& torso =
+        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
     Follower(m.transform(), "SleeveL", kCapsule, {-0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
     Follower(m.transform(), "SleeveR", kCapsule, {0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
     Follower(m.transform(), "Collar", kCylinder, {0, 1.33f, 0.02f}, {0.32f, 0.035f, 0.26f}, torso);
@@ -228,7 +247,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Trousers 0: long.
   {
     GameObject& m = Group(t, "Pants0");
-    MeshRenderer& hips = Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    MeshRenderer& hips =
+        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
     Follower(m.transform(), "LegL", kCapsule, {-0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
     Follower(m.transform(), "LegR", kCapsule, {0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
     rig.pantsModels[0] = &m;
@@ -237,7 +257,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Trousers 1: shorts (the shins show skin).
   {
     GameObject& m = Group(t, "Pants1");
-    MeshRenderer& hips = Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    MeshRenderer& hips =
+        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
     Follower(m.transform(), "ShortL", kCapsule, {-0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
     Follower(m.transform(), "ShortR", kCapsule, {0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
     Follower(m.transform(), "ShinL", kCapsule, {-0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
@@ -249,8 +270,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Shoes: one model, the left shoe follows the right.
   {
     GameObject& m = Group(t, "Shoes");
-    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.12f, 0.055f, -0.04f}, {0.18f, 0.11f, 0.32f},
-                                rig.shoesColors[0]);
+    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.12f, 0.055f, -0.04f},
+                                {0.18f, 0.11f, 0.32f}, rig.shoesColors[0]);
     Follower(m.transform(), "ShoeL", kBox, {-0.12f, 0.055f, -0.04f}, {0.18f, 0.11f, 0.32f}, right);
     rig.shoes = &right;
   }
@@ -294,7 +315,11 @@ void WireParts(C& c, const AvatarRig& rig) {
 }
 }  // namespace
 
-void WireAvatar(ChangeMaterials& editor, const AvatarRig& rig) { WireParts(editor, rig); }
-void WireAvatar(Clothes_Loader& loader, const AvatarRig& rig) { WireParts(loader, rig); }
+void WireAvatar(ChangeMaterials& editor, const AvatarRig& rig) {
+  WireParts(editor, rig);
+}
+void WireAvatar(Clothes_Loader& loader, const AvatarRig& rig) {
+  WireParts(loader, rig);
+}
 
 }  // namespace vz::scenes

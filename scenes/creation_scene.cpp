@@ -30,16 +30,20 @@ void BuildCreaGiocatore() {
   FullImage(c, "Background", colors::kNight);
   MakeImage(c, "Glow", {0, 610}, {1080, 700}, Color{0.42f, 0.24f, 0.62f, 1});
   MakeText(c, "Title", Phrase("Crea_Titolo"), {0, 760}, {1000, 120}, 72, colors::kPaper);
-  MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 44, Color{0.85f, 0.82f, 1, 1});
+  MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 44,
+           Color{0.85f, 0.82f, 1, 1});
 
-  MakeText(c, "Tagline", Phrase("Crea_Tagline"), {0, -560}, {960, 260}, 44, Color{0.75f, 0.72f, 0.95f, 1});
+  MakeText(c, "Tagline", Phrase("Crea_Tagline"), {0, -560}, {960, 260}, 44,
+           Color{0.75f, 0.72f, 0.95f, 1});
 
   GameObject& form = Node(c, "Form", {0, 40}, {920, 640});
   form.AddComponent<Image>().color = colors::kCard;
-  MakeText(form.transform(), "NicknameLabel", Phrase("Crea_NicknameLabel"), {0, 210}, {840, 90}, 56);
+  MakeText(form.transform(), "NicknameLabel", Phrase("Crea_NicknameLabel"), {0, 210}, {840, 90},
+           56);
   InputField& input = MakeInput(form.transform(), "NicknameInput", {0, 60}, {800, 140});
   input.gameObject().GetComponent<Image>()->color = Color{0.93f, 0.92f, 0.98f, 1};
-  MakeText(form.transform(), "Hint", Phrase("Crea_NicknameHint"), {0, -60}, {840, 80}, 40, colors::kMuted);
+  MakeText(form.transform(), "Hint", Phrase("Crea_NicknameHint"), {0, -60}, {840, 80}, 40,
+           colors::kMuted);
 
   // Components of the nickname step live on one controller object.
   GameObject& controller = GameObject::Create("CreationController");
@@ -53,14 +57,16 @@ void BuildCreaGiocatore() {
   loadUserName.tempVar = &tempVar;
   loadUserName.inputField = &input;
 
-  MakeButton(form.transform(), "ConfirmButton", Phrase("Crea_Conferma"), {0, -200}, {400, 140}, colors::kPrimary,
-             Call(loadUserName, &LoadUserName::CheckName));
+  MakeButton(form.transform(), "ConfirmButton", Phrase("Crea_Conferma"), {0, -200}, {400, 140},
+             colors::kPrimary, Call(loadUserName, &LoadUserName::CheckName));
 
   // Welcome panel, shown after a valid nickname.
   Modal welcome = MakeModal(c, "WelcomePanel", {900, 620});
   MakeText(welcome.box->transform(), "Title", Phrase("Crea_Benvenuto"), {0, 190}, {820, 110}, 64);
-  MakeText(welcome.box->transform(), "Body", Phrase("Crea_BenvenutoBody"), {0, 40}, {800, 180}, 48, colors::kMuted);
-  Button& continueButton = MakeButton(welcome.box->transform(), "ContinueButton", Phrase("Continua"), {0, -190});
+  MakeText(welcome.box->transform(), "Body", Phrase("Crea_BenvenutoBody"), {0, 40}, {800, 180}, 48,
+           colors::kMuted);
+  Button& continueButton =
+      MakeButton(welcome.box->transform(), "ContinueButton", Phrase("Continua"), {0, -190});
   continueButton.AddListener(Call(saveNickname, &SaveNickname::SaveUserNickName));
   continueButton.AddListener(Call(playerSave, &Player_SaveNickname::SaveNickname));
   continueButton.AddListener(Call(opener, &Open_LoadingScreen_FIRST_PLAY::AvviaCaricamento));
@@ -73,21 +79,24 @@ void BuildCreaGiocatore() {
   closeInstructions.panel = instructions.box;
   closeInstructions.backgroud = instructions.backdrop;
   closeInstructions.mainPanel = instructions.panel;
-  MakeText(instructions.box->transform(), "Title", Phrase("Istruzioni_Titolo"), {0, 380}, {860, 110}, 68);
-  MakeText(instructions.box->transform(), "Body", Phrase("Istruzioni_Body"), {0, 40}, {840, 520}, 48);
-  MakeButton(instructions.box->transform(), "CloseButton", Phrase("HoCapito"), {0, -370}, {400, 140},
-             colors::kSecondary, Call(closeInstructions, &Close_CreaPersonaggioISTRUZIONI::ClosePanel));
+  MakeText(instructions.box->transform(), "Title", Phrase("Istruzioni_Titolo"), {0, 380},
+           {860, 110}, 68);
+  MakeText(instructions.box->transform(), "Body", Phrase("Istruzioni_Body"), {0, 40}, {840, 520},
+           48);
+  MakeButton(instructions.box->transform(), "CloseButton", Phrase("HoCapito"), {0, -370},
+             {400, 140}, colors::kSecondary,
+             Call(closeInstructions, &Close_CreaPersonaggioISTRUZIONI::ClosePanel));
 
   // Empty-nickname error panel.
   Modal error = MakeModal(c, "CheckNamePanel", {900, 620});
   auto& errorAnimation = error.panel->AddComponent<CheckName_Animation>();
   errorAnimation.panel = error.box;
   errorAnimation.background = error.backdrop;
-  MakeText(error.box->transform(), "Title", Phrase("NicknameVuoto_Titolo"), {0, 190}, {820, 110}, 64,
-           colors::kPrimary);
+  MakeText(error.box->transform(), "Title", Phrase("NicknameVuoto_Titolo"), {0, 190}, {820, 110},
+           64, colors::kPrimary);
   MakeText(error.box->transform(), "Body", Phrase("NicknameVuoto_Body"), {0, 30}, {800, 200}, 48);
-  MakeButton(error.box->transform(), "RetryButton", Phrase("Riprova"), {0, -190}, {400, 140}, colors::kSecondary,
-             Call(errorAnimation, &CheckName_Animation::ClosePanel));
+  MakeButton(error.box->transform(), "RetryButton", Phrase("Riprova"), {0, -190}, {400, 140},
+             colors::kSecondary, Call(errorAnimation, &CheckName_Animation::ClosePanel));
   error.panel->SetActive(false);
   loadUserName.checkNamePanel = error.panel;
   canvas.AddComponent<Retry_PanelName_Incorrect>().checkNamePanel = error.panel;
@@ -97,10 +106,10 @@ void BuildCreaGiocatore() {
   auto& comeGiocare = howTo.panel->AddComponent<ComeGiocareScript>();
   MakeText(howTo.box->transform(), "Title", Phrase("ComeGiocare_Titolo"), {0, 460}, {860, 110}, 68);
   MakeText(howTo.box->transform(), "Body", Phrase("ComeGiocare_Body"), {0, 80}, {840, 600}, 46);
-  MakeButton(howTo.box->transform(), "VideoButton", Phrase("GuardaVideo"), {0, -300}, {560, 130}, colors::kSecondary,
-             Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
-  MakeButton(howTo.box->transform(), "DoneButton", Phrase("Fatto"), {0, -460}, {400, 140}, colors::kPrimary,
-             Call(comeGiocare, &ComeGiocareScript::FattoButton));
+  MakeButton(howTo.box->transform(), "VideoButton", Phrase("GuardaVideo"), {0, -300}, {560, 130},
+             colors::kSecondary, Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
+  MakeButton(howTo.box->transform(), "DoneButton", Phrase("Fatto"), {0, -460}, {400, 140},
+             colors::kPrimary, Call(comeGiocare, &ComeGiocareScript::FattoButton));
   howTo.panel->SetActive(false);
 
   // Terms, shown by the terms check until accepted.
@@ -110,12 +119,13 @@ void BuildCreaGiocatore() {
   termini.comeGiocarePanel = howTo.panel;
   MakeText(terms.box->transform(), "Title", Phrase("Termini_Titolo"), {0, 460}, {860, 110}, 68);
   MakeText(terms.box->transform(), "Body", Phrase("Termini_Body"), {0, 120}, {840, 520}, 46);
-  MakeButton(terms.box->transform(), "TermsButton", Phrase("Termini_Apri"), {-220, -250}, {400, 120},
-             colors::kSecondary, Call(termini, &TerminiEcondizioniPanel::ApriUrlTerminiCondizioni), 48);
-  MakeButton(terms.box->transform(), "PrivacyButton", Phrase("Privacy"), {220, -250}, {400, 120}, colors::kSecondary,
-             Call(termini, &TerminiEcondizioniPanel::ApriPrivacyPolicy), 48);
-  MakeButton(terms.box->transform(), "AcceptButton", Phrase("Accetto"), {0, -440}, {400, 140}, colors::kPrimary,
-             Call(termini, &TerminiEcondizioniPanel::TerminiAccettati));
+  MakeButton(terms.box->transform(), "TermsButton", Phrase("Termini_Apri"), {-220, -250},
+             {400, 120}, colors::kSecondary,
+             Call(termini, &TerminiEcondizioniPanel::ApriUrlTerminiCondizioni), 48);
+  MakeButton(terms.box->transform(), "PrivacyButton", Phrase("Privacy"), {220, -250}, {400, 120},
+             colors::kSecondary, Call(termini, &TerminiEcondizioniPanel::ApriPrivacyPolicy), 48);
+  MakeButton(terms.box->transform(), "AcceptButton", Phrase("Accetto"), {0, -440}, {400, 140},
+             colors::kPrimary, Call(termini, &TerminiEcondizioniPanel::TerminiAccettati));
   terms.panel->SetActive(false);
   canvas.AddComponent<CheckIfFirstPlay>().termPanel = terms.panel;
 }

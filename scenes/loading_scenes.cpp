@@ -29,7 +29,8 @@ LoadingLayout BuildLoadingLayout(std::string_view captionKey) {
   MakeText(c, "LogoText", "V", {0, 300}, {360, 360}, 200, colors::kPaper);
   MakeText(c, "GameTitle", "Veravoz IDLE", {0, 40}, {1000, 120}, 72, colors::kPaper);
   GameObject& panel = Node(c, "ProgressPanel", {0, -560}, {900, 220});
-  MakeText(panel.transform(), "Caption", Phrase(captionKey), {0, 60}, {880, 80}, 48, Color{0.85f, 0.82f, 1, 1});
+  MakeText(panel.transform(), "Caption", Phrase(captionKey), {0, 60}, {880, 80}, 48,
+           Color{0.85f, 0.82f, 1, 1});
   Slider& bar = MakeBar(panel.transform(), "ProgressBar", {0, -40}, {860, 56}, 0, kBarMax);
   return {&panel, &bar};
 }
@@ -60,8 +61,12 @@ void BuildLoadingScreenFirstPlay() {
   AddLoader<Firts_Load_AFTER_NICKNAME>(layout);
 }
 
-void BuildLoadingScreen() { BuildRoomLoader(); }
+void BuildLoadingScreen() {
+  BuildRoomLoader();
+}
 
-void BuildLoadingScene() { BuildRoomLoader(); }
+void BuildLoadingScene() {
+  BuildRoomLoader();
+}
 
 }  // namespace vz::scenes

@@ -10,7 +10,8 @@ namespace vz::scenes {
 void RegisterGameScenes() {
   SceneManager::RegisterScene(std::string(kBootSceneName), BuildBootScene);
   SceneManager::RegisterScene(std::string(scene_names::CreaGiocatore), BuildCreaGiocatore);
-  SceneManager::RegisterScene(std::string(scene_names::LoadingScreenFirstPlay), BuildLoadingScreenFirstPlay);
+  SceneManager::RegisterScene(std::string(scene_names::LoadingScreenFirstPlay),
+                              BuildLoadingScreenFirstPlay);
   SceneManager::RegisterScene(std::string(scene_names::Guardaroba), BuildGuardaroba);
   SceneManager::RegisterScene(std::string(scene_names::LoadingScreen), BuildLoadingScreen);
   SceneManager::RegisterScene(std::string(scene_names::Loading), BuildLoadingScene);
@@ -20,6 +21,8 @@ void RegisterGameScenes() {
                                 [level] { BuildRoom(level); });
 }
 
-std::string FirstScene() { return std::string(kBootSceneName); }
+std::string FirstScene() {
+  return std::string(kBootSceneName);
+}
 
 }  // namespace vz::scenes

@@ -58,7 +58,9 @@ std::shared_ptr<Material> Paint(std::string name, Color c) {
   return m;
 }
 
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Shade(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 void Block(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
            const std::shared_ptr<Material>& material, Vector3 euler = {}) {
@@ -91,7 +93,8 @@ void BuildRoomShell(const RoomLook& look, int level) {
 
   // The floor is a plane: the renderer draws planes first, so nothing standing on it sinks in.
   Block(t, "Floor", PrimitiveType::Plane, {0, 0, 0}, {w / 10, 1, d / 10}, floor);
-  Block(t, "FloorEdgeFront", PrimitiveType::Box, {0, -0.1f, -d / 2 - 0.05f}, {w + 0.1f, 0.2f, 0.1f}, trim);
+  Block(t, "FloorEdgeFront", PrimitiveType::Box, {0, -0.1f, -d / 2 - 0.05f}, {w + 0.1f, 0.2f, 0.1f},
+        trim);
   Block(t, "FloorEdgeLeft", PrimitiveType::Box, {-w / 2 - 0.05f, -0.1f, 0}, {0.1f, 0.2f, d}, trim);
   Block(t, "WallBack", PrimitiveType::Box, {0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, wall);
   Block(t, "WallRight", PrimitiveType::Box, {w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, wallSide);
@@ -99,31 +102,42 @@ void BuildRoomShell(const RoomLook& look, int level) {
   Block(t, "SkirtingRight", PrimitiveType::Box, {w / 2 - 0.02f, 0.08f, 0}, {0.05f, 0.16f, d}, trim);
 
   // Window on the back wall.
-  Block(t, "WindowFrame", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.01f}, {1.5f, 1.15f, 0.06f}, white);
-  Block(t, "WindowGlass", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.05f}, {1.3f, 0.95f, 0.04f}, sky);
-  Block(t, "WindowBar", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.08f}, {0.05f, 0.95f, 0.03f}, white);
+  Block(t, "WindowFrame", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.01f},
+        {1.5f, 1.15f, 0.06f}, white);
+  Block(t, "WindowGlass", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.05f},
+        {1.3f, 0.95f, 0.04f}, sky);
+  Block(t, "WindowBar", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.08f},
+        {0.05f, 0.95f, 0.03f}, white);
 
   // Bed in the back-left corner.
   const Vector3 bed{-w / 2 + 0.85f, 0, d / 2 - 1.15f};
   Block(t, "BedFrame", PrimitiveType::Box, {bed.x, 0.2f, bed.z}, {1.4f, 0.4f, 2.1f}, wood);
   Block(t, "Mattress", PrimitiveType::Box, {bed.x, 0.47f, bed.z}, {1.3f, 0.16f, 2.0f}, white);
-  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.52f, bed.z - 0.3f}, {1.34f, 0.12f, 1.3f}, accent);
+  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.52f, bed.z - 0.3f}, {1.34f, 0.12f, 1.3f},
+        accent);
   Block(t, "Pillow", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 0.72f}, {0.9f, 0.14f, 0.4f}, white);
-  Block(t, "Headboard", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 1.02f}, {1.4f, 1.0f, 0.08f}, wood);
+  Block(t, "Headboard", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 1.02f}, {1.4f, 1.0f, 0.08f},
+        wood);
 
   // The creator's corner on the right wall: desk, screen, ring light.
   const Vector3 desk{w / 2 - 0.45f, 0, -0.2f};
   Block(t, "DeskTop", PrimitiveType::Box, {desk.x, 0.76f, desk.z}, {0.75f, 0.06f, 1.5f}, wood);
-  Block(t, "DeskLegA", PrimitiveType::Box, {desk.x, 0.37f, desk.z - 0.68f}, {0.65f, 0.74f, 0.06f}, trim);
-  Block(t, "DeskLegB", PrimitiveType::Box, {desk.x, 0.37f, desk.z + 0.68f}, {0.65f, 0.74f, 0.06f}, trim);
+  Block(t, "DeskLegA", PrimitiveType::Box, {desk.x, 0.37f, desk.z - 0.68f}, {0.65f, 0.74f, 0.06f},
+        trim);
+  Block(t, "DeskLegB", PrimitiveType::Box, {desk.x, 0.37f, desk.z + 0.68f}, {0.65f, 0.74f, 0.06f},
+        trim);
   Block(t, "Screen", PrimitiveType::Box, {desk.x + 0.2f, 1.1f, desk.z}, {0.05f, 0.5f, 0.85f}, dark);
-  Block(t, "ScreenGlow", PrimitiveType::Box, {desk.x + 0.17f, 1.1f, desk.z}, {0.02f, 0.42f, 0.77f}, accent);
+  Block(t, "ScreenGlow", PrimitiveType::Box, {desk.x + 0.17f, 1.1f, desk.z}, {0.02f, 0.42f, 0.77f},
+        accent);
   Block(t, "Chair", PrimitiveType::Box, {desk.x - 0.7f, 0.45f, desk.z}, {0.5f, 0.1f, 0.5f}, accent);
-  Block(t, "ChairBack", PrimitiveType::Box, {desk.x - 0.95f, 0.8f, desk.z}, {0.08f, 0.65f, 0.5f}, accent);
-  Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f}, dark);
-  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f}, {0.04f, 0.8f, 0.04f}, dark);
-  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f}, {0.55f, 0.03f, 0.55f}, white,
-        {90, 45, 0});  // the disc faces the room
+  Block(t, "ChairBack", PrimitiveType::Box, {desk.x - 0.95f, 0.8f, desk.z}, {0.08f, 0.65f, 0.5f},
+        accent);
+  Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f},
+        dark);
+  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f},
+        {0.04f, 0.8f, 0.04f}, dark);
+  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f},
+        {0.55f, 0.03f, 0.55f}, white, {90, 45, 0});  // the disc faces the room
 
   // Rug, plant, shelf.
   Block(t, "Rug", PrimitiveType::Box, {-0.2f, 0.03f, -0.4f}, {w * 0.42f, 0.06f, d * 0.36f}, rug);
@@ -131,15 +145,18 @@ void BuildRoomShell(const RoomLook& look, int level) {
   Block(t, "Pot", PrimitiveType::Cylinder, {plant.x, 0.22f, plant.z}, {0.4f, 0.22f, 0.4f}, trim);
   Block(t, "Leaves", PrimitiveType::Sphere, {plant.x, 0.8f, plant.z}, {0.75f, 0.9f, 0.75f}, leaf);
   Block(t, "Shelf", PrimitiveType::Box, {w / 2 - 0.12f, 2.05f, d / 4}, {0.25f, 0.05f, 1.2f}, wood);
-  Block(t, "BookA", PrimitiveType::Box, {w / 2 - 0.14f, 2.2f, d / 4 - 0.35f}, {0.2f, 0.26f, 0.08f}, accent);
-  Block(t, "BookB", PrimitiveType::Box, {w / 2 - 0.14f, 2.19f, d / 4 - 0.25f}, {0.2f, 0.24f, 0.08f}, rug);
-  Block(t, "Trophy", PrimitiveType::Sphere, {w / 2 - 0.14f, 2.16f, d / 4 + 0.3f}, {0.14f, 0.18f, 0.14f},
-        Paint(tag + "gold", {1.0f, 0.80f, 0.25f, 1}));
+  Block(t, "BookA", PrimitiveType::Box, {w / 2 - 0.14f, 2.2f, d / 4 - 0.35f}, {0.2f, 0.26f, 0.08f},
+        accent);
+  Block(t, "BookB", PrimitiveType::Box, {w / 2 - 0.14f, 2.19f, d / 4 - 0.25f}, {0.2f, 0.24f, 0.08f},
+        rug);
+  Block(t, "Trophy", PrimitiveType::Sphere, {w / 2 - 0.14f, 2.16f, d / 4 + 0.3f},
+        {0.14f, 0.18f, 0.14f}, Paint(tag + "gold", {1.0f, 0.80f, 0.25f, 1}));
   // Bigger rooms gain a sofa.
   if (level >= 3) {
     const Vector3 sofa{-w / 2 + 0.55f, 0, -d / 2 + 1.4f};
     Block(t, "SofaSeat", PrimitiveType::Box, {sofa.x, 0.3f, sofa.z}, {0.9f, 0.35f, 1.8f}, accent);
-    Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f}, accent);
+    Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f},
+          accent);
   }
 }
 
@@ -206,19 +223,22 @@ void BuildRoom(int roomLevel) {
   auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
   MakeImage(bar.transform(), "AvatarBadge", {-440, -10}, {120, 120}, colors::kPrimary);
   MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
-  Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56, colors::kPaper,
-                            Text::Left);
+  Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56,
+                            colors::kPaper, Text::Left);
   MakeImage(bar.transform(), "CoinsBack", {330, -10}, {340, 110}, Color{1, 1, 1, 0.14f});
   MakeImage(bar.transform(), "CoinIcon", {210, -10}, {80, 80}, colors::kGold);
-  MakeText(bar.transform(), "CoinIconMark", "$", {210, -10}, {80, 80}, 52, Color{0.55f, 0.38f, 0.05f, 1});
-  Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {230, 100}, 60, colors::kPaper, Text::Left);
+  MakeText(bar.transform(), "CoinIconMark", "$", {210, -10}, {80, 80}, 52,
+           Color{0.55f, 0.38f, 0.05f, 1});
+  Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {230, 100}, 60,
+                         colors::kPaper, Text::Left);
   topBar.tempVar = &tempVar;
   topBar.mostraImporti = &formatter;
   topBar.nicknameText = &nickname;
   topBar.coinsText = &coins;
 
   MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f});
-  MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84}, 48);
+  MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
+           48);
 
   // The nickname plate floats above the avatar's head.
   Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.2f, 0});
@@ -230,8 +250,8 @@ void BuildRoom(int roomLevel) {
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
   auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
   wardrobe.loadSaveSystem = &saveSystem;
-  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {280, 0}, {420, 140}, colors::kPrimary,
-             Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
+  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {280, 0}, {420, 140},
+             colors::kPrimary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
 }
 
 }  // namespace vz::scenes

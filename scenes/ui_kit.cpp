@@ -32,7 +32,8 @@ GameObject& FullNode(Transform& parent, std::string name) {
   return go;
 }
 
-Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color, std::string sprite) {
+Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color,
+                 std::string sprite) {
   Image& img = Node(parent, std::move(name), pos, size).AddComponent<Image>();
   img.color = color;
   img.sprite = std::move(sprite);
@@ -45,8 +46,8 @@ Image& FullImage(Transform& parent, std::string name, Color color) {
   return img;
 }
 
-Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size, int fontSize,
-               Color color, Text::Align align) {
+Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size,
+               int fontSize, Color color, Text::Align align) {
   Text& t = Node(parent, std::move(name), pos, size).AddComponent<Text>();
   t.text = std::move(text);
   t.fontSize = fontSize;
@@ -55,8 +56,9 @@ Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 po
   return t;
 }
 
-Button& MakeButton(Transform& parent, std::string name, std::string caption, Vector2 pos, Vector2 size, Color color,
-                   std::function<void()> onClick, int fontSize, Color textColor) {
+Button& MakeButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
+                   Vector2 size, Color color, std::function<void()> onClick, int fontSize,
+                   Color textColor) {
   GameObject& go = Node(parent, std::move(name), pos, size);
   go.AddComponent<Image>().color = color;  // the button's tint multiplies this
   Button& b = go.AddComponent<Button>();
@@ -73,7 +75,8 @@ InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 
   return field;
 }
 
-Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue, float maxValue) {
+Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue,
+                float maxValue) {
   GameObject& go = Node(parent, std::move(name), pos, size);
   go.AddComponent<Image>().color = Color{1, 1, 1, 0.25f};
   Slider& s = go.AddComponent<Slider>();
@@ -100,6 +103,8 @@ Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxC
   return m;
 }
 
-std::string Phrase(std::string_view key) { return Localization::Get(key); }
+std::string Phrase(std::string_view key) {
+  return Localization::Get(key);
+}
 
 }  // namespace vz::scenes::ui

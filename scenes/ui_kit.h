@@ -19,8 +19,8 @@ inline constexpr Color kInk{0.13f, 0.12f, 0.2f, 1};
 inline constexpr Color kPaper{1, 1, 1, 1};
 inline constexpr Color kCard{0.98f, 0.97f, 1.0f, 1};
 inline constexpr Color kBackdrop{0.05f, 0.04f, 0.12f, 0.72f};
-inline constexpr Color kPrimary{0.98f, 0.33f, 0.45f, 1};   // the brand pink
-inline constexpr Color kSecondary{0.33f, 0.42f, 0.96f, 1}; // indigo
+inline constexpr Color kPrimary{0.98f, 0.33f, 0.45f, 1};    // the brand pink
+inline constexpr Color kSecondary{0.33f, 0.42f, 0.96f, 1};  // indigo
 inline constexpr Color kMuted{0.55f, 0.55f, 0.65f, 1};
 inline constexpr Color kSky{0.55f, 0.78f, 1.0f, 1};
 inline constexpr Color kNight{0.16f, 0.13f, 0.32f, 1};
@@ -39,19 +39,21 @@ Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size,
                  std::string sprite = {});
 Image& FullImage(Transform& parent, std::string name, Color color);
 
-Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size, int fontSize,
-               Color color = colors::kInk, Text::Align align = Text::Center);
+Text& MakeText(Transform& parent, std::string name, std::string text, Vector2 pos, Vector2 size,
+               int fontSize, Color color = colors::kInk, Text::Align align = Text::Center);
 
 // A button: image, caption child "Text", listener. Colours darken when pressed and grey
 // out when not interactable.
 Button& MakeButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
                    Vector2 size = {400, 140}, Color color = colors::kPrimary,
-                   std::function<void()> onClick = {}, int fontSize = 56, Color textColor = colors::kPaper);
+                   std::function<void()> onClick = {}, int fontSize = 56,
+                   Color textColor = colors::kPaper);
 
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
 // A horizontal bar: track image, "Fill" child drawn by the slider's value.
-Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue, float maxValue);
+Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue,
+                float maxValue);
 
 // A modal panel: full-screen "Backdrop" (dim image with a CanvasGroup) and a centred "Box"
 // card. Returns the panel; `box` and `backdrop` are filled for the animations.
@@ -60,7 +62,8 @@ struct Modal {
   GameObject* box = nullptr;
   CanvasGroup* backdrop = nullptr;
 };
-Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxColor = colors::kCard);
+Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize,
+                Color boxColor = colors::kCard);
 
 // The phrase for `key` in the display language (looked up when the screen is built).
 std::string Phrase(std::string_view key);

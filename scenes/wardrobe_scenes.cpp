@@ -86,7 +86,8 @@ Text& ChoiceRow(Transform& card, std::string name, std::string_view captionKey, 
   GameObject& row = Node(card, std::move(name), at, {520, 150});
   Transform& r = row.transform();
   MakeText(r, "Caption", Phrase(captionKey), {0, 48}, {520, 60}, 40, colors::kMuted);
-  MakeButton(r, "Previous", "\u25C0", {-195, -22}, {120, 96}, colors::kSecondary, std::move(previous), 48);
+  MakeButton(r, "Previous", "\u25C0", {-195, -22}, {120, 96}, colors::kSecondary,
+             std::move(previous), 48);
   MakeImage(r, "LabelBack", {0, -22}, {250, 96}, Color{0.93f, 0.92f, 0.98f, 1});
   Text& label = MakeText(r, "Label", "", {0, -22}, {250, 96}, 48);
   MakeButton(r, "Next", "\u25B6", {195, -22}, {120, 96}, colors::kSecondary, std::move(next), 48);
@@ -118,22 +119,30 @@ void BuildGuardaroba() {
   labels.changeMaterials = &editor;
   using CM = ChangeMaterials;
   const float left = -270, right = 270;
-  labels.hairModel = &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 290}, Call(editor, &CM::HairPreviusModel),
-                                Call(editor, &CM::HairNextModel));
-  labels.hairColor = &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 290},
-                                Call(editor, &CM::HairPreviusColor), Call(editor, &CM::HairNextColor));
-  labels.shirtModel = &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 130}, Call(editor, &CM::ShirtPreviusModel),
-                                 Call(editor, &CM::ShirtNextModel));
-  labels.shirtColor = &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 130},
-                                 Call(editor, &CM::ShirtPreviusColor), Call(editor, &CM::ShirtNextColor));
-  labels.pantsModel = &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -30},
-                                 Call(editor, &CM::PantsPreviusModel), Call(editor, &CM::PantsNextModel));
-  labels.pantsColor = &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -30},
-                                 Call(editor, &CM::PantsPreviusColor), Call(editor, &CM::PantsNextColor));
-  labels.skinColor = &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -190}, Call(editor, &CM::PreviousSkinColor),
-                                Call(editor, &CM::NextSkinColor));
-  labels.shoesColor = &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -190},
-                                 Call(editor, &CM::PreviousShoesColor), Call(editor, &CM::NextShoesColor));
+  labels.hairModel =
+      &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 290},
+                 Call(editor, &CM::HairPreviusModel), Call(editor, &CM::HairNextModel));
+  labels.hairColor =
+      &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 290},
+                 Call(editor, &CM::HairPreviusColor), Call(editor, &CM::HairNextColor));
+  labels.shirtModel =
+      &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 130},
+                 Call(editor, &CM::ShirtPreviusModel), Call(editor, &CM::ShirtNextModel));
+  labels.shirtColor =
+      &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 130},
+                 Call(editor, &CM::ShirtPreviusColor), Call(editor, &CM::ShirtNextColor));
+  labels.pantsModel =
+      &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -30},
+                 Call(editor, &CM::PantsPreviusModel), Call(editor, &CM::PantsNextModel));
+  labels.pantsColor =
+      &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -30},
+                 Call(editor, &CM::PantsPreviusColor), Call(editor, &CM::PantsNextColor));
+  labels.skinColor =
+      &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -190},
+                 Call(editor, &CM::PreviousSkinColor), Call(editor, &CM::NextSkinColor));
+  labels.shoesColor =
+      &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -190},
+                 Call(editor, &CM::PreviousShoesColor), Call(editor, &CM::NextShoesColor));
   MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -315}, {400, 120}, colors::kPrimary,
              Call(commit, &Wardrobe_SavePlayer::ConfermaEEsci));
 }
@@ -151,9 +160,10 @@ void BuildRoomGuardaroba() {
   Transform& c = *base.canvas;
   GameObject& card = Node(c, "Footer", {0, -760}, {1080, 400});
   card.AddComponent<Image>().color = colors::kCard;
-  MakeText(card.transform(), "Note", Phrase("Guardaroba_Nota"), {0, 90}, {980, 140}, 44, colors::kMuted);
-  MakeButton(card.transform(), "LeaveButton", Phrase("Esci"), {0, -80}, {400, 140}, colors::kPrimary,
-             Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe));
+  MakeText(card.transform(), "Note", Phrase("Guardaroba_Nota"), {0, 90}, {980, 140}, 44,
+           colors::kMuted);
+  MakeButton(card.transform(), "LeaveButton", Phrase("Esci"), {0, -80}, {400, 140},
+             colors::kPrimary, Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe));
 }
 
 }  // namespace vz::scenes

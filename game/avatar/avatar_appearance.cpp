@@ -11,31 +11,43 @@
 
 namespace vz {
 
-const std::shared_ptr<Material>* MaterialAt(const MaterialList& list, int index, std::string_view owner,
-                                            std::string_view listName) {
-  if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[static_cast<size_t>(index)];
+const std::shared_ptr<Material>* MaterialAt(const MaterialList& list, int index,
+                                            std::string_view owner, std::string_view listName) {
+  if (index >= 0 && static_cast<size_t>(index) < list.size())
+    return &list[static_cast<size_t>(index)];
   Debug::LogError(std::string(owner) + ": " + std::string(listName) + " non ha l'elemento " +
                   std::to_string(index) + " (ne ha " + std::to_string(list.size()) + ")");
   return nullptr;
 }
 
-int NextInCycle(int value, int count) { return value + 1 >= count ? 0 : value + 1; }
-int PreviousInCycle(int value, int count) { return value < 1 ? count - 1 : value - 1; }
+int NextInCycle(int value, int count) {
+  return value + 1 >= count ? 0 : value + 1;
+}
+int PreviousInCycle(int value, int count) {
+  return value < 1 ? count - 1 : value - 1;
+}
 
 namespace {
-void Show(const Ref<GameObject>& model, bool shown) { model->SetActive(shown); }
+void Show(const Ref<GameObject>& model, bool shown) {
+  model->SetActive(shown);
+}
 }  // namespace
 
 // ---- FollowMaterial --------------------------------------------------------
 
-void FollowMaterial::Awake() { mine_ = gameObject().GetComponent<MeshRenderer>(); }
+void FollowMaterial::Awake() {
+  mine_ = gameObject().GetComponent<MeshRenderer>();
+}
 
-void FollowMaterial::OnEnable() { LateUpdate(); }
+void FollowMaterial::OnEnable() {
+  LateUpdate();
+}
 
 void FollowMaterial::LateUpdate() {
   MeshRenderer* from = source.Get();
   MeshRenderer* mine = mine_.Get();
-  if (from && mine && mine->sharedMaterial != from->sharedMaterial) mine->sharedMaterial = from->sharedMaterial;
+  if (from && mine && mine->sharedMaterial != from->sharedMaterial)
+    mine->sharedMaterial = from->sharedMaterial;
 }
 
 // ---- ChangeMaterials -------------------------------------------------------
@@ -70,7 +82,8 @@ void ChangeMaterials::Update() {
 }
 
 void ChangeMaterials::HairMaterialRenderer() {
-  for (const Ref<MeshRenderer>* r : {&hair0Renderer, &hair1Renderer, &hair2Renderer, &hair3Renderer})
+  for (const Ref<MeshRenderer>* r :
+       {&hair0Renderer, &hair1Renderer, &hair2Renderer, &hair3Renderer})
     Paint(*r, hairMaterial, hairColourCounter, "hairMaterial");
 }
 
@@ -102,7 +115,8 @@ void ChangeMaterials::SetFirstPantsModel() {
 }
 
 void ChangeMaterials::SetFirstHairColor() {
-  for (const Ref<MeshRenderer>* r : {&hair0Renderer, &hair1Renderer, &hair2Renderer, &hair3Renderer})
+  for (const Ref<MeshRenderer>* r :
+       {&hair0Renderer, &hair1Renderer, &hair2Renderer, &hair3Renderer})
     Paint(*r, hairMaterial, 0, "hairMaterial");
 }
 
@@ -142,8 +156,12 @@ void ChangeMaterials::SelectPantsSwitch() {
   }
 }
 
-void ChangeMaterials::NextSkinColor() { skinColorCounter = NextInCycle(skinColorCounter, kSkinColors); }
-void ChangeMaterials::PreviousSkinColor() { skinColorCounter = PreviousInCycle(skinColorCounter, kSkinColors); }
+void ChangeMaterials::NextSkinColor() {
+  skinColorCounter = NextInCycle(skinColorCounter, kSkinColors);
+}
+void ChangeMaterials::PreviousSkinColor() {
+  skinColorCounter = PreviousInCycle(skinColorCounter, kSkinColors);
+}
 
 void ChangeMaterials::HairNextModel() {
   hairModelCounter = NextInCycle(hairModelCounter, kHairModels);
@@ -153,8 +171,12 @@ void ChangeMaterials::HairPreviusModel() {
   hairModelCounter = PreviousInCycle(hairModelCounter, kHairModels);
   SelectHairSwitch();
 }
-void ChangeMaterials::HairNextColor() { hairColourCounter = NextInCycle(hairColourCounter, kHairColors); }
-void ChangeMaterials::HairPreviusColor() { hairColourCounter = PreviousInCycle(hairColourCounter, kHairColors); }
+void ChangeMaterials::HairNextColor() {
+  hairColourCounter = NextInCycle(hairColourCounter, kHairColors);
+}
+void ChangeMaterials::HairPreviusColor() {
+  hairColourCounter = PreviousInCycle(hairColourCounter, kHairColors);
+}
 
 void ChangeMaterials::ShirtNextModel() {
   shirtModelCounter = NextInCycle(shirtModelCounter, kShirtModels);
@@ -164,7 +186,9 @@ void ChangeMaterials::ShirtPreviusModel() {
   shirtModelCounter = PreviousInCycle(shirtModelCounter, kShirtModels);
   SelectShirtSwitch();
 }
-void ChangeMaterials::ShirtNextColor() { shirtColourCounter = NextInCycle(shirtColourCounter, kShirtColors); }
+void ChangeMaterials::ShirtNextColor() {
+  shirtColourCounter = NextInCycle(shirtColourCounter, kShirtColors);
+}
 void ChangeMaterials::ShirtPreviusColor() {
   shirtColourCounter = PreviousInCycle(shirtColourCounter, kShirtColors);
 }
@@ -177,12 +201,16 @@ void ChangeMaterials::PantsPreviusModel() {
   pantsModelCounter = PreviousInCycle(pantsModelCounter, kPantsModels);
   SelectPantsSwitch();
 }
-void ChangeMaterials::PantsNextColor() { pantsColourCounter = NextInCycle(pantsColourCounter, kPantsColors); }
+void ChangeMaterials::PantsNextColor() {
+  pantsColourCounter = NextInCycle(pantsColourCounter, kPantsColors);
+}
 void ChangeMaterials::PantsPreviusColor() {
   pantsColourCounter = PreviousInCycle(pantsColourCounter, kPantsColors);
 }
 
-void ChangeMaterials::NextShoesColor() { shoesColourCounter = NextInCycle(shoesColourCounter, kShoesColors); }
+void ChangeMaterials::NextShoesColor() {
+  shoesColourCounter = NextInCycle(shoesColourCounter, kShoesColors);
+}
 void ChangeMaterials::PreviousShoesColor() {
   shoesColourCounter = PreviousInCycle(shoesColourCounter, kShoesColors);
 }
@@ -190,8 +218,10 @@ void ChangeMaterials::PreviousShoesColor() {
 // ---- Clothes_Loader --------------------------------------------------------
 
 namespace {
-void PutMaterial(const Ref<MeshRenderer>& renderer, const MaterialList& list, int index, std::string_view listName) {
-  if (const auto* m = MaterialAt(list, index, "Clothes_Loader", listName)) renderer->sharedMaterial = *m;
+void PutMaterial(const Ref<MeshRenderer>& renderer, const MaterialList& list, int index,
+                 std::string_view listName) {
+  if (const auto* m = MaterialAt(list, index, "Clothes_Loader", listName))
+    renderer->sharedMaterial = *m;
 }
 }  // namespace
 
@@ -210,7 +240,8 @@ void Clothes_Loader::SkinLoader() {
 
 void Clothes_Loader::HairLoader() {
   const PlayerDataClass& record = *loadSaveSystem->playerData;
-  const Ref<MeshRenderer>* renderers[] = {&hair0Renderer, &hair1Renderer, &hair2Renderer, &hair3Renderer};
+  const Ref<MeshRenderer>* renderers[] = {&hair0Renderer, &hair1Renderer, &hair2Renderer,
+                                          &hair3Renderer};
   const Ref<GameObject>* models[] = {&hair0, &hair1, &hair2, &hair3};
   int type = record.hairType;
   if (type < 0 || type >= kHairModels) return;  // left as the scene has it
@@ -245,7 +276,8 @@ void Clothes_Loader::PantsLoader() {
 }
 
 void Clothes_Loader::ShoesLoader() {
-  PutMaterial(shoes0Renderer, shoesMaterial, loadSaveSystem->playerData->shoesColor, "shoesMaterial");
+  PutMaterial(shoes0Renderer, shoesMaterial, loadSaveSystem->playerData->shoesColor,
+              "shoesMaterial");
 }
 
 // ---- Wardrobe_SavePlayer ---------------------------------------------------

@@ -23,8 +23,8 @@ using MaterialList = std::vector<std::shared_ptr<Material>>;
 
 // Element `index` of `list`, or null with an error naming the list (a scene whose list is too
 // short, or a damaged save's index) so a bad value never reads outside the list.
-const std::shared_ptr<Material>* MaterialAt(const MaterialList& list, int index, std::string_view owner,
-                                            std::string_view listName);
+const std::shared_ptr<Material>* MaterialAt(const MaterialList& list, int index,
+                                            std::string_view owner, std::string_view listName);
 
 // The counters' ranges: how many values each choice has.
 inline constexpr int kSkinColors = 7;
@@ -114,7 +114,8 @@ class ChangeMaterials : public Component {
   void PantsMaterialRenderer();
 
  private:
-  void Paint(const Ref<MeshRenderer>& renderer, const MaterialList& list, int index, std::string_view listName);
+  void Paint(const Ref<MeshRenderer>& renderer, const MaterialList& list, int index,
+             std::string_view listName);
   bool reported_ = false;  // a bad index is logged once, not every frame
 };
 

@@ -53,7 +53,9 @@ std::string FormatFixed(float v, int decimals, bool leadingZero, char sep) {
     }
   }
   // Lay the digits out around the point; positions outside the digits read as zeros.
-  auto digitAt = [&](int i) { return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0'; };
+  auto digitAt = [&](int i) {
+    return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0';
+  };
   std::string intPart, fracPart;
   for (int i = 0; i < intDigits; ++i) intPart.push_back(digitAt(i));
   for (int j = 0; j < decimals; ++j) fracPart.push_back(digitAt(intDigits + j));

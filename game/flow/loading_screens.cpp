@@ -16,7 +16,8 @@ namespace vz {
 
 std::string RoomSceneAt(const std::vector<std::string>& list, int position, int roomOnePosition,
                         std::string_view who) {
-  if (position >= 0 && static_cast<size_t>(position) < list.size()) return list[static_cast<size_t>(position)];
+  if (position >= 0 && static_cast<size_t>(position) < list.size())
+    return list[static_cast<size_t>(position)];
   Debug::LogError(std::string(who) + ": nessuna scena alla posizione " + std::to_string(position) +
                   " (lista di " + std::to_string(list.size()) + "), carico la stanza 1");
   if (roomOnePosition >= 0 && static_cast<size_t>(roomOnePosition) < list.size())
@@ -24,7 +25,9 @@ std::string RoomSceneAt(const std::vector<std::string>& list, int position, int 
   return std::string(scene_names::kRooms[0]);
 }
 
-void BarFill::OnEnable() { LateUpdate(); }
+void BarFill::OnEnable() {
+  LateUpdate();
+}
 
 void BarFill::LateUpdate() {
   if (slider && fill) fill->fillAmount = slider->normalizedValue();
@@ -74,8 +77,12 @@ std::string SceneLoader::SceneToLoad() {
   return RoomSceneAt(scene, loadSaveSystem->playerData->roomLevel, 1, "SceneLoader");
 }
 
-void Firts_Load_AFTER_NICKNAME::Start() { StartCoroutine(LoadingSequence(-1.0f, 2.3f)); }
+void Firts_Load_AFTER_NICKNAME::Start() {
+  StartCoroutine(LoadingSequence(-1.0f, 2.3f));
+}
 
-std::string Firts_Load_AFTER_NICKNAME::SceneToLoad() { return std::string(scene_names::Guardaroba); }
+std::string Firts_Load_AFTER_NICKNAME::SceneToLoad() {
+  return std::string(scene_names::Guardaroba);
+}
 
 }  // namespace vz

@@ -11,7 +11,9 @@
 
 namespace vz {
 
-bool NicknameAccepted(const std::string& nickname) { return !nickname.empty(); }
+bool NicknameAccepted(const std::string& nickname) {
+  return !nickname.empty();
+}
 
 void LoadUserName::CheckName() {
   playerName = inputField->text;
@@ -25,7 +27,9 @@ void LoadUserName::CheckName() {
   tempVar->nicknameTemp = inputField->text;
 }
 
-void SaveNickname::SaveUserNickName() { PlayerPrefs::SetString(pref::PlayerNickname, InputField->text); }
+void SaveNickname::SaveUserNickName() {
+  PlayerPrefs::SetString(pref::PlayerNickname, InputField->text);
+}
 
 void CheckName_Animation::OnEnable() {
   float height = Input::screenSize().y;
@@ -52,7 +56,9 @@ void Retry_PanelName_Incorrect::Update() {
   if (checkNamePanel->activeSelf() && Input::backHeld()) checkNamePanel->SetActive(false);
 }
 
-void Retry_PanelName_Incorrect::ChiudiCheckPanel() { checkNamePanel->SetActive(false); }
+void Retry_PanelName_Incorrect::ChiudiCheckPanel() {
+  checkNamePanel->SetActive(false);
+}
 
 void Close_CreaPersonaggioISTRUZIONI::ClosePanel() {
   Tween::MoveLocalY(*panel, -Input::screenSize().x, 0.5f);

@@ -44,8 +44,8 @@ class CheckName_Animation : public Component {
  public:
   VZ_COMPONENT(CheckName_Animation)
 
-  Ref<GameObject> panel;         // the moving box
-  Ref<CanvasGroup> background;   // the fading backdrop
+  Ref<GameObject> panel;        // the moving box
+  Ref<CanvasGroup> background;  // the fading backdrop
 
   void OnEnable() override;
   void Update() override;
@@ -67,9 +67,9 @@ class Close_CreaPersonaggioISTRUZIONI : public Component {
  public:
   VZ_COMPONENT(Close_CreaPersonaggioISTRUZIONI)
 
-  Ref<GameObject> panel;        // the moving box
-  Ref<CanvasGroup> backgroud;   // its fading backdrop
-  Ref<GameObject> mainPanel;    // the instructions panel
+  Ref<GameObject> panel;       // the moving box
+  Ref<CanvasGroup> backgroud;  // its fading backdrop
+  Ref<GameObject> mainPanel;   // the instructions panel
 
   void ClosePanel();
 };

@@ -6,13 +6,17 @@
 
 namespace vz {
 
-void LoadingScreenOpener::OpenLoadingScene() { SceneManager::LoadScene(scene_names::Loading); }
+void LoadingScreenOpener::OpenLoadingScene() {
+  SceneManager::LoadScene(scene_names::Loading);
+}
 
 void Open_LoadingScreen_FIRST_PLAY::AvviaCaricamento() {
   SceneManager::LoadScene(scene_names::LoadingScreenFirstPlay);
 }
 
-void ReloadGame::Reload() { SceneManager::LoadScene(scene_names::LoadingScreen); }
+void ReloadGame::Reload() {
+  SceneManager::LoadScene(scene_names::LoadingScreen);
+}
 
 void OpenWardrobeFromRoom::OpenWardrobe() {
   loadSaveSystem->SaveToJson();

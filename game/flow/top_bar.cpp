@@ -7,11 +7,14 @@
 
 namespace vz {
 
-void Load_playerValueUI_pannelloSuperiore::Start() { nicknameText->text = tempVar->nicknameTemp; }
+void Load_playerValueUI_pannelloSuperiore::Start() {
+  nicknameText->text = tempVar->nicknameTemp;
+}
 
 void Load_playerValueUI_pannelloSuperiore::Update() {
   mostraImporti->MostraCostoInLettere(static_cast<float>(tempVar->coinsTemp));
-  if (coinsText->text != mostraImporti->cifraDaMostrare) coinsText->text = mostraImporti->cifraDaMostrare;
+  if (coinsText->text != mostraImporti->cifraDaMostrare)
+    coinsText->text = mostraImporti->cifraDaMostrare;
 }
 
 void Mostra_Nickname::Update() {

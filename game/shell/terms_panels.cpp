@@ -25,11 +25,17 @@ void TerminiEcondizioniPanel::TerminiAccettati() {
   comeGiocarePanel->SetActive(true);
 }
 
-void TerminiEcondizioniPanel::ApriUrlTerminiCondizioni() { OpenSettingsPage(Settings::kTermsPage); }
+void TerminiEcondizioniPanel::ApriUrlTerminiCondizioni() {
+  OpenSettingsPage(Settings::kTermsPage);
+}
 
-void TerminiEcondizioniPanel::ApriPrivacyPolicy() { OpenSettingsPage(Settings::kPrivacyPolicyPage); }
+void TerminiEcondizioniPanel::ApriPrivacyPolicy() {
+  OpenSettingsPage(Settings::kPrivacyPolicyPage);
+}
 
-void ComeGiocareScript::ApriVideoTutorial() { OpenSettingsPage(Settings::kVideoChannel); }
+void ComeGiocareScript::ApriVideoTutorial() {
+  OpenSettingsPage(Settings::kVideoChannel);
+}
 
 void ComeGiocareScript::FattoButton() {
   PlayerPrefs::SetInt(pref::TutorialDone, 1);

@@ -20,10 +20,11 @@ TEST(Cycle, NextAndPreviousWrapAtBothEnds) {
   struct Case {
     int count, from, next, previous;
   };
-  const Case cases[] = {{7, 0, 1, 6},  {7, 6, 0, 5},   {4, 3, 0, 2},  {4, 0, 1, 3}, {12, 11, 0, 10},
-                        {9, 0, 1, 8},  {2, 1, 0, 0},   {2, 0, 1, 1},  {9, 8, 0, 7},
-                        {9, -3, -2, 8},  // anything below 1 goes to the top on previous
-                        {9, 20, 0, 19}};
+  const Case
+      cases[] = {{7, 0, 1, 6},    {7, 6, 0, 5},   {4, 3, 0, 2}, {4, 0, 1, 3},
+                 {12, 11, 0, 10}, {9, 0, 1, 8},   {2, 1, 0, 0}, {2, 0, 1, 1},
+                 {9, 8, 0, 7},    {9, -3, -2, 8},  // anything below 1 goes to the top on previous
+                 {9, 20, 0, 19}};
   for (const Case& c : cases) {
     EXPECT_EQ(NextInCycle(c.from, c.count), c.next) << c.count << " from " << c.from;
     EXPECT_EQ(PreviousInCycle(c.from, c.count), c.previous) << c.count << " from " << c.from;
@@ -36,15 +37,18 @@ TEST(ColourLists, HaveTheirSizesAndNeighboursThatLookDifferent) {
     MaterialList list;
     size_t size;
   };
-  const List lists[] = {{"skin", scenes::SkinMaterials(), 7},   {"hair", scenes::HairMaterials(), 12},
-                        {"shirt", scenes::ShirtMaterials(), 9}, {"pants", scenes::PantsMaterials(), 9},
+  const List lists[] = {{"skin", scenes::SkinMaterials(), 7},
+                        {"hair", scenes::HairMaterials(), 12},
+                        {"shirt", scenes::ShirtMaterials(), 9},
+                        {"pants", scenes::PantsMaterials(), 9},
                         {"shoes", scenes::ShoesMaterials(), 9}};
   for (const List& l : lists) {
     ASSERT_EQ(l.list.size(), l.size) << l.name;
     for (size_t i = 0; i < l.list.size(); ++i) {
       const Color a = l.list[i]->color;
       const Color b = l.list[(i + 1) % l.list.size()]->color;  // the wrap is a neighbour too
-      const float distance = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+      const float distance = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                                       (a.b - b.b) * (a.b - b.b));
       EXPECT_GT(distance, 0.2f) << l.name << " " << i << " and " << (i + 1) % l.list.size();
     }
   }
@@ -121,7 +125,8 @@ TEST_F(AvatarTest, LoaderShowsOnlyTheSavedModelsInTheSavedColours) {
   EXPECT_EQ(rig.shoes->sharedMaterial, rig.shoesColors[8]);
   // The pieces of a part wear its colour.
   Frames(1);
-  auto* sleeve = rig.shirtModels[1]->transform().Find("SleeveL")->gameObject().GetComponent<MeshRenderer>();
+  auto* sleeve =
+      rig.shirtModels[1]->transform().Find("SleeveL")->gameObject().GetComponent<MeshRenderer>();
   EXPECT_EQ(sleeve->sharedMaterial, rig.shirt[7]);
   auto* otherShoe = GameObject::Find("ShoeL")->GetComponent<MeshRenderer>();
   EXPECT_EQ(otherShoe->sharedMaterial, rig.shoesColors[8]);
@@ -214,7 +219,8 @@ TEST_F(AvatarTest, EditorRepaintsEveryRendererOfAPartEachFrame) {
   e.PantsPreviusColor();
   e.NextShoesColor();
   Frames(1);
-  for (const auto& r : rig.hairRenderers) EXPECT_EQ(r->sharedMaterial, rig.hair[2]);  // hidden ones too
+  for (const auto& r : rig.hairRenderers)
+    EXPECT_EQ(r->sharedMaterial, rig.hair[2]);  // hidden ones too
   for (const auto& r : rig.shirtRenderers) EXPECT_EQ(r->sharedMaterial, rig.shirt[1]);
   for (const auto& r : rig.pantsRenderers) EXPECT_EQ(r->sharedMaterial, rig.pants[8]);
   EXPECT_EQ(rig.body->sharedMaterial, rig.skin[1]);
@@ -268,7 +274,9 @@ TEST_F(AvatarTest, FirstWardrobeConfirmSavesTheCommitAndGoesThroughTheLoadingScr
   EXPECT_EQ(GameObject::Find("HairModel/Label")->GetComponent<Text>()->text, "Modello 1");
   EXPECT_EQ(GameObject::Find("ShirtColor/Label")->GetComponent<Text>()->text, "Colore 8");
   GameObject::Find("Choices/ConfirmButton")->GetComponent<Button>()->Click();
-  GameObject::Find("Choices/ConfirmButton")->GetComponent<Button>()->Click();  // a second tap: nothing more
+  GameObject::Find("Choices/ConfirmButton")
+      ->GetComponent<Button>()
+      ->Click();  // a second tap: nothing more
   ASSERT_TRUE(RunUntilScene("0_A_Loading_Screen", 5));
   PlayerDataClass saved = ReadSave();
   EXPECT_EQ(saved.hairType, 1);

@@ -37,11 +37,13 @@ class FlowTest : public ::testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vz-flow-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
-    WriteFile(shipped() + "/settings.json",
-              R"({"links": {"termsPage": "https://terms.test/", "privacyPolicyPage": "https://privacy.test/",
+    WriteFile(
+        shipped() + "/settings.json",
+        R"({"links": {"termsPage": "https://terms.test/", "privacyPolicyPage": "https://privacy.test/",
                   "videoChannel": "https://video.test/"}})");
-    WriteFile(shipped() + "/phrases.json",
-              R"({"it": {"Colore": "Colore", "Modello": "Modello"}, "en": {"Colore": "Colour", "Modello": "Model"}})");
+    WriteFile(
+        shipped() + "/phrases.json",
+        R"({"it": {"Colore": "Colore", "Modello": "Modello"}, "en": {"Colore": "Colour", "Modello": "Model"}})");
     PlayerDataClass tmplRecord;
     tmplRecord.roomLevel = 1;
     std::string scrambled;

@@ -1,11 +1,12 @@
 // The routers: which room scene each one opens for a room level, and the loading bar's
 // first value and growth.
+#include "game/flow/loading_screens.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "engine/ui.h"
 #include "flow_fixture.h"
-#include "game/flow/loading_screens.h"
 #include "game/flow/scene_names.h"
 #include "game/state/pref_keys.h"
 
@@ -115,7 +116,8 @@ TEST_F(SceneLoaderTest, EntersTheRoomOfTheSavedLevelAndLogsIt) {
   BootScene("0_A_Loading_Screen");
   const auto lines = Fakes::LogLinesSince(mark_);
   auto at = [&](std::string_view text) {
-    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string& l) { return l.find(text) != l.npos; });
   };
   ASSERT_NE(at("AWAKE SCENE LOADING: 3"), lines.end());
   ASSERT_NE(at("Carico il livello"), lines.end());

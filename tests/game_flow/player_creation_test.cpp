@@ -1,9 +1,10 @@
 // Player creation: the nickname rule, the error panel and its back-key closes, the nickname
 // preference, and the first wardrobe's choice labels in both languages.
+#include "game/flow/player_creation.h"
+
 #include "engine/ui.h"
 #include "flow_fixture.h"
 #include "game/avatar/avatar_appearance.h"
-#include "game/flow/player_creation.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 
@@ -22,9 +23,10 @@ TEST(Nickname, OnlyTheEmptyTextIsRefused) {
                         {"    ", true},
                         {"Zoë B", true},
                         {"\xF0\x9F\x98\x80 star", true},  // an emoji
-                        {std::string(300, 'x'), true},     // no length limit
+                        {std::string(300, 'x'), true},    // no length limit
                         {" lead and trail ", true}};
-  for (const Case& c : cases) EXPECT_EQ(NicknameAccepted(c.nickname), c.accepted) << '"' << c.nickname << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(NicknameAccepted(c.nickname), c.accepted) << '"' << c.nickname << '"';
 }
 
 class CreationTest : public FlowTest {
@@ -154,10 +156,12 @@ class ChoiceLabelTest : public FlowTest {
       editor = &go.AddComponent<ChangeMaterials>();
       labels = &go.AddComponent<CreatePlayerText>();
       labels->changeMaterials = editor;
-      Ref<Text>* fields[] = {&labels->skinColor,  &labels->hairColor, &labels->shirtColor, &labels->pantsColor,
-                             &labels->shoesColor, &labels->hairModel, &labels->shirtModel, &labels->pantsModel};
+      Ref<Text>* fields[] = {&labels->skinColor,  &labels->hairColor,  &labels->shirtColor,
+                             &labels->pantsColor, &labels->shoesColor, &labels->hairModel,
+                             &labels->shirtModel, &labels->pantsModel};
       int i = 0;
-      for (Ref<Text>* f : fields) *f = &GameObject::Create("Label" + std::to_string(i++)).AddComponent<Text>();
+      for (Ref<Text>* f : fields)
+        *f = &GameObject::Create("Label" + std::to_string(i++)).AddComponent<Text>();
     });
   }
   ChangeMaterials* editor = nullptr;
@@ -176,8 +180,9 @@ TEST_F(ChoiceLabelTest, EachLabelShowsItsWordAndCounterUnchanged) {
   editor->pantsModelCounter = 0;
   Frames(1);
   const std::pair<const Ref<Text>*, const char*> italian[] = {
-      {&labels->skinColor, "Colore 6"},  {&labels->hairColor, "Colore 11"},  {&labels->shirtColor, "Colore 0"},
-      {&labels->pantsColor, "Colore 8"}, {&labels->shoesColor, "Colore 3"},  {&labels->hairModel, "Modello 2"},
+      {&labels->skinColor, "Colore 6"},   {&labels->hairColor, "Colore 11"},
+      {&labels->shirtColor, "Colore 0"},  {&labels->pantsColor, "Colore 8"},
+      {&labels->shoesColor, "Colore 3"},  {&labels->hairModel, "Modello 2"},
       {&labels->shirtModel, "Modello 1"}, {&labels->pantsModel, "Modello 0"}};
   for (const auto& [label, text] : italian) EXPECT_EQ((*label)->text, text);
 

@@ -1,9 +1,10 @@
 // The room's top bar and the formatter component in the display language, and every scene of
 // the flow building and running without an error.
+#include "game/flow/top_bar.h"
+
 #include "engine/ui.h"
 #include "flow_fixture.h"
 #include "game/flow/amount_format.h"
-#include "game/flow/top_bar.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 
@@ -16,7 +17,9 @@ class TopBarTest : public FlowTest {};
 
 TEST_F(TopBarTest, FormatterFollowsTheDisplayLanguage) {
   MostraImportiConLettere* formatter = nullptr;
-  Boot([&formatter] { formatter = &GameObject::Create("F").AddComponent<MostraImportiConLettere>(); });
+  Boot([&formatter] {
+    formatter = &GameObject::Create("F").AddComponent<MostraImportiConLettere>();
+  });
   EXPECT_EQ(formatter->cifraDaMostrare, "");  // nothing until the first call
   formatter->MostraCostoInLettere(123456);
   EXPECT_EQ(formatter->cifraDaMostrare, "123,5K");
@@ -60,7 +63,7 @@ TEST_F(TopBarTest, WardrobeButtonSavesThenOpensTheRoomWardrobe) {
   BootScene("Room1");
   auto* tempVar = GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>();
   tempVar->coinsTemp = 70;
-  Frames(1);            // copied back into the record
+  Frames(1);                // copied back into the record
   tempVar->coinsTemp = 90;  // same frame as the save: not in it
   GameObject::Find("WardrobeButton")->GetComponent<Button>()->Click();
   EXPECT_EQ(ReadSave().coins, 70);
@@ -88,9 +91,10 @@ TEST_P(SceneSmokeTest, BuildsAndRunsWithoutErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneSmokeTest,
-                         testing::Values("0_CreaGiocatore", "00_LoadingScreen_FirstPlay", "0A_Guardaroba",
-                                         "0_A_Loading_Screen", "1_Loading", "1_Room_Guardaroba", "Room1", "Room2",
-                                         "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"));
+                         testing::Values("0_CreaGiocatore", "00_LoadingScreen_FirstPlay",
+                                         "0A_Guardaroba", "0_A_Loading_Screen", "1_Loading",
+                                         "1_Room_Guardaroba", "Room1", "Room2", "Room3", "Room4",
+                                         "Room5", "Room6", "Room7", "Room8"));
 
 }  // namespace
 }  // namespace vz
