@@ -227,6 +227,7 @@ void World::Detach(GameObject& g) {
 void World::DestroyBatch(const GameObject* const* roots, size_t count) {
   std::vector<GameObject*>& dying = dyingBuffer;
   size_t base = dying.size();
+  ++destroying;
   auto collect = [&dying](GameObject& g) {
     if (!g.gone_ && !g.dying_) {
       g.dying_ = true;
@@ -279,6 +280,7 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
   }
   dying.resize(base);
   orderDirty = true;
+  --destroying;
 }
 
 void World::FreeGraveyard() {
@@ -769,6 +771,11 @@ void Runtime::SetFocus(bool focused) {
 
 void Runtime::Quit() {
   detail::World& w = *world_;
+  if (w.inFrame || w.destroying > 0) {
+    Debug::LogError(
+        "Runtime::Quit called from inside a frame: ignored (the game asks with Application::Quit)");
+    return;
+  }
   w.SendApplicationEvent(2, true);
   w.DestroyEverything();
   w.quitRequested = false;

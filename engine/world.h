@@ -62,6 +62,7 @@ struct World {
   std::vector<GameObject*> destroyQueue;
   std::vector<GameObject*> graveyard;
   std::vector<GameObject*> dyingBuffer;
+  int destroying = 0;  // inside DestroyBatch (hooks running)
   void DestroyBatch(const GameObject* const* roots, size_t count);
   void FreeGraveyard();
   void DestroyEverything();
