@@ -102,14 +102,15 @@ void BuildCreaGiocatore() {
   canvas.AddComponent<Retry_PanelName_Incorrect>().checkNamePanel = error.panel;
 
   // How to play, opened by accepting the terms.
-  Modal howTo = MakeModal(c, "ComeGiocarePanel", {940, 1160});
+  Modal howTo = MakeModal(c, "ComeGiocarePanel", {960, 1440});
   auto& comeGiocare = howTo.panel->AddComponent<ComeGiocareScript>();
-  MakeText(howTo.box->transform(), "Title", Phrase("ComeGiocare_Titolo"), {0, 460}, {860, 110}, 68);
-  MakeText(howTo.box->transform(), "Body", Phrase("ComeGiocare_Body"), {0, 80}, {840, 600}, 46);
-  MakeButton(howTo.box->transform(), "VideoButton", Phrase("GuardaVideo"), {0, -300}, {560, 130},
-             colors::kSecondary, Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
-  MakeButton(howTo.box->transform(), "DoneButton", Phrase("Fatto"), {0, -460}, {400, 140},
-             colors::kPrimary, Call(comeGiocare, &ComeGiocareScript::FattoButton));
+  Transform& h = howTo.box->transform();
+  MakeText(h, "Title", Phrase("ComeGiocare_Titolo"), {0, 610}, {880, 110}, 68);
+  MakeText(h, "Body", Phrase("ComeGiocare_Body"), {0, 170}, {860, 740}, 46);
+  MakeButton(h, "VideoButton", Phrase("GuardaVideo"), {0, -400}, {560, 130}, colors::kSecondary,
+             Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
+  MakeButton(h, "DoneButton", Phrase("Fatto"), {0, -570}, {400, 140}, colors::kPrimary,
+             Call(comeGiocare, &ComeGiocareScript::FattoButton));
   howTo.panel->SetActive(false);
 
   // Terms, shown by the terms check until accepted.
@@ -118,7 +119,7 @@ void BuildCreaGiocatore() {
   termini.termPanel = terms.panel;
   termini.comeGiocarePanel = howTo.panel;
   MakeText(terms.box->transform(), "Title", Phrase("Termini_Titolo"), {0, 460}, {860, 110}, 68);
-  MakeText(terms.box->transform(), "Body", Phrase("Termini_Body"), {0, 120}, {840, 520}, 46);
+  MakeText(terms.box->transform(), "Body", Phrase("Termini_Body"), {0, 190}, {840, 400}, 48);
   MakeButton(terms.box->transform(), "TermsButton", Phrase("Termini_Apri"), {-220, -250},
              {400, 120}, colors::kSecondary,
              Call(termini, &TerminiEcondizioniPanel::ApriUrlTerminiCondizioni), 48);
