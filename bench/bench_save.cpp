@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "game/state/player_data.h"
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   config.dataDir = gDir;
   config.fake = true;
   vz::Platform::Install(config);
-  vz::Debug::SetSink([](vz::LogLevel, std::string_view) {});  // the log sink is not what is measured
+  vz::Debug::SetSink(
+      [](vz::LogLevel, std::string_view) {});  // the log sink is not what is measured
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
   const double save = reporter.perIteration["BM_SaveToJson"];
   const double floor = reporter.perIteration["BM_DurableWriteFloor"];
   if (save > 0 && floor > 0)
-    std::printf("SaveToJson / durable-write floor, separate runs = %.3f (goal <= 1.2)\n", save / floor);
+    std::printf("SaveToJson / durable-write floor, separate runs = %.3f (goal <= 1.2)\n",
+                save / floor);
   // The disk's waits drift over seconds (other writers, journal commits), which favours
   // whichever benchmark ran in the quieter moment. Alternating the two, one call each, and
   // comparing medians takes that drift out.
@@ -127,8 +129,9 @@ int main(int argc, char** argv) {
       return v[v.size() / 2];
     };
     const double ms = median(saves), mf = median(floors);
-    std::printf("interleaved medians: SaveToJson %.0f us, floor %.0f us, ratio %.3f (goal <= 1.2)\n", ms, mf,
-                ms / mf);
+    std::printf(
+        "interleaved medians: SaveToJson %.0f us, floor %.0f us, ratio %.3f (goal <= 1.2)\n", ms,
+        mf, ms / mf);
   }
   benchmark::Shutdown();
   vz::Platform::Shutdown();

@@ -9,9 +9,8 @@
 #include "driver/game_commands.h"
 
 #include <charconv>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "driver/commands.h"
 #include "engine/object.h"
@@ -29,7 +28,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string OneLine(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string OneLine(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::optional<int32_t> ParseInt32(std::string_view s) {
   int32_t v = 0;
@@ -54,11 +55,13 @@ std::string RecordFieldText(const PlayerDataClass& r, const RecordField& f) {
 }
 
 CommandResult Save(const Command& c) {
-  if (GameRunning()) return CommandResult::Error("save: only before `start` (the game would overwrite it)");
+  if (GameRunning())
+    return CommandResult::Error("save: only before `start` (the game would overwrite it)");
   PlayerDataClass record;
   for (const std::string& arg : c.args) {
     const size_t eq = arg.find('=');
-    if (eq == std::string::npos) return CommandResult::Error("save: expected FIELD=VALUE, found \"" + arg + "\"");
+    if (eq == std::string::npos)
+      return CommandResult::Error("save: expected FIELD=VALUE, found \"" + arg + "\"");
     const std::string_view name(arg.data(), eq);
     const std::string_view value(arg.data() + eq + 1, arg.size() - eq - 1);
     const RecordField* f = FindRecordField(name);
@@ -68,8 +71,8 @@ CommandResult Save(const Command& c) {
     } else if (auto v = ParseInt32(value)) {
       record.*f->intMember = *v;
     } else {
-      return CommandResult::Error("save: " + std::string(f->name) + " takes a 32-bit integer, found \"" +
-                                  std::string(value) + "\"");
+      return CommandResult::Error("save: " + std::string(f->name) +
+                                  " takes a 32-bit integer, found \"" + std::string(value) + "\"");
     }
   }
   std::string error;
@@ -82,16 +85,19 @@ CommandResult Save(const Command& c) {
 
 CommandResult RemoveSave(const Command& c) {
   if (!c.args.empty()) return CommandResult::Error("usage: remove-save");
-  if (GameRunning()) return CommandResult::Error("remove-save: only while the game is not running (`quit` first)");
+  if (GameRunning())
+    return CommandResult::Error("remove-save: only while the game is not running (`quit` first)");
   std::string error;
-  if (Files::Exists(JSON_LoadSaveSystem::SavePath()) && !Files::Remove(JSON_LoadSaveSystem::SavePath(), &error))
+  if (Files::Exists(JSON_LoadSaveSystem::SavePath()) &&
+      !Files::Remove(JSON_LoadSaveSystem::SavePath(), &error))
     return CommandResult::Error("remove-save: " + error);
   return CommandResult::Ok();
 }
 
 CommandResult DamageSave(const Command& c) {
   if (!c.args.empty()) return CommandResult::Error("usage: damage-save");
-  if (GameRunning()) return CommandResult::Error("damage-save: only while the game is not running (`quit` first)");
+  if (GameRunning())
+    return CommandResult::Error("damage-save: only while the game is not running (`quit` first)");
   std::string error;
   // A save cut short mid-member, as a full disk or a bad copy leaves it.
   std::string bytes;
@@ -105,7 +111,8 @@ CommandResult ExpectState(const Command& c) {
   if (c.args.size() != 2) return CommandResult::Error("usage: expect state FIELD VALUE");
   TempVar_FromJsonClass* mirror = CurrentMirror();
   if (!mirror)
-    return CommandResult::Failed("no session mirror in scene \"" + SceneManager::GetActiveSceneName() + "\"");
+    return CommandResult::Failed("no session mirror in scene \"" +
+                                 SceneManager::GetActiveSceneName() + "\"");
   std::string found;
   if (c.args[0] == "isLoaded") {
     found = mirror->isLoaded ? "true" : "false";
@@ -141,8 +148,10 @@ CommandResult PrintState(const Command&) {
   }
   j["isLoaded"] = mirror->isLoaded;
   for (const MirrorField& f : kMirrorFields) {
-    if (f.intMember) j[std::string(f.record->mirrorName)] = mirror->*f.intMember;
-    else j[std::string(f.record->mirrorName)] = mirror->*f.textMember;
+    if (f.intMember)
+      j[std::string(f.record->mirrorName)] = mirror->*f.intMember;
+    else
+      j[std::string(f.record->mirrorName)] = mirror->*f.textMember;
   }
   return CommandResult::Ok(OneLine(j));
 }
@@ -157,8 +166,10 @@ CommandResult PrintRecord(const Command&) {
   }
   Json j;
   for (const RecordField& f : kRecordFields) {
-    if (f.intMember) j[std::string(f.name)] = record.*f.intMember;
-    else j[std::string(f.name)] = record.*f.textMember;
+    if (f.intMember)
+      j[std::string(f.name)] = record.*f.intMember;
+    else
+      j[std::string(f.name)] = record.*f.textMember;
   }
   return CommandResult::Ok(OneLine(j));
 }

@@ -27,7 +27,7 @@ namespace {
 const Color kBackdrop{0.05f, 0.06f, 0.1f, 0.78f};
 const Color kBox{0.98f, 0.97f, 0.95f, 1};
 const Color kInk{0.13f, 0.14f, 0.2f, 1};
-const Color kPrimary{0.96f, 0.35f, 0.42f, 1};   // the game's coral
+const Color kPrimary{0.96f, 0.35f, 0.42f, 1};  // the game's coral
 const Color kSecondary{0.36f, 0.42f, 0.55f, 1};
 const Color kWhite{1, 1, 1, 1};
 
@@ -59,8 +59,8 @@ Text& Label(std::string name, Transform& parent, std::string text, int fontSize,
   return t;
 }
 
-Button& MakeButton(std::string name, Transform& parent, std::string_view phraseKey, Vector2 position,
-                   Color color, std::function<void()> onClick) {
+Button& MakeButton(std::string name, Transform& parent, std::string_view phraseKey,
+                   Vector2 position, Color color, std::function<void()> onClick) {
   GameObject& go = UiObject(std::move(name), parent, {400, 140}, position);
   go.AddComponent<Image>().color = color;
   auto& button = go.AddComponent<Button>();
@@ -76,7 +76,8 @@ struct Panel {
   GameObject* box;
 };
 
-Panel MakePanel(std::string name, Transform& canvas, std::string_view titleKey, std::string_view bodyKey) {
+Panel MakePanel(std::string name, Transform& canvas, std::string_view titleKey,
+                std::string_view bodyKey) {
   GameObject& root = FullScreen(std::move(name), canvas);
   GameObject& background = FullScreen("Background", root.transform());
   background.AddComponent<Image>().color = kBackdrop;
@@ -149,21 +150,22 @@ void BuildBootScene() {
   // The splash router lives under the canvas so its progress bar shows only once it runs.
   GameObject& routerObject = FullScreen("SceneManager", canvas);
   auto& router = routerObject.AddComponent<Loading_SPLASH_SCREEN>();
-  GameObject& progressPanel = UiObject("ProgressPanel", routerObject.transform(), {900, 200}, {0, -620});
-  Label("Caption", progressPanel.transform(), Localization::Get("Caricamento"), 48, {900, 80}, {0, 60},
-        kWhite);
+  GameObject& progressPanel =
+      UiObject("ProgressPanel", routerObject.transform(), {900, 200}, {0, -620});
+  Label("Caption", progressPanel.transform(), Localization::Get("Caricamento"), 48, {900, 80},
+        {0, 60}, kWhite);
   GameObject& barObject = UiObject("ProgressBar", progressPanel.transform(), {860, 56}, {0, -30});
   barObject.AddComponent<Image>().color = kPrimary;
   auto& bar = barObject.AddComponent<Slider>();
   bar.minValue = 0;
-  bar.maxValue = 20;  // the bar starts at 1..15 and adds up the load's progress
-  bar.interactable = false;                     // shows progress, takes no drags
-  bar.colors.disabledColor = {1, 1, 1, 1};      // so it is not drawn greyed out
+  bar.maxValue = 20;         // the bar starts at 1..15 and adds up the load's progress
+  bar.interactable = false;  // shows progress, takes no drags
+  bar.colors.disabledColor = {1, 1, 1, 1};  // so it is not drawn greyed out
   bar.colors.normalColor = {1, 1, 1, 1};
   routerObject.SetActive(false);
 
-  Panel noConnection = MakePanel("NoConnectionPanel", canvas, "NessunaConnessione_Title",
-                                 "NessunaConnessione_Body");
+  Panel noConnection =
+      MakePanel("NoConnectionPanel", canvas, "NessunaConnessione_Title", "NessunaConnessione_Body");
   Ref<CheckInternetConnection> probeRef(probe);
   MakeButton("RetryButton", noConnection.box->transform(), "Riprova", {0, -340}, kPrimary,
              [probeRef] { probeRef->Riprova(); });
@@ -190,8 +192,8 @@ void BuildBootScene() {
   noSaveAnimation.mainPanel = noSave.box;
   noSaveAnimation.background = backdropGroup;
   Ref<SalvataggioNonTrovato_PanelAnimation> noSaveRef(noSaveAnimation);
-  auto& repairButton = MakeButton("RepairButton", noSave.box->transform(), "RicominciaDaCapo", {-220, -340},
-                                  kPrimary, {});
+  auto& repairButton = MakeButton("RepairButton", noSave.box->transform(), "RicominciaDaCapo",
+                                  {-220, -340}, kPrimary, {});
   auto& repair = repairButton.gameObject().AddComponent<Repair_JsonFile>();
   repair.checkJsonFile = checkFile;
   Ref<Repair_JsonFile> repairRef(repair);

@@ -42,14 +42,17 @@ Sequence ProbeRequest(std::shared_ptr<bool> passed) {
 }  // namespace
 
 std::optional<float> ParseVersionNumber(std::string_view text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   // Only digits, one point, a sign and an exponent: no "inf"/"nan", no hexadecimal.
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return std::nullopt;
   float value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
@@ -57,13 +60,19 @@ std::optional<float> ParseVersionNumber(std::string_view text) {
   return value;
 }
 
-bool IsUpdateNeeded(float installed, float remote) { return installed < remote; }
+bool IsUpdateNeeded(float installed, float remote) {
+  return installed < remote;
+}
 
-std::string InstalledVersionString() { return OS::AppVersion(); }
+std::string InstalledVersionString() {
+  return OS::AppVersion();
+}
 
 // ---- CheckInternetConnection -------------------------------------------------
 
-void CheckInternetConnection::Start() { StartCoroutine(TestConnection()); }
+void CheckInternetConnection::Start() {
+  StartCoroutine(TestConnection());
+}
 
 Sequence CheckInternetConnection::TestConnection() {
   probing_ = true;
@@ -77,8 +86,10 @@ Sequence CheckInternetConnection::TestConnection() {
   } else {
     Debug::Log("IENUMERATOR - accendi la connessione wireless");
   }
-  if (ok) CheckUpdate->SetActive(true);
-  else NoConnectionPanel->SetActive(true);
+  if (ok)
+    CheckUpdate->SetActive(true);
+  else
+    NoConnectionPanel->SetActive(true);
   isConnected = ok;
   probing_ = false;
 }
@@ -100,12 +111,14 @@ CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText) {
   return Evaluate(responseText, InstalledVersionString());
 }
 
-CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText, const std::string& installedText) {
+CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText,
+                                           const std::string& installedText) {
   GameVersion remote;
   std::string error;
   const bool parsed = ParseJsonInto(responseText, remote, &error);
   if (parsed) Debug::Log("Versione trovata nel DB: " + remote.versionCode);
-  const std::optional<float> remoteNumber = parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;
+  const std::optional<float> remoteNumber =
+      parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;
   const std::optional<float> installed = ParseVersionNumber(installedText);
   if (!remoteNumber || !installed) {
     Debug::Log("c'è un problema con il file json");
@@ -134,7 +147,8 @@ Sequence CheckUpdate::Check() {
     co_return;
   }
   // An error page, an oversized or refused answer: not a version file.
-  switch (Evaluate(result.outcome == HttpOutcome::Done ? std::string_view(result.body) : std::string_view())) {
+  switch (Evaluate(result.outcome == HttpOutcome::Done ? std::string_view(result.body)
+                                                       : std::string_view())) {
     case Outcome::UpdateNeeded:
       NewUpdate->SetActive(true);
       break;
@@ -157,15 +171,20 @@ void CheckUpdate::Riprova() {
   StartCoroutine(Check());
 }
 
-void CheckUpdate::ApriStore() { OS::OpenURL(Settings::Get(Settings::kGameStorePage)); }
+void CheckUpdate::ApriStore() {
+  OS::OpenURL(Settings::Get(Settings::kGameStorePage));
+}
 
 // ---- PersistentCheckConnection -----------------------------------------------
 
-void PersistentCheckConnection::OnEnable() { isActive = true; }
+void PersistentCheckConnection::OnEnable() {
+  isActive = true;
+}
 
 void PersistentCheckConnection::Update() {
   // Reachability is cached by the platform: no system call per frame.
-  if (isActive && !Network::Reachable() && !NoInternetPanel->activeSelf()) NoInternetPanel->SetActive(true);
+  if (isActive && !Network::Reachable() && !NoInternetPanel->activeSelf())
+    NoInternetPanel->SetActive(true);
 }
 
 void NoInternetPanel_Riprova::Riprova() {

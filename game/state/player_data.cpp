@@ -71,7 +71,8 @@ std::string Utf16ToUtf8(std::u16string_view in) {
   out.reserve(in.size() + in.size() / 2);
   for (size_t i = 0; i < in.size(); ++i) {
     uint32_t cp = in[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
+        in[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -124,7 +125,8 @@ bool ScrambleJsonText(std::string_view json, int32_t key, std::string& out, std:
   return true;
 }
 
-bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& json, std::string* error) {
+bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& json,
+                        std::string* error) {
   std::u16string units;
   if (!DecodeFileText(fileBytes, units)) {
     if (error) *error = "the file is not valid UTF-8 text";
@@ -134,7 +136,9 @@ bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& js
   return true;
 }
 
-std::string SerializeRecord(const PlayerDataClass& record) { return Json::Serialize(record); }
+std::string SerializeRecord(const PlayerDataClass& record) {
+  return Json::Serialize(record);
+}
 
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error) {
   return ParseJsonInto(json, record, error);

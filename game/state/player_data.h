@@ -55,34 +55,34 @@ class PlayerDataClass {
 
 // The one field table, in declared order: (record member, session-mirror member).
 // CARRIED: a record field with no mirror copy (the game never changes it).
-#define VZ_PLAYER_RECORD_FIELDS(INT, TEXT, CARRIED)         \
-  CARRIED(alreadyPlayed)                                    \
-  TEXT(nickname, nicknameTemp)                              \
-  INT(playerLevel, playerLevelTemp)                         \
-  INT(coins, coinsTemp)                                     \
-  INT(followers, followersTemp)                             \
-  INT(likes, likesTemp)                                     \
-  INT(gems, gemsTemp)                                       \
-  INT(skinColor, skinColorTemp)                             \
-  INT(hairType, hairTypeTemp)                               \
-  INT(hairColor, hairColorTemp)                             \
-  INT(shirtType, shirtTypeTemp)                             \
-  INT(shirtColor, shirtColorTemp)                           \
-  INT(pantsType, pantsTypeTemp)                             \
-  INT(pantsColor, pantsColorTemp)                           \
-  INT(shoesType, shoesTypeTemp)                             \
-  INT(shoesColor, shoesColorTemp)                           \
-  INT(roomLevel, roomLevelTemp)                             \
-  INT(smartphoneLevel, smartphoneLevelTemp)                 \
-  INT(internetLevel, internetLevelTemp)                     \
-  INT(categoryUnlocked, categoryUnlockedTemp)               \
-  INT(uploadedVlips, uploadedVlipsTemp)                     \
-  INT(entertainmentLevel, entertainmentLevelTemp)           \
-  INT(voiceOver, voiceOverLevelTemp)                        \
-  INT(challengeLevel, challengeLevelTemp)                   \
-  INT(danceLevel, danceLevelTemp)                           \
-  INT(gamingLevel, gamingLevelTemp)                         \
-  INT(fitnessLevel, fitnessLevelTemp)                       \
+#define VZ_PLAYER_RECORD_FIELDS(INT, TEXT, CARRIED) \
+  CARRIED(alreadyPlayed)                            \
+  TEXT(nickname, nicknameTemp)                      \
+  INT(playerLevel, playerLevelTemp)                 \
+  INT(coins, coinsTemp)                             \
+  INT(followers, followersTemp)                     \
+  INT(likes, likesTemp)                             \
+  INT(gems, gemsTemp)                               \
+  INT(skinColor, skinColorTemp)                     \
+  INT(hairType, hairTypeTemp)                       \
+  INT(hairColor, hairColorTemp)                     \
+  INT(shirtType, shirtTypeTemp)                     \
+  INT(shirtColor, shirtColorTemp)                   \
+  INT(pantsType, pantsTypeTemp)                     \
+  INT(pantsColor, pantsColorTemp)                   \
+  INT(shoesType, shoesTypeTemp)                     \
+  INT(shoesColor, shoesColorTemp)                   \
+  INT(roomLevel, roomLevelTemp)                     \
+  INT(smartphoneLevel, smartphoneLevelTemp)         \
+  INT(internetLevel, internetLevelTemp)             \
+  INT(categoryUnlocked, categoryUnlockedTemp)       \
+  INT(uploadedVlips, uploadedVlipsTemp)             \
+  INT(entertainmentLevel, entertainmentLevelTemp)   \
+  INT(voiceOver, voiceOverLevelTemp)                \
+  INT(challengeLevel, challengeLevelTemp)           \
+  INT(danceLevel, danceLevelTemp)                   \
+  INT(gamingLevel, gamingLevelTemp)                 \
+  INT(fitnessLevel, fitnessLevelTemp)               \
   INT(kitchenLevel, kitchenLevelTemp)
 
 // Record side of the table: name -> member. Exactly one of `intMember` / `textMember` is set.
@@ -107,8 +107,10 @@ static_assert(kRecordFieldCount == 28, "nickname + 27 integers");
 template <class V>
 void PlayerDataClass::Describe(V& v) {
   for (const RecordField& f : kRecordFields) {
-    if (f.intMember) v(f.name, this->*f.intMember);
-    else v(f.name, this->*f.textMember);
+    if (f.intMember)
+      v(f.name, this->*f.intMember);
+    else
+      v(f.name, this->*f.textMember);
   }
 }
 
@@ -139,7 +141,8 @@ bool DecodeFileText(std::string_view bytes, std::u16string& out);
 
 // The on-disk form: UTF-8 JSON in, scrambled UTF-8 out (and back). false, with `error`, when
 // the input is not valid UTF-8 / the file bytes are not valid text.
-bool ScrambleJsonText(std::string_view json, int32_t key, std::string& out, std::string* error = nullptr);
+bool ScrambleJsonText(std::string_view json, int32_t key, std::string& out,
+                      std::string* error = nullptr);
 bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& json,
                         std::string* error = nullptr);
 
@@ -148,7 +151,8 @@ std::string SerializeRecord(const PlayerDataClass&);
 // Overwrites `record`'s fields from JSON text: members missing keep their value, unknown ones
 // are ignored. false, record untouched and `error` naming the cause, when the text is not a
 // JSON object or a member has the wrong kind or lies outside the 32-bit range.
-bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error = nullptr);
+bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record,
+                             std::string* error = nullptr);
 
 // Parses JSON text into any record with a Describe (platform/json.h), all or nothing.
 template <class T>
@@ -156,7 +160,8 @@ bool ParseJsonInto(std::string_view json, T& record, std::string* error);
 
 template <class T>
 bool ParseJsonInto(std::string_view json, T& record, std::string* error) {
-  Json::Value value = Json::Value::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  Json::Value value =
+      Json::Value::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) {
     if (error) *error = "not valid JSON";
     return false;

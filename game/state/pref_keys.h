@@ -8,6 +8,7 @@
 
 namespace vz::pref {
 
+// clang-format off
 // First play, creation and recovery.
 inline constexpr std::string_view AlredyPlayed = "AlredyPlayed";        // flag: a player exists
 inline constexpr std::string_view AlredyExtracted = "AlredyExtracted";  // flag: template copied once
@@ -59,5 +60,7 @@ inline constexpr std::array<std::string_view, 27> kAllKeys = {
     ReviewCounter,    Audio,                SensibilitaRotazione, SmartphoneValue, InternetValue,
     IntrattenimentoValue, VoiceOverValue,   SfidaValue,     BalloValue,       VideogiochiValue,
     FitnessValue,     CucinaValue};
+
+// clang-format on
 
 }  // namespace vz::pref

@@ -8,7 +8,9 @@ namespace vz {
 void SaveData_OnExit::OnApplicationPause(bool paused) {
   if (paused) saveSystem->SaveToJson();
 }
-void SaveData_OnExit::OnApplicationQuit() { saveSystem->SaveToJson(); }
+void SaveData_OnExit::OnApplicationQuit() {
+  saveSystem->SaveToJson();
+}
 
 void OnPause_saveWardrobe::OnApplicationFocus(bool focused) {
   if (!focused) loadSaveSystem->SaveToJson();
@@ -16,11 +18,17 @@ void OnPause_saveWardrobe::OnApplicationFocus(bool focused) {
 void OnPause_saveWardrobe::OnApplicationPause(bool paused) {
   if (paused) loadSaveSystem->SaveToJson();
 }
-void OnPause_saveWardrobe::OnApplicationQuit() { loadSaveSystem->SaveToJson(); }
+void OnPause_saveWardrobe::OnApplicationQuit() {
+  loadSaveSystem->SaveToJson();
+}
 
-void Player_SaveNickname::SaveNickname() { loadSaveSystem->SaveToJson(); }
+void Player_SaveNickname::SaveNickname() {
+  loadSaveSystem->SaveToJson();
+}
 
-void Player_Save_Wardrobe::Save() { loadSaveSystem->SaveToJson(); }
+void Player_Save_Wardrobe::Save() {
+  loadSaveSystem->SaveToJson();
+}
 
 void LoadingScreen_wardrobeSave::EsciDalWardrobe() {
   loadSaveSystem->SaveToJson();

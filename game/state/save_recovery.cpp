@@ -20,7 +20,9 @@ bool CheckJsonFile::CheckFile() {
 
 namespace SaveTemplate {
 
-std::string ShippedPath() { return Files::Combine(Files::ShippedDataPath(), "playerData.json"); }
+std::string ShippedPath() {
+  return Files::Combine(Files::ShippedDataPath(), "playerData.json");
+}
 
 Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
   copy->pathForExtract = ShippedPath();
@@ -28,7 +30,7 @@ Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
     auto request = Http::Send(copy->pathForExtract);
     // Polled each frame rather than through WaitUntil: GCC 12 destroys a capturing
     // temporary inside a co_await operand twice.
-  while (!request->isDone()) co_await NextFrame{};
+    while (!request->isDone()) co_await NextFrame{};
     const HttpResult& r = request->result();
     if (r.outcome != HttpOutcome::Done || r.status < 200 || r.status >= 300) {
       Debug::LogError("template save not fetched from " + copy->pathForExtract + ": " +
@@ -97,9 +99,13 @@ void SalvataggioNonTrovato_PanelAnimation::OnEnable() {
   Tween::MoveLocalY(*mainPanel, 0, 0.3f).setEase(Ease::InOutExpo).setDelay(0.1f);
 }
 
-void SalvataggioNonTrovato_PanelAnimation::AttivaPanelSalvataggioNonTrovato() { panel->SetActive(true); }
+void SalvataggioNonTrovato_PanelAnimation::AttivaPanelSalvataggioNonTrovato() {
+  panel->SetActive(true);
+}
 
-void SalvataggioNonTrovato_PanelAnimation::CloseGame() { OS::Quit(); }
+void SalvataggioNonTrovato_PanelAnimation::CloseGame() {
+  OS::Quit();
+}
 
 void Repair_JsonFile::RepairJsonSave() {
   if (running_) return;

@@ -60,9 +60,9 @@ class SalvataggioNonTrovato_PanelAnimation : public Component {
  public:
   VZ_COMPONENT(SalvataggioNonTrovato_PanelAnimation)
 
-  Ref<GameObject> panel;          // the no-save panel
-  Ref<GameObject> mainPanel;      // its moving box
-  Ref<CanvasGroup> background;    // its fading backdrop
+  Ref<GameObject> panel;        // the no-save panel
+  Ref<GameObject> mainPanel;    // its moving box
+  Ref<CanvasGroup> background;  // its fading backdrop
 
   void OnEnable() override;  // backdrop alpha 0 -> 1 in 0.5 s; box y -> 0 in 0.3 s after 0.1 s
   void AttivaPanelSalvataggioNonTrovato();

@@ -24,12 +24,14 @@ void JSON_LoadSaveSystem::Awake() {
   instance = Ref<JSON_LoadSaveSystem>(this);
 }
 
-void JSON_LoadSaveSystem::Start() { path = SavePath(); }
+void JSON_LoadSaveSystem::Start() {
+  path = SavePath();
+}
 
 namespace SaveFile {
 
-bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::string* error, bool* existed,
-          std::string* jsonOut) {
+bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::string* error,
+          bool* existed, std::string* jsonOut) {
   record = PlayerDataClass{};
   const bool exists = Files::Exists(path);
   if (existed) *existed = exists;
@@ -77,7 +79,8 @@ std::string MoveAside(const std::string& path, std::string* error) {
     if (c == ' ' || c == 'T') stamp.push_back('-');
   }
   std::string target = path + ".damaged-" + stamp;
-  for (int n = 2; Files::Exists(target); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; Files::Exists(target); ++n)
+    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
   if (!Files::Rename(path, target, error)) return {};
   return target;
 }
@@ -133,7 +136,8 @@ void JSON_LoadSaveSystem::SaveToJson() {
     Debug::LogWarning("Valore json salvato: " + json);
     std::string scrambled;
     std::string error;
-    if (!ScrambleJsonText(json, key, scrambled, &error) || !Files::WriteText(path, scrambled, &error)) {
+    if (!ScrambleJsonText(json, key, scrambled, &error) ||
+        !Files::WriteText(path, scrambled, &error)) {
       Debug::LogWarning("Encrypt non riuscita");
       Debug::LogError("save file not written: " + error);
     }

@@ -28,7 +28,8 @@ class JSON_LoadSaveSystem : public Component {
   void Awake() override;
   void Start() override;
 
-  // Never throw. A failed load leaves a fresh record and logs "Ho un problema nel caricamento del json".
+  // Never throw. A failed load leaves a fresh record and logs "Ho un problema nel caricamento del
+  // json".
   void LoadFromJson();
   // Logs "Valore json salvato: " + the plain JSON, then writes it scrambled, atomically and
   // durably. A failure logs "Encrypt non riuscita" and changes nothing on disk.

@@ -5,10 +5,8 @@
 
 namespace vz {
 
-#define VZ_MIRROR_INT_(f, m) \
-  MirrorField{FindRecordField(#f), &TempVar_FromJsonClass::m, nullptr},
-#define VZ_MIRROR_TEXT_(f, m) \
-  MirrorField{FindRecordField(#f), nullptr, &TempVar_FromJsonClass::m},
+#define VZ_MIRROR_INT_(f, m) MirrorField{FindRecordField(#f), &TempVar_FromJsonClass::m, nullptr},
+#define VZ_MIRROR_TEXT_(f, m) MirrorField{FindRecordField(#f), nullptr, &TempVar_FromJsonClass::m},
 #define VZ_MIRROR_CARRIED_(f)
 const MirrorField kMirrorFields[27] = {
     VZ_PLAYER_RECORD_FIELDS(VZ_MIRROR_INT_, VZ_MIRROR_TEXT_, VZ_MIRROR_CARRIED_)};
@@ -26,7 +24,9 @@ std::string MirrorFieldText(const TempVar_FromJsonClass& mirror, const MirrorFie
   return f.intMember ? std::to_string(mirror.*f.intMember) : mirror.*f.textMember;
 }
 
-void TempVar_FromJsonClass::Awake() { isLoaded = false; }
+void TempVar_FromJsonClass::Awake() {
+  isLoaded = false;
+}
 
 void TempVar_FromJsonClass::OnEnable() {
   loadSaveSystem->LoadFromJson();
@@ -45,20 +45,25 @@ void TempVar_FromJsonClass::LateUpdate() {
 
 void TempVar_FromJsonClass::CopyFromRecord(const PlayerDataClass& record) {
   for (const MirrorField& f : kMirrorFields) {
-    if (f.intMember) this->*f.intMember = record.*(f.record->intMember);
-    else this->*f.textMember = record.*(f.record->textMember);
+    if (f.intMember)
+      this->*f.intMember = record.*(f.record->intMember);
+    else
+      this->*f.textMember = record.*(f.record->textMember);
   }
 }
 
 void TempVar_FromJsonClass::CopyToRecord(PlayerDataClass& record) const {
   for (const MirrorField& f : kMirrorFields) {
-    if (f.intMember) record.*(f.record->intMember) = this->*f.intMember;
-    else record.*(f.record->textMember) = this->*f.textMember;
+    if (f.intMember)
+      record.*(f.record->intMember) = this->*f.intMember;
+    else
+      record.*(f.record->textMember) = this->*f.textMember;
   }
 }
 
 void ControlloFineCaricamentoTempVar::LateUpdate() {
-  if (tempVar->isLoaded && !categoryObjectController->activeSelf()) categoryObjectController->SetActive(true);
+  if (tempVar->isLoaded && !categoryObjectController->activeSelf())
+    categoryObjectController->SetActive(true);
 }
 
 }  // namespace vz

@@ -1,6 +1,7 @@
 // The version check's decision on each kind of answer, and the boot checks driven through the
 // fake network: which panel each failure shows and what is requested.
 #include "game/services/connectivity.h"
+
 #include "state_fixture.h"
 
 namespace vz {
@@ -28,7 +29,8 @@ class ConnectivityTest : public StateTest {
       update->NewUpdate = *newUpdate;
       update->ExtractJson = *extractJson;
       updateObject->SetActive(false);
-      probe = &GameObject::Create("CheckInternetConnection").AddComponent<CheckInternetConnection>();
+      probe =
+          &GameObject::Create("CheckInternetConnection").AddComponent<CheckInternetConnection>();
       probe->CheckUpdate = *updateObject;
       probe->NoConnectionPanel = *noConnection;
     });
@@ -67,7 +69,8 @@ TEST_F(ConnectivityTest, EvaluateEachAnswer) {
   };
   for (const Row& r : rows) {
     CheckUpdate check;
-    EXPECT_EQ(check.Evaluate(r.answer, r.installed), r.outcome) << r.answer << " vs " << r.installed;
+    EXPECT_EQ(check.Evaluate(r.answer, r.installed), r.outcome)
+        << r.answer << " vs " << r.installed;
   }
 }
 
@@ -94,16 +97,24 @@ TEST_F(ConnectivityTest, BootChecksShowThePanelOfEachFailure) {
   } rows[] = {
       {"offline", [] { Fakes::SetNet(Fakes::NetState::Offline); }, "NoConnectionPanel"},
       {"probe fails", [] { Fakes::SetNet(Fakes::NetState::ProbeFails); }, "NoConnectionPanel"},
-      {"probe answers 503", [] { Fakes::SetHttpAnswer("probe", 503, "busy"); }, "NoConnectionPanel"},
-      {"version unreachable", [] { Fakes::SetHttpConnectionError("https://version.test/version.json"); },
+      {"probe answers 503", [] { Fakes::SetHttpAnswer("probe", 503, "busy"); },
+       "NoConnectionPanel"},
+      {"version unreachable",
+       [] { Fakes::SetHttpConnectionError("https://version.test/version.json"); },
        "VersionCheckFailed"},
       {"version error page",
-       [] { Fakes::SetHttpAnswer("https://version.test/version.json", 404, "<html>Not Found</html>"); },
+       [] {
+         Fakes::SetHttpAnswer("https://version.test/version.json", 404, "<html>Not Found</html>");
+       },
        "VersionCheckFailed"},
-      {"empty version object", [] { Fakes::SetHttpAnswer("https://version.test/version.json", 200, "{}"); },
+      {"empty version object",
+       [] { Fakes::SetHttpAnswer("https://version.test/version.json", 200, "{}"); },
        "VersionCheckFailed"},
       {"newer version",
-       [] { Fakes::SetHttpAnswer("https://version.test/version.json", 200, R"({"versionCode": "999.5"})"); },
+       [] {
+         Fakes::SetHttpAnswer("https://version.test/version.json", 200,
+                              R"({"versionCode": "999.5"})");
+       },
        installedReadable ? "NewUpdate" : "VersionCheckFailed"},
       {"same version",
        [installed] {
@@ -158,7 +169,8 @@ TEST_F(ConnectivityTest, WatchShowsThePanelWhileOfflineAndRetryHidesIt) {
     retry = &panel->AddComponent<NoInternetPanel_Riprova>();
     retry->panel = *panel;
     panel->SetActive(false);
-    watch = &GameObject::Create("PersistentCheckConnection").AddComponent<PersistentCheckConnection>();
+    watch =
+        &GameObject::Create("PersistentCheckConnection").AddComponent<PersistentCheckConnection>();
     watch->NoInternetPanel = *panel;
   });
   EXPECT_TRUE(watch->isActive);

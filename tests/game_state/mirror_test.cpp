@@ -153,12 +153,33 @@ TEST_F(MirrorTest, SaveComponentsSaveOnTheirEventsOnly) {
     uint64_t saves;
   } rows[] = {
       {"exit: focus lost", false, [](Runtime& r) { r.SetFocus(false); }, 0},
-      {"exit: focus lost then paused", false, [](Runtime& r) { r.SetFocus(false); r.SetPaused(true); }, 1},
+      {"exit: focus lost then paused", false,
+       [](Runtime& r) {
+         r.SetFocus(false);
+         r.SetPaused(true);
+       },
+       1},
       {"exit: paused, resumed, focus back", false,
-       [](Runtime& r) { r.SetPaused(true); r.SetPaused(false); r.SetFocus(true); }, 1},
-      {"wardrobe: focus lost then paused", true, [](Runtime& r) { r.SetFocus(false); r.SetPaused(true); }, 2},
+       [](Runtime& r) {
+         r.SetPaused(true);
+         r.SetPaused(false);
+         r.SetFocus(true);
+       },
+       1},
+      {"wardrobe: focus lost then paused", true,
+       [](Runtime& r) {
+         r.SetFocus(false);
+         r.SetPaused(true);
+       },
+       2},
       {"wardrobe: resumed and focus back", true,
-       [](Runtime& r) { r.SetFocus(false); r.SetPaused(true); r.SetPaused(false); r.SetFocus(true); }, 2},
+       [](Runtime& r) {
+         r.SetFocus(false);
+         r.SetPaused(true);
+         r.SetPaused(false);
+         r.SetFocus(true);
+       },
+       2},
       {"wardrobe: focus lost only", true, [](Runtime& r) { r.SetFocus(false); }, 1},
   };
   for (const Row& row : rows) {
@@ -167,8 +188,10 @@ TEST_F(MirrorTest, SaveComponentsSaveOnTheirEventsOnly) {
     Boot([&] {
       GameObject& s = GameObject::Create("SaveSystem");
       auto& svc = s.AddComponent<JSON_LoadSaveSystem>();
-      if (row.wardrobe) s.AddComponent<OnPause_saveWardrobe>().loadSaveSystem = svc;
-      else s.AddComponent<SaveData_OnExit>().saveSystem = svc;
+      if (row.wardrobe)
+        s.AddComponent<OnPause_saveWardrobe>().loadSaveSystem = svc;
+      else
+        s.AddComponent<SaveData_OnExit>().saveSystem = svc;
     });
     const uint64_t before = Writes();
     row.events(*runtime_);

@@ -59,9 +59,9 @@ TEST(RecordJson, BadTextLeavesTheRecordUntouched) {
       "",
       "not json",
       "[1, 2]",
-      "{\"coins\": 5",                 // truncated
-      "{\"coins\": \"many\"}",         // wrong kind
-      "{\"coins\": 2147483648}",       // past int32
+      "{\"coins\": 5",            // truncated
+      "{\"coins\": \"many\"}",    // wrong kind
+      "{\"coins\": 2147483648}",  // past int32
       "{\"coins\": -2147483649}",
       "{\"coins\": 1.5}",
       "{\"nickname\": 7}",

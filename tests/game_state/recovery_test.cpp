@@ -91,7 +91,8 @@ TEST_F(RecoveryTest, FreshInstallCopiesTheTemplateThenStartsAfterAFifthOfASecond
   Seconds(0.1f);
   EXPECT_TRUE(activations.empty());
   Seconds(0.15f);
-  EXPECT_EQ(activations, (std::vector<std::string>{"SceneManager", "TempVar", "PersistentCheckConnection"}));
+  EXPECT_EQ(activations,
+            (std::vector<std::string>{"SceneManager", "TempVar", "PersistentCheckConnection"}));
   EXPECT_EQ(service_->playerData->coins, 100);
   EXPECT_EQ(service_->playerData->roomLevel, 1);
   EXPECT_FALSE(NoSavePanelShown());
@@ -105,7 +106,8 @@ TEST_F(RecoveryTest, ReturningInstallWithItsSaveStartsAtOnce) {
   BootRecoveryScene();
   extractObject->SetActive(true);
   EXPECT_TRUE(Logged("[info] Ho già estratto il file json"));
-  EXPECT_EQ(activations, (std::vector<std::string>{"TempVar", "SceneManager", "PersistentCheckConnection"}));
+  EXPECT_EQ(activations,
+            (std::vector<std::string>{"TempVar", "SceneManager", "PersistentCheckConnection"}));
   EXPECT_EQ(service_->playerData->coins, 777);
   EXPECT_EQ(ReadSave().coins, 777) << "the save must not be replaced";
 }
@@ -164,7 +166,8 @@ TEST_F(RecoveryTest, PanelFadesInAndSlidesUp) {
   animation->AttivaPanelSalvataggioNonTrovato();
   EXPECT_FLOAT_EQ(animation->background->alpha, 0.0f);
   Seconds(0.05f);
-  EXPECT_FLOAT_EQ(animation->mainPanel->transform().localPosition.y, -1500.0f) << "the box waits 0.1 s";
+  EXPECT_FLOAT_EQ(animation->mainPanel->transform().localPosition.y, -1500.0f)
+      << "the box waits 0.1 s";
   EXPECT_GT(animation->background->alpha, 0.0f);
   EXPECT_LT(animation->background->alpha, 0.5f);
   Seconds(0.55f);

@@ -13,7 +13,8 @@ using test::StateTest;
 std::vector<std::string> AsideFiles(const std::string& folder) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().filename().string().rfind("playerData.json.damaged-", 0) == 0) out.push_back(e.path().string());
+    if (e.path().filename().string().rfind("playerData.json.damaged-", 0) == 0)
+      out.push_back(e.path().string());
   return out;
 }
 
@@ -44,7 +45,8 @@ TEST_F(SaveServiceTest, SaveThenLoadRoundTripsWithTheLogLine) {
   JSON_LoadSaveSystem other;
   other.LoadFromJson();
   EXPECT_EQ(*other.playerData, *service.playerData);
-  EXPECT_NE(other.jsonString.find("\"coins\": 4321"), std::string::npos) << "jsonString holds the JSON text";
+  EXPECT_NE(other.jsonString.find("\"coins\": 4321"), std::string::npos)
+      << "jsonString holds the JSON text";
 }
 
 TEST_F(SaveServiceTest, LoadAlwaysBuildsANewRecord) {
@@ -56,7 +58,8 @@ TEST_F(SaveServiceTest, LoadAlwaysBuildsANewRecord) {
 }
 
 TEST_F(SaveServiceTest, UnknownAndMissingMembers) {
-  test::WriteFile(savePath(), test::Scrambled(R"({"coins": 7, "addedInAFutureVersion": {"x": 1}})"));
+  test::WriteFile(savePath(),
+                  test::Scrambled(R"({"coins": 7, "addedInAFutureVersion": {"x": 1}})"));
   JSON_LoadSaveSystem service;
   service.LoadFromJson();
   PlayerDataClass expected;
@@ -70,11 +73,11 @@ TEST_F(SaveServiceTest, UnknownAndMissingMembers) {
 TEST_F(SaveServiceTest, DamagedFileIsKeptAsideNotOverwritten) {
   const std::string damaged[] = {
       "",
-      R"({"coins": 5})",                                  // not scrambled
-      "\xC3\x28\xA0\xA1 garbage",                          // not UTF-8
-      test::Scrambled(R"({"coins": 5, "likes": )"),       // cut short
-      test::Scrambled(R"({"coins": "five"})"),            // wrong kind
-      test::Scrambled(R"({"coins": 99999999999})"),       // past 32 bits
+      R"({"coins": 5})",                             // not scrambled
+      "\xC3\x28\xA0\xA1 garbage",                    // not UTF-8
+      test::Scrambled(R"({"coins": 5, "likes": )"),  // cut short
+      test::Scrambled(R"({"coins": "five"})"),       // wrong kind
+      test::Scrambled(R"({"coins": 99999999999})"),  // past 32 bits
       test::Scrambled("[1, 2, 3]"),
   };
   for (const std::string& bytes : damaged) {
@@ -96,7 +99,8 @@ TEST_F(SaveServiceTest, DamagedFileIsKeptAsideNotOverwritten) {
     const auto aside = AsideFiles(data());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(test::ReadFile(aside[0]), bytes);
-    EXPECT_TRUE(Fakes::LogContainsSince(mark, "[error] damaged save file moved aside to " + aside[0]));
+    EXPECT_TRUE(
+        Fakes::LogContainsSince(mark, "[error] damaged save file moved aside to " + aside[0]));
     EXPECT_EQ(ReadSave().coins, 3);
     EXPECT_FALSE(service.damagedFileOnDisk());
 

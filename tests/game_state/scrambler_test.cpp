@@ -107,7 +107,8 @@ TEST(Scrambler, FileTextRoundTripThroughUtf8) {
 }
 
 TEST(Scrambler, ByteOrderMarksAreHonoured) {
-  const std::u16string units = EncryptDecrypt_JSON::EncryptDecrypt(U16("{\"coins\": 9}"), kSaveScrambleKey);
+  const std::u16string units =
+      EncryptDecrypt_JSON::EncryptDecrypt(U16("{\"coins\": 9}"), kSaveScrambleKey);
   std::string le = "\xFF\xFE", be = "\xFE\xFF";
   for (char16_t c : units) {
     le.push_back(static_cast<char>(c & 0xFF));
@@ -140,7 +141,9 @@ TEST(Utf8, MalformedInputIsRefused) {
     EXPECT_FALSE(DescrambleFileText(s, kSaveScrambleKey, json)) << testing::PrintToString(s);
   }
   const std::u16string lone = {u'a', 0xD800, u'b'};
-  EXPECT_EQ(Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(lone),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -14,11 +14,17 @@ struct VersionRow {
 };
 
 const VersionRow kRows[] = {
-    {"1.5", 1.5f},  {" 1.5 ", 1.5f},   {"1.10", 1.1f},   {"2", 2.0f},        {"2.0", 2.0f},
-    {"+1.5", 1.5f}, {"0.1", 0.1f},     {".5", 0.5f},     {"1e1", 10.0f},     {"-1", -1.0f},
-    {"1,5", std::nullopt},   {"1.5.2", std::nullopt}, {"0.1.0", std::nullopt}, {"", std::nullopt},
-    {"  ", std::nullopt},    {"v1.5", std::nullopt},  {"1.5b", std::nullopt},  {"inf", std::nullopt},
-    {"nan", std::nullopt},   {"0x1p3", std::nullopt}, {"1e50", std::nullopt},  {"+", std::nullopt},
+    {"1.5", 1.5f},           {" 1.5 ", 1.5f},
+    {"1.10", 1.1f},          {"2", 2.0f},
+    {"2.0", 2.0f},           {"+1.5", 1.5f},
+    {"0.1", 0.1f},           {".5", 0.5f},
+    {"1e1", 10.0f},          {"-1", -1.0f},
+    {"1,5", std::nullopt},   {"1.5.2", std::nullopt},
+    {"0.1.0", std::nullopt}, {"", std::nullopt},
+    {"  ", std::nullopt},    {"v1.5", std::nullopt},
+    {"1.5b", std::nullopt},  {"inf", std::nullopt},
+    {"nan", std::nullopt},   {"0x1p3", std::nullopt},
+    {"1e50", std::nullopt},  {"+", std::nullopt},
     {"1 000", std::nullopt},
 };
 
@@ -32,7 +38,9 @@ void ExpectTable() {
   }
 }
 
-TEST(VersionNumber, ReadsDecimalsWithAPoint) { ExpectTable(); }
+TEST(VersionNumber, ReadsDecimalsWithAPoint) {
+  ExpectTable();
+}
 
 // A device whose culture writes decimals with a comma must still read "1.5" as 1.5, not 15.
 struct CommaDecimals : std::numpunct<char> {
@@ -42,7 +50,8 @@ struct CommaDecimals : std::numpunct<char> {
 };
 
 TEST(VersionNumber, CultureDoesNotChangeTheReading) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
   ExpectTable();
   std::locale::global(previous);
 }
@@ -54,11 +63,11 @@ TEST(VersionNumber, ComparisonIsNumeric) {
     bool update;
   } rows[] = {
       {"1.5", "1.5", false}, {"1.5", "1.6", true},  {"1.9", "1.10", false},  // 1.1 < 1.9
-      {"2", "2.0", false},   {"1.6", "1.5", false}, {"0.1", "0.2", true},
-      {"1.99", "2", true},
+      {"2", "2.0", false},   {"1.6", "1.5", false}, {"0.1", "0.2", true},   {"1.99", "2", true},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(IsUpdateNeeded(*ParseVersionNumber(r.installed), *ParseVersionNumber(r.remote)), r.update)
+    EXPECT_EQ(IsUpdateNeeded(*ParseVersionNumber(r.installed), *ParseVersionNumber(r.remote)),
+              r.update)
         << r.installed << " vs " << r.remote;
   }
 }
