@@ -61,6 +61,7 @@ std::string FirstScene() {
 
 int Play(const std::vector<std::string>& args) {
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, true);
+  if (o.error.empty()) o.error = vz::driver::CheckOptionFiles(o);
   if (!o.error.empty()) {
     std::cerr << "veravoz play: " << o.error << " (see veravoz --help)\n";
     return vz::driver::kExitScriptError;

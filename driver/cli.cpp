@@ -16,6 +16,7 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes, st
   std::string program = argc > 0 ? argv[0] : "script";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   ScriptOptions o = ParseScriptOptions(args, false);
+  if (o.error.empty()) o.error = CheckOptionFiles(o);
   if (!o.error.empty()) {
     std::cerr << program << ": " << o.error << "\n"
               << "usage: " << program << " FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]\n";

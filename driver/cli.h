@@ -22,4 +22,8 @@ struct ScriptOptions {
 // not positional). Fake services are chosen by the caller.
 ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool playOptions);
 
+// The files the options name that must exist before anything starts (--settings); "" when
+// they do, else what is wrong with the first that does not.
+std::string CheckOptionFiles(const ScriptOptions&);
+
 }  // namespace vz::driver

@@ -1,5 +1,9 @@
 // Option parsing shared by `veravoz script` and `veravoz play --script` (no engine needed).
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "driver/cli.h"
 
@@ -14,7 +18,8 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      // "--data-dir --seed 3" is a forgotten value, not a folder named "--seed".
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
       into = args[++i];
       return true;
     };
@@ -52,6 +57,17 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
   if (playOptions && o.fast && o.scriptPath.empty()) return fail("--fast only applies with --script FILE");
   o.platform.verbose = o.verbose;
   return o;
+}
+
+std::string CheckOptionFiles(const ScriptOptions& o) {
+  const std::string& f = o.platform.settingsFile;
+  if (f.empty()) return {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(f, ec)) return "--settings: \"" + f + "\" is a folder";
+  errno = 0;
+  std::ifstream in(f);
+  if (!in) return "--settings: cannot read \"" + f + "\": " + (errno ? std::strerror(errno) : "cannot open");
+  return {};
 }
 
 }  // namespace vz::driver

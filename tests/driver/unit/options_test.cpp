@@ -41,6 +41,7 @@ TEST(ScriptOptions, NamesWhatIsWrong) {
       {{}, false, "missing the script FILE"},
       {{"a.vz", "b.vz"}, false, "unexpected argument \"b.vz\""},
       {{"a.vz", "--data-dir"}, false, "--data-dir needs a folder"},
+      {{"a.vz", "--data-dir", "--seed", "3"}, false, "--data-dir needs a folder"},
       {{"a.vz", "--lang", "fr"}, false, "--lang must be it or en, not \"fr\""},
       {{"a.vz", "--seed", "-1"}, false, "--seed must be a whole number from 0 to 18446744073709551615, not \"-1\""},
       {{"a.vz", "--seed", "12x"}, false, "--seed must be a whole number from 0 to 18446744073709551615, not \"12x\""},
@@ -50,6 +51,17 @@ TEST(ScriptOptions, NamesWhatIsWrong) {
       {{"--script"}, true, "--script needs a file"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseScriptOptions(c.args, c.play).error, c.error) << c.args.size();
+}
+
+TEST(ScriptOptions, SettingsFileMustBeReadable) {
+  ScriptOptions o;
+  EXPECT_EQ(CheckOptionFiles(o), "");
+  o.platform.settingsFile = VERAVOZ_SOURCE_DIR "/data/settings.json";
+  EXPECT_EQ(CheckOptionFiles(o), "");
+  o.platform.settingsFile = "/no/such/settings.json";
+  EXPECT_EQ(CheckOptionFiles(o), "--settings: cannot read \"/no/such/settings.json\": No such file or directory");
+  o.platform.settingsFile = VERAVOZ_SOURCE_DIR "/data";
+  EXPECT_EQ(CheckOptionFiles(o), "--settings: \"" VERAVOZ_SOURCE_DIR "/data\" is a folder");
 }
 
 }  // namespace
