@@ -135,15 +135,17 @@ void World::SyncComponent(Component& c) {
     Guarded(c, &Component::Awake, "Awake");
   }
   bool want = g.activeInHierarchy_ && c.enabled_ && !c.destroyed_;
+  // pendingStarts counts the enabled components still waiting for Start.
   if (want && !c.enabledState_) {
     c.enabledState_ = true;
     if (!c.started_) {
-      if (c.enableGeneration_ == 0) ++pendingStarts;
+      ++pendingStarts;
       c.enableGeneration_ = startGeneration;
     }
     Guarded(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c.enabledState_) {
     c.enabledState_ = false;
+    if (!c.started_) --pendingStarts;
     Guarded(c, &Component::OnDisable, "OnDisable");
   }
 }
@@ -254,10 +256,6 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
         Guarded(c, &Component::OnDestroy, "OnDestroy");
       }
       c.destroyed_ = true;
-      if (!c.started_ && c.enableGeneration_ != 0) {
-        c.started_ = true;  // never will: stop counting it
-        --pendingStarts;
-      }
     }
   }
   for (size_t i = base; i < end; ++i) {  // for the "missing reference" log of live Refs

@@ -211,3 +211,26 @@ TEST_F(EngineTest, SinkThatLogsDoesNotDeadlock) {
 
 }  // namespace
 }  // namespace vz::test
+
+#include "engine/world.h"
+
+namespace vz::test {
+namespace {
+
+TEST_F(EngineTest, StartWaitsForAComponentSwitchedOffBeforeItsFirstFrame) {
+  auto& g = GameObject::Create("G");
+  g.AddComponent<Rec>(j, "g");
+  g.SetActive(false);  // before any frame: no Start yet
+  Frames(3);
+  EXPECT_EQ(rt.world().pendingStarts, 0) << "nothing enabled is waiting";
+  Take();
+  g.SetActive(true);
+  EXPECT_EQ(rt.world().pendingStarts, 1);
+  Frames(1);
+  EXPECT_EQ(Take(),
+            (Journal{"g.OnEnable", "g.Start", "g.FixedUpdate", "g.Update", "g.LateUpdate"}));
+  EXPECT_EQ(rt.world().pendingStarts, 0);
+}
+
+}  // namespace
+}  // namespace vz::test
