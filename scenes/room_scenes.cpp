@@ -15,6 +15,7 @@
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "scenes/avatar_rig.h"
+#include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -245,6 +246,10 @@ void BuildRoom(int roomLevel) {
   MakeImage(c, "NicknamePlateBack", plate, {380, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f});
   auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {380, 76}, 44, colors::kPaper);
   plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
+
+  // The network-loss watch, on a canvas above the room's own.
+  GameObject& alerts = MakeCanvas("AlertCanvas", 10);
+  BuildNoInternetWatch(alerts.transform());
 
   // Wardrobe button.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
