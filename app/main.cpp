@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  play [--frame-stats] [OPTIONS]          play in a window\n"
-    "  play --script FILE [--fast] [OPTIONS]   play a driver script in the window (--fast: no pacing)\n"
+    "  play --script FILE [--fast] [OPTIONS]   play a driver script in the window (--fast: no "
+    "pacing)\n"
     "  script FILE [OPTIONS]                   run a driver script headless; exit 0 when every\n"
     "                                          expect held, 1 at the first that failed, 2 for a\n"
     "                                          script that cannot be read or understood\n"
@@ -67,7 +68,8 @@ int Play(const std::vector<std::string>& args) {
     return vz::driver::kExitScriptError;
   }
 #ifndef VERAVOZ_HAVE_WINDOW
-  std::cerr << "veravoz play: not available yet (the window is not built); use `veravoz script FILE`\n";
+  std::cerr
+      << "veravoz play: not available yet (the window is not built); use `veravoz script FILE`\n";
   return vz::driver::kExitScriptError;
 #else
   const bool scripted = !o.scriptPath.empty();
@@ -79,7 +81,8 @@ int Play(const std::vector<std::string>& args) {
   wo.vsync = !o.fast;
   wo.pace = !o.fast;  // real speed unless --fast
   if (!window.Open(wo)) {
-    std::cerr << "veravoz play: cannot open the window (see the log); `veravoz script FILE` runs headless\n";
+    std::cerr << "veravoz play: cannot open the window (see the log); `veravoz script FILE` runs "
+                 "headless\n";
     vz::Platform::Shutdown();
     return vz::driver::kExitScriptError;
   }
@@ -133,7 +136,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv + 1, argv + argc);
     std::string name = "veravoz script";
     args[0] = name.data();
-    return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), RegisterScenes, FirstScene());
+    return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), RegisterScenes,
+                                    FirstScene());
   }
   if (command == "play") return Play(std::vector<std::string>(argv + 2, argv + argc));
   std::cerr << "veravoz: unknown command \"" << command << "\" (see veravoz --help)\n";

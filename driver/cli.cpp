@@ -12,14 +12,16 @@
 
 namespace vz::driver {
 
-int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes, std::string firstScene) {
+int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes,
+                 std::string firstScene) {
   std::string program = argc > 0 ? argv[0] : "script";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   ScriptOptions o = ParseScriptOptions(args, false);
   if (o.error.empty()) o.error = CheckOptionFiles(o);
   if (!o.error.empty()) {
     std::cerr << program << ": " << o.error << "\n"
-              << "usage: " << program << " FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]\n";
+              << "usage: " << program
+              << " FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]\n";
     return kExitScriptError;
   }
   o.platform.fake = true;
@@ -27,7 +29,8 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes, st
   // A script that cannot keep its data would test nothing of quit and restart.
   std::string data = Files::PersistentDataPath();
   if (!std::filesystem::is_directory(data) || access(data.c_str(), W_OK | X_OK) != 0) {
-    std::cerr << program << ": cannot use the data folder \"" << data << "\" (see the messages above)\n";
+    std::cerr << program << ": cannot use the data folder \"" << data
+              << "\" (see the messages above)\n";
     Platform::Shutdown();
     return kExitScriptError;
   }

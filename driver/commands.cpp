@@ -44,9 +44,13 @@ CommandResult CommandResult::NotAvailable(std::string_view what) {
   return Error("not available yet: " + std::string(what));
 }
 
-void RegisterCommand(std::string name, Handler handler) { Registry()[std::move(name)] = std::move(handler); }
+void RegisterCommand(std::string name, Handler handler) {
+  Registry()[std::move(name)] = std::move(handler);
+}
 
-bool HasCommand(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool HasCommand(std::string_view name) {
+  return Registry().find(name) != Registry().end();
+}
 
 const Handler* FindRegisteredCommand(std::string_view name) {
   auto it = Registry().find(name);
@@ -98,11 +102,21 @@ std::string JsonQuote(std::string_view s) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           static const char* hex = "0123456789abcdef";

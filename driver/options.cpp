@@ -19,7 +19,8 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
       // "--data-dir --seed 3" is a forgotten value, not a folder named "--seed".
-      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
+        return false;
       into = args[++i];
       return true;
     };
@@ -29,13 +30,16 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
       if (!value(o.platform.settingsFile)) return fail("--settings needs a file");
     } else if (a == "--lang") {
       if (!value(o.platform.lang)) return fail("--lang needs it or en");
-      if (o.platform.lang != "it" && o.platform.lang != "en") return fail("--lang must be it or en, not \"" + o.platform.lang + "\"");
+      if (o.platform.lang != "it" && o.platform.lang != "en")
+        return fail("--lang must be it or en, not \"" + o.platform.lang + "\"");
     } else if (a == "--seed") {
       std::string s;
       if (!value(s)) return fail("--seed needs a number");
       uint64_t seed = 0;
       auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-      if (ec != std::errc() || end != s.data() + s.size()) return fail("--seed must be a whole number from 0 to 18446744073709551615, not \"" + s + "\"");
+      if (ec != std::errc() || end != s.data() + s.size())
+        return fail("--seed must be a whole number from 0 to 18446744073709551615, not \"" + s +
+                    "\"");
       o.platform.seed = seed;
     } else if (a == "--verbose") {
       o.verbose = true;
@@ -54,7 +58,8 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
     }
   }
   if (!playOptions && o.scriptPath.empty()) return fail("missing the script FILE");
-  if (playOptions && o.fast && o.scriptPath.empty()) return fail("--fast only applies with --script FILE");
+  if (playOptions && o.fast && o.scriptPath.empty())
+    return fail("--fast only applies with --script FILE");
   o.platform.verbose = o.verbose;
   return o;
 }
@@ -66,7 +71,9 @@ std::string CheckOptionFiles(const ScriptOptions& o) {
   if (std::filesystem::is_directory(f, ec)) return "--settings: \"" + f + "\" is a folder";
   errno = 0;
   std::ifstream in(f);
-  if (!in) return "--settings: cannot read \"" + f + "\": " + (errno ? std::strerror(errno) : "cannot open");
+  if (!in)
+    return "--settings: cannot read \"" + f +
+           "\": " + (errno ? std::strerror(errno) : "cannot open");
   return {};
 }
 

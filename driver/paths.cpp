@@ -30,12 +30,15 @@ std::vector<Entry> AllObjects() {
   return out;
 }
 
-std::string Describe(const Entry& e) { return e.path + (e.object->activeInHierarchy() ? "" : " (inactive)"); }
+std::string Describe(const Entry& e) {
+  return e.path + (e.object->activeInHierarchy() ? "" : " (inactive)");
+}
 
 std::string ListOf(const std::vector<const Entry*>& entries) {
   constexpr size_t kShown = 12;
   std::string s;
-  for (size_t i = 0; i < entries.size() && i < kShown; ++i) s += (i ? ", " : "") + Describe(*entries[i]);
+  for (size_t i = 0; i < entries.size() && i < kShown; ++i)
+    s += (i ? ", " : "") + Describe(*entries[i]);
   if (entries.size() > kShown) s += ", ... (" + std::to_string(entries.size() - kShown) + " more)";
   return s;
 }
@@ -71,11 +74,12 @@ Resolved ByLabel(std::string_view label) {
   } else if (matches.empty()) {
     std::string shown;
     for (size_t i = 0; i < labels.size() && i < 20; ++i) shown += (i ? ", " : "") + labels[i];
-    r.error = "no active button shows \"" + std::string(label) + "\"" +
-              (shown.empty() ? " (no active button shows any text)" : "; active buttons show: " + shown);
+    r.error =
+        "no active button shows \"" + std::string(label) + "\"" +
+        (shown.empty() ? " (no active button shows any text)" : "; active buttons show: " + shown);
   } else {
-    r.error = "\"" + std::string(label) + "\" is shown by " + std::to_string(matches.size()) + " active buttons: " +
-              ListOf(matches);
+    r.error = "\"" + std::string(label) + "\" is shown by " + std::to_string(matches.size()) +
+              " active buttons: " + ListOf(matches);
   }
   return r;
 }
@@ -87,7 +91,8 @@ Resolved ResolvePath(std::string_view path) {
   if (path.substr(0, kText.size()) == kText) return ByLabel(path.substr(kText.size()));
   Resolved r;
   if (path.empty() || path.front() == '/' || path.back() == '/') {
-    r.error = "\"" + std::string(path) + "\" is not a PATH (names separated by '/', no leading or trailing '/')";
+    r.error = "\"" + std::string(path) +
+              "\" is not a PATH (names separated by '/', no leading or trailing '/')";
     return r;
   }
   std::vector<Entry> all = AllObjects();
@@ -95,7 +100,8 @@ Resolved ResolvePath(std::string_view path) {
   std::string tail = "/" + std::string(path);
   for (const Entry& e : all) {
     if (e.path == path) exact.push_back(&e);
-    if (e.path == path || (e.path.size() > tail.size() && e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0))
+    if (e.path == path || (e.path.size() > tail.size() &&
+                           e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0))
       suffix.push_back(&e);
   }
   const std::vector<const Entry*>& pool = exact.size() == 1 ? exact : suffix;
@@ -118,12 +124,14 @@ Resolved ResolvePath(std::string_view path) {
     return r;
   }
   // Unknown: offer the objects whose name resembles the last name of PATH.
-  std::string last = Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+  std::string last =
+      Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   std::vector<const Entry*> near;
   for (const Entry& e : all)
     if (Lower(e.object->name()).find(last) != std::string::npos) near.push_back(&e);
   r.error = "no object at \"" + std::string(path) + "\"" +
-            (near.empty() ? " in scene \"" + SceneManager::GetActiveSceneName() + "\"" : "; similar: " + ListOf(near));
+            (near.empty() ? " in scene \"" + SceneManager::GetActiveSceneName() + "\""
+                          : "; similar: " + ListOf(near));
   return r;
 }
 

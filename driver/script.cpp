@@ -61,14 +61,20 @@ std::string SourceOf(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (quoted) {
-      if (c == '\\' && i + 1 < line.size()) ++i;
-      else if (c == '"') quoted = false;
+      if (c == '\\' && i + 1 < line.size())
+        ++i;
+      else if (c == '"')
+        quoted = false;
       continue;
     }
-    if (c == '"') quoted = inWord = true;
-    else if (c == ' ' || c == '\t') inWord = false;
-    else if (c == '#' && !inWord) return Trimmed(line.substr(0, i));
-    else inWord = true;
+    if (c == '"')
+      quoted = inWord = true;
+    else if (c == ' ' || c == '\t')
+      inWord = false;
+    else if (c == '#' && !inWord)
+      return Trimmed(line.substr(0, i));
+    else
+      inWord = true;
   }
   return Trimmed(line);
 }
@@ -88,7 +94,8 @@ ParsedScript ParseScript(std::string_view text, const std::vector<std::string>& 
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    std::string_view line =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++lineNo;
     if (line.find('\0') != std::string_view::npos) {
@@ -110,7 +117,8 @@ ParsedScript ParseScript(std::string_view text, const std::vector<std::string>& 
       if (split.words.size() < 2) {
         std::string subs;
         for (const auto& n : known) {  // sorted, so the list reads the same every time
-          if (n.rfind(cmd.name + " ", 0) == 0) subs += (subs.empty() ? "" : ", ") + n.substr(cmd.name.size() + 1);
+          if (n.rfind(cmd.name + " ", 0) == 0)
+            subs += (subs.empty() ? "" : ", ") + n.substr(cmd.name.size() + 1);
         }
         out.error = ParseError{lineNo, "\"" + cmd.name + "\" needs one of: " + subs};
         return out;

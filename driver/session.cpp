@@ -67,16 +67,21 @@ std::string PrefText(const PrefValue& v) {
 }
 
 const char* PrefKind(const PrefValue& v) {
-  return std::holds_alternative<int32_t>(v) ? "int" : std::holds_alternative<float>(v) ? "float" : "text";
+  return std::holds_alternative<int32_t>(v) ? "int"
+         : std::holds_alternative<float>(v) ? "float"
+                                            : "text";
 }
 
 nlohmann::json PrefJson(const PrefValue& v) {
   if (auto* i = std::get_if<int32_t>(&v)) return *i;
-  if (auto* f = std::get_if<float>(&v)) return ParseNumber(FloatText(*f)).value_or(*f);  // 0.1f prints as 0.1
+  if (auto* f = std::get_if<float>(&v))
+    return ParseNumber(FloatText(*f)).value_or(*f);  // 0.1f prints as 0.1
   return std::get<std::string>(v);
 }
 
-std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Dump(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // A control's own state: its flag, its enabled state and every enclosing group's (activity is
 // asked separately, so an inactive button still reports what it will be when shown).
@@ -86,7 +91,8 @@ bool Interactable(const Selectable& s) {
 
 class Session {
  public:
-  Session(std::string_view file, const SessionHooks& hooks, std::ostream& out, std::ostream& err, bool verbose)
+  Session(std::string_view file, const SessionHooks& hooks, std::ostream& out, std::ostream& err,
+          bool verbose)
       : file_(file), hooks_(hooks), out_(out), err_(err), verbose_(verbose) {
     DefineBuiltins();
   }
@@ -107,7 +113,8 @@ class Session {
   };
 
   void DefineBuiltins();
-  void Def(std::string name, size_t minArgs, size_t maxArgs, bool needsGame, Method m, const char* usage) {
+  void Def(std::string name, size_t minArgs, size_t maxArgs, bool needsGame, Method m,
+           const char* usage) {
     builtins_[std::move(name)] = Builtin{minArgs, maxArgs, m, needsGame, usage};
   }
   std::vector<std::string> Names() const {
@@ -116,7 +123,9 @@ class Session {
     return names;
   }
   CommandResult Execute(const Command& c);
-  std::string Where(const Command& c) const { return file_ + ":" + std::to_string(c.line) + ": " + c.source + ": "; }
+  std::string Where(const Command& c) const {
+    return file_ + ":" + std::to_string(c.line) + ": " + c.source + ": ";
+  }
   void Note(const std::string& s) { err_ << file_ << ": " << s << "\n"; }
 
   // ---- the game's life and frames
@@ -130,7 +139,8 @@ class Session {
     return CommandResult::Ok();
   }
   CommandResult NotRunning() const {
-    return CommandResult::Error(quitNote_.empty() ? "the game is not running (use start)" : "the game is not running (" + quitNote_ + ")");
+    return CommandResult::Error(quitNote_.empty() ? "the game is not running (use start)"
+                                                  : "the game is not running (" + quitNote_ + ")");
   }
   // One frame per step; the runtime derives phases, deltas and times from the fingers.
   struct FingerStep {
@@ -198,7 +208,8 @@ class Session {
   std::unique_ptr<Runtime> runtime_;
   bool scenesRegistered_ = false;
   std::string quitNote_;
-  size_t logMark_ = 0;  // `expect log` looks at lines from here: the platform's start, then past the last match
+  size_t logMark_ =
+      0;  // `expect log` looks at lines from here: the platform's start, then past the last match
 };
 
 void Session::DefineBuiltins() {
@@ -219,7 +230,8 @@ void Session::DefineBuiltins() {
   Def("back", 0, 0, true, &Session::CmdBack, "back");
   Def("net", 1, 1, false, &Session::CmdNet, "net online|offline|probe-fails");
   Def("http", 2, 3, false, &Session::CmdHttp, "http URL STATUS TEXT | http URL connection-error");
-  Def("ads", 1, 1, false, &Session::CmdAds, "ads loads|fails-to-load|earns|closes-early|fails-to-show");
+  Def("ads", 1, 1, false, &Session::CmdAds,
+      "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
   Def("lang", 1, 1, false, &Session::CmdLang, "lang it|en");
   Def("rng", 2, 2, false, &Session::CmdRng, "rng int|float VALUE");
@@ -228,7 +240,8 @@ void Session::DefineBuiltins() {
   Def("expect active", 1, 1, true, &Session::ExpectActive, "expect active PATH");
   Def("expect inactive", 1, 1, true, &Session::ExpectInactive, "expect inactive PATH");
   Def("expect interactable", 1, 1, true, &Session::ExpectInteractable, "expect interactable PATH");
-  Def("expect not-interactable", 1, 1, true, &Session::ExpectNotInteractable, "expect not-interactable PATH");
+  Def("expect not-interactable", 1, 1, true, &Session::ExpectNotInteractable,
+      "expect not-interactable PATH");
   Def("expect text", 2, 2, true, &Session::ExpectText, "expect text PATH TEXT");
   Def("expect pref", 2, 2, false, &Session::ExpectPref, "expect pref KEY VALUE");
   Def("expect log", 1, 1, false, &Session::ExpectLog, "expect log TEXT");
@@ -280,7 +293,8 @@ CommandResult Session::Execute(const Command& c) {
   if (it == builtins_.end()) return CommandResult::Error("unknown command \"" + c.name + "\"");
   const Builtin& b = it->second;
   if (c.args.size() < b.minArgs || c.args.size() > b.maxArgs)
-    return CommandResult::Error("wrong number of arguments (" + std::to_string(c.args.size()) + "); usage: " + b.usage);
+    return CommandResult::Error("wrong number of arguments (" + std::to_string(c.args.size()) +
+                                "); usage: " + b.usage);
   if (b.needsGame && !runtime_) return NotRunning();
   return (this->*b.method)(c);
 }
@@ -335,9 +349,12 @@ CommandResult Session::Fingers(const std::vector<FingerStep>& steps) {
   for (const FingerStep& step : steps) {
     if (!runtime_) return CommandResult::Ok();
     for (const auto& [id, at] : step.fingers) {
-      if (step.phase == TouchPhase::Began) runtime_->TouchDown(id, at);
-      else if (step.phase == TouchPhase::Moved) runtime_->TouchMove(id, at);
-      else runtime_->TouchUp(id, at);
+      if (step.phase == TouchPhase::Began)
+        runtime_->TouchDown(id, at);
+      else if (step.phase == TouchPhase::Moved)
+        runtime_->TouchMove(id, at);
+      else
+        runtime_->TouchUp(id, at);
     }
     Step s = RunFrame();
     if (s != Step::Ran) return StepResult(s);
@@ -357,7 +374,8 @@ CommandResult Session::CmdPref(const Command& c) {
   const std::string& value = c.args[2];
   if (kind == "int") {
     auto v = ParseInt(value);
-    if (!v || *v < INT32_MIN || *v > INT32_MAX) return CommandResult::Error("\"" + value + "\" is not a 32-bit integer");
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+      return CommandResult::Error("\"" + value + "\" is not a 32-bit integer");
     PlayerPrefs::SetInt(key, static_cast<int32_t>(*v));
   } else if (kind == "float") {
     auto v = ParseFloat(value);
@@ -393,13 +411,15 @@ CommandResult Session::CmdQuit(const Command&) {
 
 CommandResult Session::CmdFrames(const Command& c) {
   auto n = ParseInt(c.args[0]);
-  if (!n || *n < 0) return CommandResult::Error("N must be a whole number of frames, not \"" + c.args[0] + "\"");
+  if (!n || *n < 0)
+    return CommandResult::Error("N must be a whole number of frames, not \"" + c.args[0] + "\"");
   return Frames(*n);
 }
 
 CommandResult Session::CmdWait(const Command& c) {
   auto s = ParseNumber(c.args[0]);
-  if (!s || *s < 0 || !std::isfinite(*s)) return CommandResult::Error("SECONDS must be a number >= 0, not \"" + c.args[0] + "\"");
+  if (!s || *s < 0 || !std::isfinite(*s))
+    return CommandResult::Error("SECONDS must be a number >= 0, not \"" + c.args[0] + "\"");
   // Game time: frames run while paused add none (a shown advertisement pauses the game).
   double passed = 0;
   int stalled = 0;
@@ -409,7 +429,8 @@ CommandResult Session::CmdWait(const Command& c) {
     if (st != Step::Ran) return StepResult(st);
     if (paused) {
       if (++stalled >= kMaxStalledFrames)
-        return CommandResult::Error("the game stayed paused for " + std::to_string(kMaxStalledFrames / 60) +
+        return CommandResult::Error("the game stayed paused for " +
+                                    std::to_string(kMaxStalledFrames / 60) +
                                     " s of wall time; game time stands still");
     } else {
       stalled = 0;
@@ -422,7 +443,8 @@ CommandResult Session::CmdWait(const Command& c) {
 CommandResult Session::CmdLeave(const Command& c) {
   auto s = ParseNumber(c.args[0]);
   if (!s || *s < 0 || *s > kMaxClockMove)
-    return CommandResult::Error("SECONDS must be a number from 0 to 1e10, not \"" + c.args[0] + "\"");
+    return CommandResult::Error("SECONDS must be a number from 0 to 1e10, not \"" + c.args[0] +
+                                "\"");
   runtime_->SetFocus(false);
   runtime_->SetPaused(true);
   Fakes::AdvanceClock(*s);
@@ -441,7 +463,8 @@ CommandResult Session::CmdClock(const Command& c) {
     return CommandResult::Ok();
   }
   if (!Fakes::SetClockLocal(a))
-    return CommandResult::Error("\"" + a + "\" is neither +SECONDS, -SECONDS nor a local time YYYY-MM-DDTHH:MM:SS");
+    return CommandResult::Error(
+        "\"" + a + "\" is neither +SECONDS, -SECONDS nor a local time YYYY-MM-DDTHH:MM:SS");
   return CommandResult::Ok();
 }
 
@@ -453,8 +476,10 @@ CommandResult Session::CmdTap(const Command& c) {
   GameObject& go = *r.object;
   Button* b = go.GetComponent<Button>();
   if (!b) return CommandResult::Failed(go.Path() + " is not a button");
-  if (!go.activeInHierarchy()) return CommandResult::ExpectFailed("an active button", "inactive " + go.Path());
-  if (!Interactable(*b)) return CommandResult::ExpectFailed("an interactable button", "not-interactable " + go.Path());
+  if (!go.activeInHierarchy())
+    return CommandResult::ExpectFailed("an active button", "inactive " + go.Path());
+  if (!Interactable(*b))
+    return CommandResult::ExpectFailed("an interactable button", "not-interactable " + go.Path());
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (!rt) return CommandResult::Failed(go.Path() + " has no RectTransform");
   Vector2 at = UI::ScreenRect(*rt).center();
@@ -464,9 +489,10 @@ CommandResult Session::CmdTap(const Command& c) {
   if (top != b) {
     std::ostringstream where;
     where << "(" << at.x << ", " << at.y << ")";
-    return CommandResult::ExpectFailed(go.Path() + " on top at " + where.str(),
-                                       top ? top->gameObject().Path() + " on top"
-                                           : std::string("no interactable button takes a tap there (covered, or off screen)"));
+    return CommandResult::ExpectFailed(
+        go.Path() + " on top at " + where.str(),
+        top ? top->gameObject().Path() + " on top"
+            : std::string("no interactable button takes a tap there (covered, or off screen)"));
   }
   return TapAt(at);
 }
@@ -476,8 +502,11 @@ CommandResult Session::CmdType(const Command& c) {
   if (!r) return CommandResult::Failed(r.error);
   InputField* f = r.object->GetComponent<InputField>();
   if (!f) return CommandResult::Failed(r.object->Path() + " is not an input field");
-  if (!r.object->activeInHierarchy()) return CommandResult::ExpectFailed("an active input field", "inactive " + r.object->Path());
-  if (!Interactable(*f)) return CommandResult::ExpectFailed("an interactable input field", "not-interactable " + r.object->Path());
+  if (!r.object->activeInHierarchy())
+    return CommandResult::ExpectFailed("an active input field", "inactive " + r.object->Path());
+  if (!Interactable(*f))
+    return CommandResult::ExpectFailed("an interactable input field",
+                                       "not-interactable " + r.object->Path());
   // As a player typing and closing the keyboard: the new text, then the end of the edit.
   f->SetText(c.args[1]);
   f->EndEdit();
@@ -498,11 +527,13 @@ CommandResult Session::CmdDrag(const Command& c) {
     v[i] = *f;
   }
   auto n = ParseInt(c.args[4]);
-  if (!n || *n < 1 || *n > 100000) return CommandResult::Error("FRAMES must be a whole number from 1, not \"" + c.args[4] + "\"");
+  if (!n || *n < 1 || *n > 100000)
+    return CommandResult::Error("FRAMES must be a whole number from 1, not \"" + c.args[4] + "\"");
   Vector2 from{v[0], v[1]}, to{v[2], v[3]};
   std::vector<FingerStep> steps{{TouchPhase::Began, {{0, from}}}};
   for (int64_t i = 1; i <= *n; ++i)
-    steps.push_back({TouchPhase::Moved, {{0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(*n))}}});
+    steps.push_back({TouchPhase::Moved,
+                     {{0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(*n))}}});
   steps.push_back({TouchPhase::Ended, {{0, to}}});
   return Fingers(steps);
 }
@@ -515,7 +546,8 @@ CommandResult Session::CmdPinch(const Command& c) {
     v[i] = *f;
   }
   auto n = ParseInt(c.args[4]);
-  if (!n || *n < 1 || *n > 100000) return CommandResult::Error("FRAMES must be a whole number from 1, not \"" + c.args[4] + "\"");
+  if (!n || *n < 1 || *n > 100000)
+    return CommandResult::Error("FRAMES must be a whole number from 1, not \"" + c.args[4] + "\"");
   Vector2 centre{v[0], v[1]};
   float from = v[2], to = v[3];
   // Two fingers on a horizontal line through the centre, `d` apart.
@@ -524,7 +556,8 @@ CommandResult Session::CmdPinch(const Command& c) {
   };
   std::vector<FingerStep> steps{pair(TouchPhase::Began, from)};
   for (int64_t i = 1; i <= *n; ++i)
-    steps.push_back(pair(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(*n))));
+    steps.push_back(pair(TouchPhase::Moved,
+                         from + (to - from) * (static_cast<float>(i) / static_cast<float>(*n))));
   steps.push_back(pair(TouchPhase::Ended, to));
   return Fingers(steps);
 }
@@ -533,11 +566,13 @@ CommandResult Session::CmdTap3d(const Command& c) {
   Resolved r = Find(c.args[0]);
   if (!r) return CommandResult::Failed(r.error);
   GameObject& go = *r.object;
-  if (!go.activeInHierarchy()) return CommandResult::ExpectFailed("an active object", "inactive " + go.Path());
+  if (!go.activeInHierarchy())
+    return CommandResult::ExpectFailed("an active object", "inactive " + go.Path());
   Camera* cam = Camera::main();
   if (!cam) return CommandResult::Failed("no main camera to tap through");
   Vector3 world = go.transform().position();
-  if (const Collider* col = go.GetComponent<Collider>()) world = go.transform().TransformPoint(col->center);
+  if (const Collider* col = go.GetComponent<Collider>())
+    world = go.transform().TransformPoint(col->center);
   Vector3 sp = cam->WorldToScreenPoint(world);
   Vector2 screen = Input::screenSize();
   if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x > screen.x || sp.y > screen.y) {
@@ -557,10 +592,14 @@ CommandResult Session::CmdBack(const Command&) {
 
 CommandResult Session::CmdNet(const Command& c) {
   const std::string& a = c.args[0];
-  if (a == "online") Fakes::SetNet(Fakes::NetState::Online);
-  else if (a == "offline") Fakes::SetNet(Fakes::NetState::Offline);
-  else if (a == "probe-fails") Fakes::SetNet(Fakes::NetState::ProbeFails);
-  else return CommandResult::Error("net takes online, offline or probe-fails, not \"" + a + "\"");
+  if (a == "online")
+    Fakes::SetNet(Fakes::NetState::Online);
+  else if (a == "offline")
+    Fakes::SetNet(Fakes::NetState::Offline);
+  else if (a == "probe-fails")
+    Fakes::SetNet(Fakes::NetState::ProbeFails);
+  else
+    return CommandResult::Error("net takes online, offline or probe-fails, not \"" + a + "\"");
   return CommandResult::Ok();
 }
 
@@ -572,19 +611,25 @@ CommandResult Session::CmdHttp(const Command& c) {
   }
   auto status = ParseInt(c.args[1]);
   if (!status || *status < 100 || *status > 599)
-    return CommandResult::Error("STATUS must be an HTTP status 100..599 or connection-error, not \"" + c.args[1] + "\"");
-  Fakes::SetHttpAnswer(url, static_cast<int>(*status), c.args.size() == 3 ? c.args[2] : std::string());
+    return CommandResult::Error(
+        "STATUS must be an HTTP status 100..599 or connection-error, not \"" + c.args[1] + "\"");
+  Fakes::SetHttpAnswer(url, static_cast<int>(*status),
+                       c.args.size() == 3 ? c.args[2] : std::string());
   return CommandResult::Ok();
 }
 
 CommandResult Session::CmdAds(const Command& c) {
   static const std::map<std::string, Fakes::AdBehaviour, std::less<>> kinds = {
-      {"loads", Fakes::AdBehaviour::Loads},         {"fails-to-load", Fakes::AdBehaviour::FailsToLoad},
-      {"earns", Fakes::AdBehaviour::Earns},         {"closes-early", Fakes::AdBehaviour::ClosesEarly},
+      {"loads", Fakes::AdBehaviour::Loads},
+      {"fails-to-load", Fakes::AdBehaviour::FailsToLoad},
+      {"earns", Fakes::AdBehaviour::Earns},
+      {"closes-early", Fakes::AdBehaviour::ClosesEarly},
       {"fails-to-show", Fakes::AdBehaviour::FailsToShow}};
   auto it = kinds.find(c.args[0]);
   if (it == kinds.end())
-    return CommandResult::Error("ads takes loads, fails-to-load, earns, closes-early or fails-to-show, not \"" + c.args[0] + "\"");
+    return CommandResult::Error(
+        "ads takes loads, fails-to-load, earns, closes-early or fails-to-show, not \"" + c.args[0] +
+        "\"");
   Fakes::SetAdBehaviour(it->second);
   return CommandResult::Ok();
 }
@@ -595,7 +640,8 @@ CommandResult Session::CmdSyslang(const Command& c) {
 }
 
 CommandResult Session::CmdLang(const Command& c) {
-  if (c.args[0] != "it" && c.args[0] != "en") return CommandResult::Error("lang takes it or en, not \"" + c.args[0] + "\"");
+  if (c.args[0] != "it" && c.args[0] != "en")
+    return CommandResult::Error("lang takes it or en, not \"" + c.args[0] + "\"");
   Fakes::SetDisplayLanguage(c.args[0]);
   return CommandResult::Ok();
 }
@@ -603,7 +649,8 @@ CommandResult Session::CmdLang(const Command& c) {
 CommandResult Session::CmdRng(const Command& c) {
   if (c.args[0] == "int") {
     auto v = ParseInt(c.args[1]);
-    if (!v || *v < INT32_MIN || *v > INT32_MAX) return CommandResult::Error("\"" + c.args[1] + "\" is not a 32-bit integer");
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+      return CommandResult::Error("\"" + c.args[1] + "\" is not a 32-bit integer");
     Fakes::QueueRandomInt(static_cast<int32_t>(*v));
   } else if (c.args[0] == "float") {
     auto v = ParseFloat(c.args[1]);
@@ -617,8 +664,10 @@ CommandResult Session::CmdRng(const Command& c) {
 
 CommandResult Session::CmdScreenshot(const Command& c) {
   // The frame runs in both modes, so a script behaves the same headless and in the window.
-  if (hooks_.screenshot) hooks_.screenshot(c.args[0]);
-  else Note("screenshot " + c.args[0] + " ignored (headless)");
+  if (hooks_.screenshot)
+    hooks_.screenshot(c.args[0]);
+  else
+    Note("screenshot " + c.args[0] + " ignored (headless)");
   return StepResult(RunFrame());
 }
 
@@ -635,11 +684,16 @@ CommandResult Session::ExpectActivity(const Command& c, bool wantActive) {
   if (!r) return CommandResult::Failed(r.error);
   bool active = r.object->activeInHierarchy();
   if (active == wantActive) return CommandResult::Ok();
-  std::string found = active ? "active" : (r.object->activeSelf() ? "inactive (a parent is inactive)" : "inactive");
+  std::string found =
+      active ? "active" : (r.object->activeSelf() ? "inactive (a parent is inactive)" : "inactive");
   return CommandResult::ExpectFailed(wantActive ? "active" : "inactive", found);
 }
-CommandResult Session::ExpectActive(const Command& c) { return ExpectActivity(c, true); }
-CommandResult Session::ExpectInactive(const Command& c) { return ExpectActivity(c, false); }
+CommandResult Session::ExpectActive(const Command& c) {
+  return ExpectActivity(c, true);
+}
+CommandResult Session::ExpectInactive(const Command& c) {
+  return ExpectActivity(c, false);
+}
 
 CommandResult Session::ExpectInteractability(const Command& c, bool want) {
   Resolved r = Find(c.args[0]);
@@ -648,37 +702,51 @@ CommandResult Session::ExpectInteractability(const Command& c, bool want) {
   if (!b) return CommandResult::Failed(r.object->Path() + " is not a button");
   bool is = Interactable(*b);
   if (is == want) return CommandResult::Ok();
-  std::string found = is ? "interactable" : (b->interactable ? "not-interactable (an enclosing group)" : "not-interactable");
+  std::string found =
+      is ? "interactable"
+         : (b->interactable ? "not-interactable (an enclosing group)" : "not-interactable");
   return CommandResult::ExpectFailed(want ? "interactable" : "not-interactable", found);
 }
-CommandResult Session::ExpectInteractable(const Command& c) { return ExpectInteractability(c, true); }
-CommandResult Session::ExpectNotInteractable(const Command& c) { return ExpectInteractability(c, false); }
+CommandResult Session::ExpectInteractable(const Command& c) {
+  return ExpectInteractability(c, true);
+}
+CommandResult Session::ExpectNotInteractable(const Command& c) {
+  return ExpectInteractability(c, false);
+}
 
 CommandResult Session::ExpectText(const Command& c) {
   Resolved r = Find(c.args[0]);
   if (!r) return CommandResult::Failed(r.error);
   std::string found;
-  if (const Text* t = r.object->GetComponent<Text>()) found = t->text;
-  else if (const InputField* f = r.object->GetComponent<InputField>()) found = f->text;
-  else return CommandResult::Failed(r.object->Path() + " has no Text or InputField");
+  if (const Text* t = r.object->GetComponent<Text>())
+    found = t->text;
+  else if (const InputField* f = r.object->GetComponent<InputField>())
+    found = f->text;
+  else
+    return CommandResult::Failed(r.object->Path() + " has no Text or InputField");
   if (found == c.args[1]) return CommandResult::Ok();
   return CommandResult::ExpectFailed(c.args[1], found);
 }
 
 CommandResult Session::ExpectPref(const Command& c) {
   auto v = PlayerPrefs::Raw(c.args[0]);
-  if (!v) return CommandResult::Failed("expected " + JsonQuote(c.args[1]) + ", found no preference " + JsonQuote(c.args[0]));
+  if (!v)
+    return CommandResult::Failed("expected " + JsonQuote(c.args[1]) + ", found no preference " +
+                                 JsonQuote(c.args[0]));
   std::string found = PrefText(*v);
-  bool same = std::holds_alternative<std::string>(*v) ? found == c.args[1] : ValuesEqual(c.args[1], found);
+  bool same =
+      std::holds_alternative<std::string>(*v) ? found == c.args[1] : ValuesEqual(c.args[1], found);
   if (same) return CommandResult::Ok();
-  return CommandResult::Failed("expected " + JsonQuote(c.args[1]) + ", found " + JsonQuote(found) + " (" + PrefKind(*v) + ")");
+  return CommandResult::Failed("expected " + JsonQuote(c.args[1]) + ", found " + JsonQuote(found) +
+                               " (" + PrefKind(*v) + ")");
 }
 
 CommandResult Session::ExpectLog(const Command& c) {
   // The mark moves just past the matching line, so a script can check lines of one frame in
   // the order they were written.
   std::vector<std::string> lines = Fakes::LogLinesSince(logMark_);
-  size_t first = Fakes::LogMark() - lines.size();  // index of lines[0] (the log may have dropped old lines)
+  size_t first =
+      Fakes::LogMark() - lines.size();  // index of lines[0] (the log may have dropped old lines)
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find(c.args[0]) != std::string::npos) {
       logMark_ = first + i + 1;
@@ -688,14 +756,16 @@ CommandResult Session::ExpectLog(const Command& c) {
   std::string tail;
   size_t from = lines.size() > 5 ? lines.size() - 5 : 0;
   for (size_t i = from; i < lines.size(); ++i) tail += (tail.empty() ? "" : " | ") + lines[i];
-  return CommandResult::Failed("expected a log line containing " + JsonQuote(c.args[0]) + ", found none among " +
-                               std::to_string(lines.size()) + " new lines" + (tail.empty() ? "" : " (last: " + tail + ")"));
+  return CommandResult::Failed("expected a log line containing " + JsonQuote(c.args[0]) +
+                               ", found none among " + std::to_string(lines.size()) + " new lines" +
+                               (tail.empty() ? "" : " (last: " + tail + ")"));
 }
 
 CommandResult Session::ExpectNoLog(const Command& c) {
   for (const std::string& line : Fakes::LogLinesSince(logMark_))
     if (line.find(c.args[0]) != std::string::npos)
-      return CommandResult::Failed("expected no log line containing " + JsonQuote(c.args[0]) + ", found " + JsonQuote(line));
+      return CommandResult::Failed("expected no log line containing " + JsonQuote(c.args[0]) +
+                                   ", found " + JsonQuote(line));
   return CommandResult::Ok();
 }
 
@@ -719,14 +789,21 @@ CommandResult Session::ExpectShownImpl(const Command& c, bool want) {
   for (GameObject* g : SceneManager::RootObjects()) visit(visit, *g);
   bool isShown = !at.empty();
   if (isShown == want) return CommandResult::Ok();
-  if (!want) return CommandResult::Failed("expected " + JsonQuote(c.args[0]) + " not shown, found it at " + at);
+  if (!want)
+    return CommandResult::Failed("expected " + JsonQuote(c.args[0]) + " not shown, found it at " +
+                                 at);
   std::string list;
   for (size_t i = 0; i < shown.size() && i < 20; ++i) list += (i ? ", " : "") + JsonQuote(shown[i]);
   if (shown.size() > 20) list += ", ...";
-  return CommandResult::Failed("expected " + JsonQuote(c.args[0]) + " shown, found only " + (list.empty() ? "no text" : list));
+  return CommandResult::Failed("expected " + JsonQuote(c.args[0]) + " shown, found only " +
+                               (list.empty() ? "no text" : list));
 }
-CommandResult Session::ExpectShown(const Command& c) { return ExpectShownImpl(c, true); }
-CommandResult Session::ExpectNotShown(const Command& c) { return ExpectShownImpl(c, false); }
+CommandResult Session::ExpectShown(const Command& c) {
+  return ExpectShownImpl(c, true);
+}
+CommandResult Session::ExpectNotShown(const Command& c) {
+  return ExpectShownImpl(c, false);
+}
 
 CommandResult Session::ExpectOpened(const Command& c) {
   std::string last = Fakes::LastOpenedUrl();
@@ -738,10 +815,12 @@ CommandResult Session::ExpectNotification(const Command& c) {
   auto pending = Fakes::PendingNotifications();
   std::string seen;
   for (const auto& n : pending) {
-    if (n.title.find(c.args[0]) != std::string::npos || n.text.find(c.args[0]) != std::string::npos) return CommandResult::Ok();
+    if (n.title.find(c.args[0]) != std::string::npos || n.text.find(c.args[0]) != std::string::npos)
+      return CommandResult::Ok();
     seen += (seen.empty() ? "" : ", ") + JsonQuote(n.title + " / " + n.text);
   }
-  return CommandResult::Failed("expected a pending notification containing " + JsonQuote(c.args[0]) + ", found " +
+  return CommandResult::Failed("expected a pending notification containing " +
+                               JsonQuote(c.args[0]) + ", found " +
                                (seen.empty() ? "none pending" : seen));
 }
 
@@ -771,7 +850,8 @@ nlohmann::json TreeJson(GameObject& go) {
   node["components"] = std::move(comps);
   nlohmann::json children = nlohmann::json::array();
   Transform& t = go.transform();
-  for (size_t i = 0; i < t.childCount(); ++i) children.push_back(TreeJson(t.GetChild(i).gameObject()));
+  for (size_t i = 0; i < t.childCount(); ++i)
+    children.push_back(TreeJson(t.GetChild(i).gameObject()));
   node["children"] = std::move(children);
   return node;
 }
@@ -794,15 +874,18 @@ CommandResult Session::PrintPrefs(const Command&) {
 
 }  // namespace
 
-bool GameRunning() { return g_gameRunning; }
+bool GameRunning() {
+  return g_gameRunning;
+}
 
-int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks, std::ostream& out,
-              std::ostream& err, bool verbose) {
+int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks,
+              std::ostream& out, std::ostream& err, bool verbose) {
   Session session(fileName, hooks, out, err, verbose);
   return session.Run(text);
 }
 
-int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostream& out, std::ostream& err, bool verbose) {
+int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostream& out,
+                  std::ostream& err, bool verbose) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     err << path << ": cannot read the script: it is a folder\n";
@@ -811,7 +894,8 @@ int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostre
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    err << path << ": cannot read the script: " << (errno ? std::strerror(errno) : "cannot open") << "\n";
+    err << path << ": cannot read the script: " << (errno ? std::strerror(errno) : "cannot open")
+        << "\n";
     return kExitScriptError;
   }
   std::ostringstream text;

@@ -30,16 +30,17 @@ constexpr int kExitScriptError = 2;
 // Runs `text` (read from `fileName`, which only names it in messages) with the platform already
 // installed. `out` gets the `print` lines, `err` the failure and note messages. Returns the
 // exit code. The game still running at the end is quit as the closed app would be.
-int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks, std::ostream& out,
-              std::ostream& err, bool verbose = false);
+int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks,
+              std::ostream& out, std::ostream& err, bool verbose = false);
 
 // Reads FILE and runs it; an unreadable file is exit 2.
-int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostream& out, std::ostream& err,
-                  bool verbose = false);
+int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostream& out,
+                  std::ostream& err, bool verbose = false);
 
 // `veravoz script FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]`
 // headless: argv[0] is the program and argv[1] FILE (the subcommand word already removed).
 // Installs the fake platform, runs the script, shuts the platform down.
-int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes, std::string firstScene);
+int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes,
+                 std::string firstScene);
 
 }  // namespace vz::driver

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   std::string name = "veravoz_demo script";
   if (args.size() > 1 && std::string(args[1]) == "script") args.erase(args.begin());
   args[0] = name.data();
-  return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), vz::demo::RegisterDemoScenes,
-                                  vz::demo::FirstDemoScene());
+  return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(),
+                                  vz::demo::RegisterDemoScenes, vz::demo::FirstDemoScene());
 }

@@ -77,7 +77,8 @@ class InputReporter : public Component {
         begin_[t.fingerId & 1] = t.position;
         if (Camera* cam = Camera::main()) {
           RaycastHit hit;
-          if (Physics::Raycast(cam->ScreenPointToRay(t.position), hit) && hit.collider->gameObject().name() == "Box") {
+          if (Physics::Raycast(cam->ScreenPointToRay(t.position), hit) &&
+              hit.collider->gameObject().name() == "Box") {
             title->text = "Box tapped";
             Debug::Log("demo: box tapped");
           }
@@ -89,7 +90,8 @@ class InputReporter : public Component {
           float dist = Distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
           touches->text = "pinch " + std::to_string(static_cast<int>(dist + 0.5f));
         } else {
-          touches->text = "drag " + std::to_string(static_cast<int>(d.x)) + " " + std::to_string(static_cast<int>(d.y));
+          touches->text = "drag " + std::to_string(static_cast<int>(d.x)) + " " +
+                          std::to_string(static_cast<int>(d.y));
         }
       }
     }
@@ -116,7 +118,8 @@ Text& AddText(const std::string& name, Transform* parent, Vector2 pos, std::stri
   return t;
 }
 
-Button& AddButton(const std::string& name, Transform* parent, Vector2 pos, const std::string& label) {
+Button& AddButton(const std::string& name, Transform* parent, Vector2 pos,
+                  const std::string& label) {
   GameObject& go = GameObject::Create(name, parent);
   Rt(go, pos, {400, 120});
   go.AddComponent<Image>();
@@ -140,7 +143,8 @@ void BuildDemo() {
   Transform* p = &panel.transform();
 
   Text& title = AddText("Title", p, {0, 800}, "Hello");
-  Text& greeting = AddText("Greeting", p, {0, 700}, PlayerPrefs::GetString("demo.greeting", "nobody"));
+  Text& greeting =
+      AddText("Greeting", p, {0, 700}, PlayerPrefs::GetString("demo.greeting", "nobody"));
   (void)greeting;
   Text& counter = AddText("Counter", p, {0, 600}, "0");
   Text& roll = AddText("Roll", p, {-250, 500}, "-");
@@ -200,7 +204,8 @@ void BuildDemo() {
   quit.AddListener([] { Application::Quit(); });
 
   GameObject& secret = GameObject::Create("Secret", p);
-  AddText("Counter", &secret.transform(), {0, 0}, "Hidden");  // shares a name with the active Counter
+  AddText("Counter", &secret.transform(), {0, 0},
+          "Hidden");  // shares a name with the active Counter
   AddButton("SecretButton", &secret.transform(), {0, -100}, "Secret");
   secret.SetActive(false);
 
@@ -247,6 +252,8 @@ void RegisterDemoScenes() {
   SceneManager::RegisterScene("Other", BuildOther);
 }
 
-std::string FirstDemoScene() { return "Demo"; }
+std::string FirstDemoScene() {
+  return "Demo";
+}
 
 }  // namespace vz::demo

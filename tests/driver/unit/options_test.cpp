@@ -7,8 +7,10 @@ namespace vz::driver {
 namespace {
 
 TEST(ScriptOptions, ReadsEveryOption) {
-  ScriptOptions o = ParseScriptOptions(
-      {"a.vz", "--data-dir", "/tmp/d", "--seed", "18446744073709551615", "--lang", "it", "--settings", "s.json", "--verbose"}, false);
+  ScriptOptions o =
+      ParseScriptOptions({"a.vz", "--data-dir", "/tmp/d", "--seed", "18446744073709551615",
+                          "--lang", "it", "--settings", "s.json", "--verbose"},
+                         false);
   ASSERT_EQ(o.error, "");
   EXPECT_EQ(o.scriptPath, "a.vz");
   EXPECT_EQ(o.platform.dataDir, "/tmp/d");
@@ -43,14 +45,19 @@ TEST(ScriptOptions, NamesWhatIsWrong) {
       {{"a.vz", "--data-dir"}, false, "--data-dir needs a folder"},
       {{"a.vz", "--data-dir", "--seed", "3"}, false, "--data-dir needs a folder"},
       {{"a.vz", "--lang", "fr"}, false, "--lang must be it or en, not \"fr\""},
-      {{"a.vz", "--seed", "-1"}, false, "--seed must be a whole number from 0 to 18446744073709551615, not \"-1\""},
-      {{"a.vz", "--seed", "12x"}, false, "--seed must be a whole number from 0 to 18446744073709551615, not \"12x\""},
+      {{"a.vz", "--seed", "-1"},
+       false,
+       "--seed must be a whole number from 0 to 18446744073709551615, not \"-1\""},
+      {{"a.vz", "--seed", "12x"},
+       false,
+       "--seed must be a whole number from 0 to 18446744073709551615, not \"12x\""},
       {{"a.vz", "--fast"}, false, "unknown option \"--fast\""},
       {{"--fast"}, true, "--fast only applies with --script FILE"},
       {{"a.vz"}, true, "unexpected argument \"a.vz\""},
       {{"--script"}, true, "--script needs a file"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseScriptOptions(c.args, c.play).error, c.error) << c.args.size();
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseScriptOptions(c.args, c.play).error, c.error) << c.args.size();
 }
 
 TEST(ScriptOptions, SettingsFileMustBeReadable) {
@@ -59,7 +66,8 @@ TEST(ScriptOptions, SettingsFileMustBeReadable) {
   o.platform.settingsFile = VERAVOZ_SOURCE_DIR "/data/settings.json";
   EXPECT_EQ(CheckOptionFiles(o), "");
   o.platform.settingsFile = "/no/such/settings.json";
-  EXPECT_EQ(CheckOptionFiles(o), "--settings: cannot read \"/no/such/settings.json\": No such file or directory");
+  EXPECT_EQ(CheckOptionFiles(o),
+            "--settings: cannot read \"/no/such/settings.json\": No such file or directory");
   o.platform.settingsFile = VERAVOZ_SOURCE_DIR "/data";
   EXPECT_EQ(CheckOptionFiles(o), "--settings: \"" VERAVOZ_SOURCE_DIR "/data\" is a folder");
 }

@@ -1,8 +1,9 @@
 // Tokenizer, parser and value comparison of the script driver: no engine needed.
+#include "driver/script.h"
+
 #include <gtest/gtest.h>
 
 #include "driver/commands.h"
-#include "driver/script.h"
 
 namespace vz::driver {
 namespace {
@@ -39,10 +40,12 @@ TEST(SplitWords, UnterminatedQuoteIsAnError) {
   EXPECT_EQ(SplitWords("save nickname=\"Zoë").error, "unterminated quote");
 }
 
-const std::vector<std::string> kNames = {"frames", "tap", "expect text", "expect scene", "print tree", "save"};
+const std::vector<std::string> kNames = {"frames",       "tap",        "expect text",
+                                         "expect scene", "print tree", "save"};
 
 TEST(ParseScript, NamesFamiliesAndLineNumbers) {
-  ParsedScript p = ParseScript("# header\n\nframes 5\nexpect text A \"b c\"\r\nprint tree\nsave a=1 b=\"x y\"", kNames);
+  ParsedScript p = ParseScript(
+      "# header\n\nframes 5\nexpect text A \"b c\"\r\nprint tree\nsave a=1 b=\"x y\"", kNames);
   ASSERT_FALSE(p.error) << p.error->reason;
   ASSERT_EQ(p.commands.size(), 4u);
   EXPECT_EQ(p.commands[0].line, 3);
@@ -80,7 +83,10 @@ TEST(ParseScript, ReportsTheFirstBadLine) {
 }
 
 TEST(ParseScript, SkipsByteOrderMark) {
-  ParsedScript p = ParseScript("\xEF\xBB\xBF" "frames 1\n", kNames);
+  ParsedScript p = ParseScript(
+      "\xEF\xBB\xBF"
+      "frames 1\n",
+      kNames);
   ASSERT_FALSE(p.error);
   ASSERT_EQ(p.commands.size(), 1u);
   EXPECT_EQ(p.commands[0].name, "frames");
