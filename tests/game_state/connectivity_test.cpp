@@ -191,5 +191,47 @@ TEST_F(ConnectivityTest, WatchShowsThePanelWhileOfflineAndRetryHidesIt) {
   EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(ConnectivityTest, RoomCheckShowsThePanelOnlyWhenTheConnectionFails) {
+  struct Row {
+    const char* what;
+    Fakes::NetState net;
+    bool probeAnswers;
+    bool shown;
+    bool requested;
+  } rows[] = {
+      {"offline: at once, no request", Fakes::NetState::Offline, true, true, false},
+      {"probe fails", Fakes::NetState::ProbeFails, true, true, true},
+      {"probe error status", Fakes::NetState::Online, false, true, true},
+      {"probe passes", Fakes::NetState::Online, true, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Fakes::SetNet(row.net);
+    if (row.probeAnswers)
+      Fakes::SetHttpAnswer("probe", 200, "");
+    else
+      Fakes::SetHttpAnswer("probe", 500, "oops");
+    GameObject* panel = nullptr;
+    CheckInternet_room* check = nullptr;
+    Boot([&] {
+      panel = &GameObject::Create("noInternetConnectionPanel");
+      panel->SetActive(false);
+      check = &GameObject::Create("CheckInternet_room").AddComponent<CheckInternet_room>();
+      check->noInternetConnectionPanel = *panel;
+    });
+    Seconds(1.5f);  // reachability is cached for up to a second
+    const size_t before = Fakes::HttpRequestsSent().size();
+    check->CheckInternetConnection();
+    if (row.net == Fakes::NetState::Offline) {
+      EXPECT_TRUE(panel->activeSelf()) << "offline shows it at once";
+    }
+    Frames(3);
+    EXPECT_EQ(panel->activeSelf(), row.shown);
+    EXPECT_EQ(Fakes::HttpRequestsSent().size() > before, row.requested);
+    runtime_->Quit();
+    runtime_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace vz
