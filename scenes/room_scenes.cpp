@@ -99,24 +99,26 @@ void BuildRoomShell(const RoomLook& look, int level) {
   Block(t, "FloorEdgeLeft", PrimitiveType::Box, {-w / 2 - 0.05f, -0.1f, 0}, {0.1f, 0.2f, d}, trim);
   Block(t, "WallBack", PrimitiveType::Box, {0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, wall);
   Block(t, "WallRight", PrimitiveType::Box, {w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, wallSide);
-  Block(t, "SkirtingBack", PrimitiveType::Box, {0, 0.08f, d / 2 - 0.02f}, {w, 0.16f, 0.05f}, trim);
-  Block(t, "SkirtingRight", PrimitiveType::Box, {w / 2 - 0.02f, 0.08f, 0}, {0.05f, 0.16f, d}, trim);
-
-  // Window on the back wall.
-  Block(t, "WindowFrame", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.01f},
-        {1.5f, 1.15f, 0.06f}, white);
-  Block(t, "WindowGlass", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.05f},
-        {1.3f, 0.95f, 0.04f}, sky);
-  Block(t, "WindowBar", PrimitiveType::Box, {-w / 4 + 0.4f, 1.75f, d / 2 - 0.08f},
-        {0.05f, 0.95f, 0.03f}, white);
+  // Window on the back wall: glass framed by bars (no frame panel behind it, whose big faces
+  // would sort through the glass).
+  const Vector3 win{-w / 4 + 0.4f, 1.75f, d / 2 - 0.04f};
+  Block(t, "WindowGlass", PrimitiveType::Box, win, {1.3f, 0.95f, 0.04f}, sky);
+  Block(t, "WindowTop", PrimitiveType::Box, {win.x, win.y + 0.52f, win.z - 0.02f},
+        {1.5f, 0.1f, 0.08f}, white);
+  Block(t, "WindowBottom", PrimitiveType::Box, {win.x, win.y - 0.52f, win.z - 0.02f},
+        {1.5f, 0.1f, 0.08f}, white);
+  Block(t, "WindowLeft", PrimitiveType::Box, {win.x - 0.7f, win.y, win.z - 0.02f},
+        {0.1f, 0.95f, 0.08f}, white);
+  Block(t, "WindowRight", PrimitiveType::Box, {win.x + 0.7f, win.y, win.z - 0.02f},
+        {0.1f, 0.95f, 0.08f}, white);
+  Block(t, "WindowBar", PrimitiveType::Box, {win.x, win.y, win.z - 0.03f}, {0.05f, 0.95f, 0.05f},
+        white);
 
   // Bed in the back-left corner.
   const Vector3 bed{-w / 2 + 0.85f, 0, d / 2 - 1.15f};
   Block(t, "BedFrame", PrimitiveType::Box, {bed.x, 0.2f, bed.z}, {1.4f, 0.4f, 2.1f}, wood);
-  Block(t, "Mattress", PrimitiveType::Box, {bed.x, 0.47f, bed.z}, {1.3f, 0.16f, 2.0f}, white);
-  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.52f, bed.z - 0.3f}, {1.34f, 0.12f, 1.3f},
-        accent);
-  Block(t, "Pillow", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 0.72f}, {0.9f, 0.14f, 0.4f}, white);
+  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.5f, bed.z - 0.3f}, {1.36f, 0.2f, 1.5f}, accent);
+  Block(t, "Pillow", PrimitiveType::Box, {bed.x, 0.5f, bed.z + 0.7f}, {1.0f, 0.2f, 0.5f}, white);
   Block(t, "Headboard", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 1.02f}, {1.4f, 1.0f, 0.08f},
         wood);
 
@@ -226,12 +228,13 @@ void BuildRoom(int roomLevel) {
   MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
   Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56,
                             colors::kPaper, Text::Left);
-  MakeImage(bar.transform(), "CoinsBack", {330, -10}, {340, 110}, Color{1, 1, 1, 0.14f});
-  MakeImage(bar.transform(), "CoinIcon", {210, -10}, {80, 80}, colors::kGold);
-  MakeText(bar.transform(), "CoinIconMark", "$", {210, -10}, {80, 80}, 52,
+  MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f});
+  MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold);
+  MakeText(bar.transform(), "CoinIconMark", "$", {185, -10}, {80, 80}, 52,
            Color{0.55f, 0.38f, 0.05f, 1});
-  Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {230, 100}, 60,
+  Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {260, 100}, 54,
                          colors::kPaper, Text::Left);
+  coins.wrap = false;
   topBar.tempVar = &tempVar;
   topBar.mostraImporti = &formatter;
   topBar.nicknameText = &nickname;
