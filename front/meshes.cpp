@@ -1,6 +1,7 @@
 // Tessellation is modest: flat shading shows the facets, and a room holds few objects.
 #include "front/meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,6 +17,10 @@ void Tri(Mesh& m, MeshVertex a, MeshVertex b, MeshVertex c) {
   m.positions.push_back(a);
   m.positions.push_back(b);
   m.positions.push_back(c);
+  for (const MeshVertex& v : {a, b, c}) {
+    m.boundsMin = {std::min(m.boundsMin.x, v.x), std::min(m.boundsMin.y, v.y), std::min(m.boundsMin.z, v.z)};
+    m.boundsMax = {std::max(m.boundsMax.x, v.x), std::max(m.boundsMax.y, v.y), std::max(m.boundsMax.z, v.z)};
+  }
 }
 
 // Quad a b c d, counter-clockwise when seen from outside.

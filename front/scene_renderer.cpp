@@ -79,9 +79,8 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   const Vector3 forward = camera.gameObject().transform().forward();
   CollectRenderers(renderers_);
   for (const MeshRenderer* r : renderers_) AddRenderer(*r, p, forward);
-  // Planes are the ground layer, drawn before everything else: their big flat cells
-  // would otherwise sort in front of the feet of what stands on them. Then far first;
-  // ties keep hierarchy order, so coplanar decals drawn later stay on top.
+  // Planes are the ground layer, drawn before everything else. Then far first (see
+  // Emit); ties keep hierarchy order, so a coplanar decal drawn later stays on top.
   std::stable_sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
     return a.ground != b.ground ? a.ground : a.depth > b.depth;
   });
@@ -109,14 +108,14 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
   const Vector3 cx = Cross(ay, az), cy = Cross(az, ax), cz = Cross(ax, ay);
   const Color base = r.sharedMaterial ? r.sharedMaterial->color : Color{1, 1, 1, 1};
   const Vector3 toLight = -lightDirection;
-  const float w = p.screen.x, h = p.screen.y;
 
   // Camera-space image of the object's axes: for the orthographic view everything after
   // this is affine, nine multiply-adds a vertex.
   const Vector3 co = p.CameraSpace(o);
   const Vector3 cax = p.inverseRotation * ax, cay = p.inverseRotation * ay, caz = p.inverseRotation * az;
 
-  const bool ground = r.mesh == PrimitiveType::Plane;
+  ground_ = r.mesh == PrimitiveType::Plane;
+
   const size_t n = mesh.triangleCount();
   for (size_t i = 0; i < n; ++i) {
     const MeshVertex& ln = mesh.normals[i];
@@ -134,23 +133,33 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
       if (v[0].z < p.nearClip || v[1].z < p.nearClip || v[2].z < p.nearClip) continue;
     }
     if (v[0].z > p.farClip && v[1].z > p.farClip && v[2].z > p.farClip) continue;
-    float sx[3], sy[3];
-    for (int k = 0; k < 3; ++k) {
-      const float s = p.orthographic ? p.pixelsPerUnit : p.focal / v[k].z;
-      sx[k] = w * 0.5f + v[k].x * s;
-      sy[k] = h * 0.5f - v[k].y * s;
-    }
-    // Wholly off one side of the screen: nothing to rasterise.
-    if ((sx[0] < 0 && sx[1] < 0 && sx[2] < 0) || (sx[0] > w && sx[1] > w && sx[2] > w) ||
-        (sy[0] < 0 && sy[1] < 0 && sy[2] < 0) || (sy[0] > h && sy[1] > h && sy[2] > h))
-      continue;
     const float len = Length(nw);
     const float lambert = len > 0 ? std::max(0.0f, Dot(nw, toLight) / len) : 0.0f;
     const float shade = ambient + (1 - ambient) * lambert;
-    const SDL_Color col{ToByte(base.r * shade), ToByte(base.g * shade), ToByte(base.b * shade), ToByte(base.a)};
-    tris_.push_back({(v[0].z + v[1].z + v[2].z) * (1.0f / 3.0f), static_cast<uint32_t>(raw_.size()), ground});
-    for (int k = 0; k < 3; ++k) raw_.push_back(SDL_Vertex{{sx[k], sy[k]}, col, {0, 0}});
+    color_ = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade), ToByte(base.b * shade), ToByte(base.a)};
+    Emit(p, v[0], v[1], v[2]);
   }
+}
+
+void SceneRenderer::Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c) {
+  const float w = p.screen.x, h = p.screen.y;
+  const Vector3* v[3] = {&a, &b, &c};
+  float sx[3], sy[3];
+  for (int k = 0; k < 3; ++k) {
+    const float s = p.orthographic ? p.pixelsPerUnit : p.focal / v[k]->z;
+    sx[k] = w * 0.5f + v[k]->x * s;
+    sy[k] = h * 0.5f - v[k]->y * s;
+  }
+  // Wholly off one side of the screen: nothing to rasterise.
+  if ((sx[0] < 0 && sx[1] < 0 && sx[2] < 0) || (sx[0] > w && sx[1] > w && sx[2] > w) ||
+      (sy[0] < 0 && sy[1] < 0 && sy[2] < 0) || (sy[0] > h && sy[1] > h && sy[2] > h))
+    return;
+  // Far first by each triangle's farthest corner. By the centre instead, a floor's big
+  // faces would come after the things standing at the back of it, and a mattress after
+  // the blanket on it; the farthest corner puts both first, and still lets a neck's front
+  // go under the torso it enters.
+  tris_.push_back({std::max({a.z, b.z, c.z}), static_cast<uint32_t>(raw_.size()), ground_});
+  for (int k = 0; k < 3; ++k) raw_.push_back(SDL_Vertex{{sx[k], sy[k]}, color_, {0, 0}});
 }
 
 void SceneRenderer::Draw(SDL_Renderer* renderer) const {

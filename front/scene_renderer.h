@@ -1,6 +1,7 @@
 // Draws the main camera's view of the render model: every active MeshRenderer as its
-// unit primitive, flat-shaded by one directional light, triangles sorted back to front
-// (painter's algorithm, planes first as the ground layer) and handed to SDL_RenderGeometry in one call. The projection
+// unit primitive, flat-shaded by one directional light, sorted back to front (painter's
+// algorithm per triangle by its farthest corner, planes first as the ground layer) and
+// handed to SDL_RenderGeometry in one call. The projection
 // is the engine's own (engine/render.h), so a ray cast at a pixel hits what is drawn there.
 #pragma once
 
@@ -53,6 +54,7 @@ class SceneRenderer {
     bool ground;     // a plane's: drawn first
   };
   void AddRenderer(const MeshRenderer& r, const Projection& p, Vector3 cameraForward);
+  void Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c);  // camera space
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<SDL_Vertex> raw_;
@@ -60,6 +62,9 @@ class SceneRenderer {
   std::vector<SDL_Vertex> sorted_;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool hasCamera_ = false;
+  // The renderer being emitted.
+  SDL_Color color_{};
+  bool ground_ = false;
 };
 
 // The active, enabled MeshRenderers of the persistent set and the current scene, in

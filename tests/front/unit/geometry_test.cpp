@@ -161,6 +161,26 @@ TEST_F(DrawFixture, NearerSurfacesCoverFartherOnesWhateverTheOrder) {
   EXPECT_EQ(scene_.triangleCount(), 4u);
 }
 
+TEST_F(DrawFixture, BigFacesDoNotCoverWhatLiesOnThem) {
+  // Seen from above at an angle, as a room is: a wide floor slab with a small box at its
+  // back, and a thin blanket lying on the front half of a mattress.
+  camera_->transform().SetPosition({0, 8, -8});
+  camera_->transform().SetEulerAngles({45, 0, 0});
+  camera_->orthographicSize = 4;
+  Add("Floor", PrimitiveType::Box, {0, -0.25f, 0}, {0.5f, 0.4f, 0.3f, 1}, {8, 0.5f, 8});
+  Add("Crate", PrimitiveType::Box, {-2, 0.5f, 3}, {0, 0, 1, 1});
+  Add("Mattress", PrimitiveType::Box, {2, 0.25f, 0}, {1, 1, 1, 1}, {2, 0.5f, 3});
+  Add("Blanket", PrimitiveType::Box, {2, 0.55f, -0.6f}, {1, 0, 0, 1}, {2.05f, 0.1f, 1.8f});
+  const SDL_Color crate = Draw({-2, 1, 3});
+  EXPECT_GT(crate.b, 80);
+  EXPECT_LT(crate.r, 40) << "the crate at the back shows over the floor";
+  const SDL_Color blanket = Draw({2, 0.6f, -1.2f});
+  EXPECT_GT(blanket.r, 80);
+  EXPECT_LT(blanket.g, 40) << "the blanket shows over the mattress";
+  const SDL_Color pillowEnd = Draw({2, 0.5f, 1.2f});
+  EXPECT_GT(pillowEnd.g, 80) << "the bare mattress shows behind it";
+}
+
 TEST_F(DrawFixture, FacesAreLitByTheDirectionalLight) {
   scene_.lightDirection = {0, 0, 1};  // straight along the view
   Add("Lit", PrimitiveType::Box, {0, 0, 0}, {0.5f, 0.5f, 1, 1});
