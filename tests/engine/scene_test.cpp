@@ -155,3 +155,20 @@ TEST_F(Scenes, QuitSendsQuitThenDestroysEverythingAndCanBootAgain) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(EngineTest, ConfigurationErrorsAreLoggedAndNameTheObject) {
+  auto& parent = GameObject::Create("Shelf");
+  GameObject::Create("Only", &parent.transform());
+  Transform& got = parent.transform().GetChild(3);
+  EXPECT_EQ(&got, &parent.transform());
+  EXPECT_TRUE(log.Has("child index 3 out of range on 'Shelf' (1 children)"));
+  rt.SetScreenSize({0, 100});
+  EXPECT_TRUE(log.Has("screen size must be positive"));
+  EXPECT_EQ(Input::screenSize(), (Vector2{1080, 1920}));
+}
+
+}  // namespace
+}  // namespace vz::test
