@@ -200,6 +200,9 @@ void BuildDemo() {
 
   Button& go = AddButton("GoButton", p, {-250, -350}, "Other scene");
   go.AddListener([] { SceneManager::LoadScene("Other"); });
+  // Stands for an overlay that pauses the game and never gives it back.
+  Button& pause = AddButton("PauseButton", p, {250, -650}, "Pause");
+  pause.AddListener([] { Runtime::Current().SetPaused(true); });
   Button& quit = AddButton("QuitButton", p, {250, -350}, "Quit");
   quit.AddListener([] { Application::Quit(); });
 
