@@ -161,6 +161,11 @@ void World::StepTweens() {
     if (!t.begun_) {
       t.begun_ = true;
       if (!t.fromSet_) t.from_ = TweenAccess::Read(t);
+      if (t.kind_ == TweenHandle::Kind::RotateZ) {
+        // The angle reads back in 0..360: turn the short way, as the tween package does.
+        while (t.to_.x - t.from_.x > 180) t.to_.x -= 360;
+        while (t.from_.x - t.to_.x > 180) t.to_.x += 360;
+      }
     }
     double active = elapsed - t.delay_;
     float u = (t.duration_ <= 0 || active + 1e-5 >= t.duration_)

@@ -82,6 +82,16 @@ TEST_F(Tweens, ScaleRotateAndAlpha) {
   EXPECT_EQ(cg.alpha, 1.0f);
 }
 
+TEST_F(Tweens, RotationTakesTheShortWay) {
+  g->transform().SetLocalEulerAngles({0, 0, -25});  // reads back as 335
+  Tween::RotateLocalZ(*g, 0, 1.0f).setEase(Ease::Linear);
+  Frames(5, 0.1f);
+  float z = g->transform().localEulerAngles().z;
+  EXPECT_NEAR(z, 360 - 12.5f, 1e-2) << "halfway between -25 and 0";
+  Frames(5, 0.1f);
+  EXPECT_NEAR(g->transform().localEulerAngles().z, 0, 1e-3);
+}
+
 TEST_F(Tweens, AdvanceOnInactiveObjectsButStandStillWhilePaused) {
   g->SetActive(false);
   Tween::MoveLocalX(*g, 3, 0.2f);
