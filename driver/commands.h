@@ -73,8 +73,8 @@ struct Resolved {
 };
 Resolved ResolvePath(std::string_view path);
 
-// Script value comparison: when both read as numbers they compare as numbers (a float within
-// 1e-4 relative), otherwise as texts, exactly.
+// Script value comparison: when both read as numbers they compare as numbers (two whole
+// numbers exactly, "5" equals "5.0", a float within 1e-4 relative), otherwise as texts, exactly.
 bool ValuesEqual(std::string_view expected, std::string_view found);
 std::optional<double> ParseNumber(std::string_view);
 
