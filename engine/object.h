@@ -83,7 +83,7 @@ class Component : public Object {
 
   // Lifecycle hooks, all empty by default. Overriding Update, LateUpdate or FixedUpdate
   // is detected when the component is added; components that do not override them cost
-  // nothing in those phases. Keep overrides public.
+  // nothing in those phases.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
