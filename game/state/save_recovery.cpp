@@ -49,6 +49,17 @@ Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
   }
   std::string error;
   const std::string target = Files::Combine(Files::PersistentDataPath(), "playerData.json");
+  if (PlayerPrefs::GetInt(pref::AlredyExtracted) == 0 && Files::Exists(target)) {
+    // A first start that finds a save: the preferences were lost, not the progress. The
+    // template still goes in place, but the old save is kept beside it.
+    const std::string aside = SaveFile::MoveAside(target, &error, "replaced");
+    if (aside.empty()) {
+      Debug::LogError("template save not written: the save already there could not be kept (" +
+                      error + ")");
+      co_return;
+    }
+    Debug::LogWarning("save file found at first start, kept as " + aside);
+  }
   if (!Files::WriteText(target, copy->result, &error)) {
     Debug::LogError("template save not written to " + target + ": " + error);
     co_return;

@@ -24,7 +24,8 @@ class CheckJsonFile : public Component {
 
 // The copy shared by first start and repair: shipped "playerData.json" (fetched when the
 // shipped folder is a URL) written over the persistent one, then "AlredyExtracted" = 1.
-// A timed sequence because the fetch waits. `done` becomes true on success; on a failure an
+// A save already there at a first start (preferences lost, progress not) is kept aside as
+// "playerData.json.replaced-<time stamp>". A timed sequence because the fetch waits. `done` becomes true on success; on a failure an
 // error naming the cause is logged, nothing is written and nothing is marked extracted.
 namespace SaveTemplate {
 struct Copy {

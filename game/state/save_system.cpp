@@ -71,16 +71,16 @@ bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, 
   return Files::WriteText(path, scrambled, error);
 }
 
-std::string MoveAside(const std::string& path, std::string* error) {
+std::string MoveAside(const std::string& path, std::string* error, std::string_view why) {
   // "2026-12-22 20:08:11" -> "20261222-200811": sorts by time and is safe in a file name.
   std::string stamp;
   for (char c : Clock::FormatLocal(Clock::Now())) {
     if (c >= '0' && c <= '9') stamp.push_back(c);
     if (c == ' ' || c == 'T') stamp.push_back('-');
   }
-  std::string target = path + ".damaged-" + stamp;
-  for (int n = 2; Files::Exists(target); ++n)
-    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  const std::string prefix = path + "." + std::string(why) + "-" + stamp;
+  std::string target = prefix;
+  for (int n = 2; Files::Exists(target); ++n) target = prefix + "-" + std::to_string(n);
   if (!Files::Rename(path, target, error)) return {};
   return target;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -56,9 +57,11 @@ bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::st
 // Serialises, scrambles and writes atomically and durably. false with `error` on failure.
 bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, std::string* error,
            std::string* jsonOut = nullptr);
-// Renames a damaged save to "<path>.damaged-<YYYYMMDD-HHMMSS>" (a counter is added when taken).
+// Renames a save to "<path>.<why>-<YYYYMMDD-HHMMSS>" (a counter is added when taken): "damaged"
+// for one that does not read, "replaced" for one the first-start template is about to cover.
 // Returns the new path, or "" with `error`.
-std::string MoveAside(const std::string& path, std::string* error);
+std::string MoveAside(const std::string& path, std::string* error,
+                      std::string_view why = "damaged");
 }  // namespace SaveFile
 
 }  // namespace vz

@@ -96,6 +96,15 @@ TEST_F(RecoveryTest, FreshInstallCopiesTheTemplateThenStartsAfterAFifthOfASecond
   EXPECT_EQ(service_->playerData->coins, 100);
   EXPECT_EQ(service_->playerData->roomLevel, 1);
   EXPECT_FALSE(NoSavePanelShown());
+  // The file that was there is kept, not destroyed.
+  int kept = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data()))
+    if (e.path().filename().string().rfind("playerData.json.replaced-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(test::ReadFile(e.path().string()), "an old file from an earlier install");
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_TRUE(Logged("[warning] save file found at first start, kept as "));
 }
 
 TEST_F(RecoveryTest, ReturningInstallWithItsSaveStartsAtOnce) {
