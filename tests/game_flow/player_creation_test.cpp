@@ -2,6 +2,7 @@
 // preference, and the first wardrobe's choice labels in both languages.
 #include "game/flow/player_creation.h"
 
+#include "engine/runtime.h"
 #include "engine/ui.h"
 #include "flow_fixture.h"
 #include "game/avatar/avatar_appearance.h"
@@ -107,6 +108,41 @@ TEST_F(CreationTest, RetryAnimatesTheErrorPanelOut) {
   EXPECT_TRUE(ErrorPanel().activeSelf());  // the box slides away first
   Seconds(0.6f);
   EXPECT_FALSE(ErrorPanel().activeSelf());
+}
+
+TEST_F(CreationTest, ErrorPanelSlidesInFromBelowTheScreenAndOutAgain) {
+  BootCreation();
+  auto* animation = ErrorPanel().GetComponent<CheckName_Animation>();
+  ASSERT_NE(animation, nullptr);
+  GameObject& box = *animation->panel;
+  const float height = Input::screenSize().y;
+  Type("");
+  loadUserName->CheckName();
+  EXPECT_FLOAT_EQ(box.transform().localPosition.y, -height);
+  EXPECT_FLOAT_EQ(animation->background->alpha, 0);
+  Seconds(0.08f);  // still in its 0.1 s delay
+  EXPECT_FLOAT_EQ(box.transform().localPosition.y, -height);
+  Seconds(0.5f);
+  EXPECT_NEAR(box.transform().localPosition.y, 0, 1e-3);
+  EXPECT_NEAR(animation->background->alpha, 1, 1e-3);
+  animation->ClosePanel();
+  Seconds(0.25f);
+  EXPECT_TRUE(ErrorPanel().activeSelf());
+  Seconds(0.3f);
+  EXPECT_NEAR(box.transform().localPosition.y, -height, 1e-3);
+  EXPECT_NEAR(animation->background->alpha, 0, 1e-3);
+  EXPECT_FALSE(ErrorPanel().activeSelf());
+}
+
+TEST_F(CreationTest, InstructionsBoxLeavesByTheScreenWidth) {
+  BootCreation();
+  auto* close =
+      GameObject::Find("InstructionsPanel")->GetComponent<Close_CreaPersonaggioISTRUZIONI>();
+  ASSERT_NE(close, nullptr);
+  close->ClosePanel();
+  Seconds(0.6f);  // tweens run on though the panel is hidden
+  EXPECT_NEAR(close->panel->transform().localPosition.y, -Input::screenSize().x, 1e-3);
+  EXPECT_NEAR(close->backgroud->alpha, 0, 1e-3);
 }
 
 TEST_F(CreationTest, InstructionsCloseAtOnce) {
