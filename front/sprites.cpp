@@ -91,6 +91,28 @@ uint32_t Fnv(std::string_view s) {
 
 }  // namespace
 
+void DrawSpriteRect(SDL_Renderer* r, const SpriteTexture& s, const SDL_FRect& d, float corner) {
+  if (!s.texture) return;
+  if (s.border <= 0) {
+    SDL_RenderCopyF(r, s.texture, nullptr, &d);
+    return;
+  }
+  const float b = static_cast<float>(s.border);
+  corner = std::min({corner, d.w / 2, d.h / 2});
+  const float sx[4] = {0, b, s.w - b, static_cast<float>(s.w)};
+  const float sy[4] = {0, b, s.h - b, static_cast<float>(s.h)};
+  const float dx[4] = {d.x, d.x + corner, d.x + d.w - corner, d.x + d.w};
+  const float dy[4] = {d.y, d.y + corner, d.y + d.h - corner, d.y + d.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
+      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                         static_cast<int>(sy[j + 1] - sy[j])};
+      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      SDL_RenderCopyF(r, s.texture, &src, &dst);
+    }
+}
+
 bool IsSafeSpriteId(std::string_view id) {
   if (id.empty() || id.size() > 200) return false;
   size_t seg = 0;

@@ -18,6 +18,10 @@ struct SpriteTexture {
   bool generated = false;
 };
 
+// Draws `s` into `dst` (pixels) with its current colour/alpha mod; a sprite with a border
+// is nine-sliced so its corners keep their shape, `corner` pixels across.
+void DrawSpriteRect(SDL_Renderer* r, const SpriteTexture& s, const SDL_FRect& dst, float corner);
+
 // True for ids that may be turned into a path below the sprite folder: letters, digits,
 // '_', '-', '.', '/', no empty segment and no "..".
 bool IsSafeSpriteId(std::string_view id);

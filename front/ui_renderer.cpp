@@ -194,26 +194,8 @@ void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, f
   SetClip(cl);
   SDL_SetTextureColorMod(s.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(s.texture, ToByte(a));
-  if (s.border <= 0) {
-    const SDL_FRect dst{r.x, r.y, r.w, r.h};
-    SDL_RenderCopyF(r_, s.texture, nullptr, &dst);
-    return;
-  }
-  // Nine slices: corners keep their shape at the canvas scale, edges and middle stretch.
-  const float b = s.border;
-  const float corner = std::min({b * scale_ * 1.5f, r.w / 2, r.h / 2});
-  const float sx[4] = {0, b, s.w - b, static_cast<float>(s.w)};
-  const float sy[4] = {0, b, s.h - b, static_cast<float>(s.h)};
-  const float dx[4] = {r.x, r.x + corner, r.x + r.w - corner, r.x + r.w};
-  const float dy[4] = {r.y, r.y + corner, r.y + r.h - corner, r.y + r.h};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
-      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
-                         static_cast<int>(sy[j + 1] - sy[j])};
-      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      SDL_RenderCopyF(r_, s.texture, &src, &dst);
-    }
+  // Corners keep their shape at the canvas scale; edges and middle stretch.
+  DrawSpriteRect(r_, s, SDL_FRect{r.x, r.y, r.w, r.h}, s.border * scale_ * 1.5f);
 }
 
 void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap, const Rect& r,

@@ -393,8 +393,7 @@ struct Window::Impl : AdPresenter {
       if (!t.texture) return r;
       SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
       SDL_SetTextureAlphaMod(t.texture, ToByte(c.a));
-      const SDL_FRect d{r.x, r.y, r.w, r.h};
-      SDL_RenderCopyF(renderer, t.texture, nullptr, &d);
+      DrawSpriteRect(renderer, t, SDL_FRect{r.x, r.y, r.w, r.h}, t.border * s * 1.5f);
       return r;
     };
     const auto label = [&](std::string_view str, Rect canvas, int size, Color c) {
@@ -561,7 +560,8 @@ void Window::SetPacing(bool pace) { impl_->pace = pace; }
 
 DrawCounters Window::Counters() const {
   const Impl& m = *impl_;
-  return {m.text.renderCount(), m.text.size(), m.scene.triangleCount(), m.textInputOn, m.audio.isOpen()};
+  return {m.text.renderCount(), m.text.size(), m.scene.triangleCount(), m.textInputOn, m.audio.isOpen(),
+          m.audio.playingChannels()};
 }
 
 void Window::RequestScreenshot(std::string pngPath) { impl_->screenshot = std::move(pngPath); }

@@ -33,6 +33,7 @@ struct DrawCounters {
   size_t triangles = 0;      // 3D triangles handed to SDL_RenderGeometry
   bool textInput = false;    // the system text input (IME) is on
   bool audio = false;        // an audio device is open
+  int soundsPlaying = 0;     // mixer channels playing
 };
 
 struct FrameStats {
