@@ -94,7 +94,8 @@ struct FlatDrift : Flat {
 
 struct Scene {
   vz::Runtime rt;
-  Scene() {
+  bool oneType = false;
+  explicit Scene(bool sameType = false) : oneType(sameType) {
     // 100 roots with 9 children each: 1,000 objects.
     for (int r = 0; r < kObjects / 10; ++r) {
       auto& root = vz::GameObject::Create("root");
@@ -103,7 +104,11 @@ struct Scene {
     }
     for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60);  // Start calls, snapshot built
   }
-  static void Populate(vz::GameObject& g) {
+  void Populate(vz::GameObject& g) {
+    if (oneType) {
+      for (int i = 0; i < kComponentsPerObject; ++i) g.AddComponent<Spin>();
+      return;
+    }
     g.AddComponent<Spin>();
     g.AddComponent<Pulse>();
     g.AddComponent<Drift>();
@@ -112,8 +117,13 @@ struct Scene {
 
 struct Floor {
   std::vector<std::unique_ptr<Flat>> items;
-  Floor() {
+  explicit Floor(bool oneType = false) {
     for (int i = 0; i < kObjects; ++i) {
+      if (oneType) {
+        for (int k = 0; k < kComponentsPerObject; ++k)
+          items.push_back(std::make_unique<FlatSpin>());
+        continue;
+      }
       items.push_back(std::make_unique<FlatSpin>());
       items.push_back(std::make_unique<FlatPulse>());
       items.push_back(std::make_unique<FlatDrift>());
@@ -194,9 +204,12 @@ void BM_VirtualCallFloor(benchmark::State& state) {
 BENCHMARK(BM_VirtualCallFloor);
 
 // Both in one run, interleaved, so the ratio is measured under the same conditions.
+// Argument 0: three component kinds per object (the calls' targets alternate, as in a
+// game); 1: one kind only (every indirect call predicted, the hardest floor to match).
 void BM_FrameVersusFloor(benchmark::State& state) {
-  Scene scene;
-  Floor floor;
+  bool oneType = state.range(0) == 1;
+  Scene scene(oneType);
+  Floor floor(oneType);
   using Clock = std::chrono::steady_clock;
   Clock::duration frameTime{}, floorTime{};
   long long before = g_allocations.load();
@@ -220,7 +233,7 @@ void BM_FrameVersusFloor(benchmark::State& state) {
   state.counters["ratio"] = floorNs > 0 ? frameNs / floorNs : 0;
   state.counters["heap_allocs_per_frame"] = static_cast<double>(allocs) / frames;
 }
-BENCHMARK(BM_FrameVersusFloor);
+BENCHMARK(BM_FrameVersusFloor)->Arg(0)->Arg(1);
 
 }  // namespace
 

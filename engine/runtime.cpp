@@ -682,16 +682,9 @@ void detail::World::RunFrame(float wallDelta) {
     w.fixedAccumulator -= step;
     w.fixedTime += step;
     ++steps;
-    w.EnsureOrder();
-    ++w.traversing;
     w.inFixed = true;
-    for (size_t i = 0; i < w.fixedList.size(); ++i) {
-      Component* c = w.fixedList[i];
-      if (c->enabledState_ && c->started_)
-        detail::CallHook<&Component::FixedUpdate>(*c, "FixedUpdate");
-    }
+    w.RunHookList<&Component::FixedUpdate>(&World::fixedList, "FixedUpdate");
     w.inFixed = false;
-    --w.traversing;
   }
   if (w.fixedAccumulator >= step)
     w.fixedAccumulator = std::fmod(w.fixedAccumulator, step);  // too slow: drop
@@ -703,13 +696,7 @@ void detail::World::RunFrame(float wallDelta) {
 
   // 5. Update
   w.phase = 5;
-  w.EnsureOrder();
-  ++w.traversing;
-  for (size_t i = 0; i < w.updateList.size(); ++i) {
-    Component* c = w.updateList[i];
-    if (c->enabledState_ && c->started_) detail::CallHook<&Component::Update>(*c, "Update");
-  }
-  --w.traversing;
+  w.RunHookList<&Component::Update>(&World::updateList, "Update");
 
   // 6. sequences
   w.phase = 6;
@@ -724,13 +711,7 @@ void detail::World::RunFrame(float wallDelta) {
 
   // 8. LateUpdate
   w.phase = 8;
-  w.EnsureOrder();
-  ++w.traversing;
-  for (size_t i = 0; i < w.lateList.size(); ++i) {
-    Component* c = w.lateList[i];
-    if (c->enabledState_ && c->started_) detail::CallHook<&Component::LateUpdate>(*c, "LateUpdate");
-  }
-  --w.traversing;
+  w.RunHookList<&Component::LateUpdate>(&World::lateList, "LateUpdate");
 
   // 9. hand-over
   w.phase = 9;

@@ -134,6 +134,9 @@ struct World {
   void DrainPosted();
 
   void RunFrame(float wallDelta);
+  // One per-frame phase over its hook list, in hierarchy order.
+  template <void (Component::*Hook)()>
+  void RunHookList(std::vector<Component*> World::*which, const char* name);
 
   // ---- render
   Ref<Camera> mainCamera;  // last answer of Camera::main(), checked before reuse
@@ -167,6 +170,20 @@ bool VisitPreOrder(GameObject& g, F& f) {
   for (size_t i = 0; i < t.childCount(); ++i)
     if (!VisitPreOrder(t.GetChild(i).gameObject(), f)) return false;
   return true;
+}
+
+template <void (Component::*Hook)()>
+void World::RunHookList(std::vector<Component*> World::*which, const char* name) {
+  EnsureOrder();
+  ++traversing;
+  // Not rebuilt while traversing, so the storage is stable for the whole loop.
+  const std::vector<Component*>& v = this->*which;
+  Component* const* list = v.data();
+  for (size_t i = 0, n = v.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
+  }
+  --traversing;
 }
 
 template <class F>
