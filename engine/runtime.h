@@ -82,6 +82,12 @@ bool backHeld();
 Vector2 screenSize();
 }  // namespace Input
 
+// The phone engine's Screen: the screen's size in whole pixels.
+namespace Screen {
+int width();
+int height();
+}  // namespace Screen
+
 // Canvas taps move at most this many pixels between press and release.
 constexpr float kTapSlopPixels = 10.0f;
 

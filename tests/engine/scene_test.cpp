@@ -168,6 +168,9 @@ TEST_F(EngineTest, ConfigurationErrorsAreLoggedAndNameTheObject) {
   rt.SetScreenSize({0, 100});
   EXPECT_TRUE(log.Has("screen size must be positive"));
   EXPECT_EQ(Input::screenSize(), (Vector2{1080, 1920}));
+  rt.SetScreenSize({540.0f, 960.0f});
+  EXPECT_EQ(Screen::width(), 540);
+  EXPECT_EQ(Screen::height(), 960);
 }
 
 }  // namespace
