@@ -214,7 +214,6 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     MeshRenderer& cap =
         Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.43f, 0.30f, 0.43f}, rig.hair[0]);
     Follower(m.transform(), "Bun", kSphere, {0, 1.86f, 0.08f}, {0.2f, 0.18f, 0.2f}, cap);
-    Follower(m.transform(), "Tail", kCapsule, {0, 1.5f, 0.19f}, {0.1f, 0.12f, 0.1f}, cap);
     rig.hairModels[3] = &m;
     rig.hairRenderers[3] = &cap;
   }
