@@ -134,7 +134,6 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = Unit(q);
 }

@@ -3,6 +3,7 @@
 #include "engine/render.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/log.h"
@@ -162,7 +163,11 @@ void Animator::SetInteger(std::string_view name, int v) {
   SetFloat(name, static_cast<float>(v));
 }
 int Animator::GetInteger(std::string_view name) const {
-  return static_cast<int>(GetFloat(name));
+  float v = GetFloat(name);  // saturates: an out-of-range float never wraps
+  if (std::isnan(v)) return 0;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int>(v);
 }
 void Animator::SetFloat(std::string_view name, float v) {
   auto it = params_.find(name);

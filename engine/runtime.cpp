@@ -910,8 +910,12 @@ Vector2 screenSize() {
 }  // namespace Input
 
 namespace Screen {
-int width() { return static_cast<int>(Input::screenSize().x); }
-int height() { return static_cast<int>(Input::screenSize().y); }
+int width() {
+  return static_cast<int>(Input::screenSize().x);
+}
+int height() {
+  return static_cast<int>(Input::screenSize().y);
+}
 }  // namespace Screen
 
 // ------------------------------------------------------------ SceneManager

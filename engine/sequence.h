@@ -70,13 +70,13 @@ struct SequencePromise {
   Suspend await_transform(Wait w) {
     kind = WaitKind::GameTime;
     since = GameTimeNow();
-    seconds = w.seconds;
+    seconds = w.seconds > 0 ? w.seconds : 0;  // negative or NaN: no wait
     return {};
   }
   Suspend await_transform(WaitRealtime w) {
     kind = WaitKind::RealTime;
     since = RealTimeNow();
-    seconds = w.seconds;
+    seconds = w.seconds > 0 ? w.seconds : 0;  // negative or NaN: no wait
     return {};
   }
   Suspend await_transform(NextFrame) {

@@ -190,6 +190,10 @@ TEST_F(EngineTest, AnimatorAudioAndMaterials) {
   EXPECT_FALSE(anim.GetBool("Walk"));
   anim.SetBool("Walk", true);
   EXPECT_TRUE(anim.GetBool("Walk"));
+  anim.SetFloat("Huge", 1e20f);
+  EXPECT_EQ(anim.GetInteger("Huge"), INT32_MAX);
+  anim.SetInteger("Level", -7);
+  EXPECT_EQ(anim.GetInteger("Level"), -7);
   auto& clip = g.AddComponent<Animation>();
   clip.Play("Dance");
   EXPECT_TRUE(clip.IsPlaying("Dance"));

@@ -78,8 +78,9 @@ TEST_F(Sequences, WaitEndsAtFirstStepSixWithEnoughGameTime) {
     float dt;
     int frame;  // frame whose step 6 resumes it
   };
-  for (Case c : {Case{0.1f, 0.1f, 1}, Case{0.3f, 0.1f, 3}, Case{0.25f, 0.1f, 3},
-                 Case{0.0f, 0.1f, 1}, Case{1.0f, 0.4f, 3}}) {
+  for (Case c :
+       {Case{0.1f, 0.1f, 1}, Case{0.3f, 0.1f, 3}, Case{0.25f, 0.1f, 3}, Case{0.0f, 0.1f, 1},
+        Case{1.0f, 0.4f, 3}, Case{-1.0f, 0.1f, 1}, Case{std::nanf(""), 0.1f, 1}}) {
     Runtime local;
     Journal jj;
     auto& o = GameObject::Create("o");
