@@ -1,7 +1,8 @@
 // Drawing cost of the window: the demo scene (3D primitives under the UI) drawn per
 // iteration on SDL's software renderer, against the floor of handing the same, already
-// transformed and sorted triangles straight to SDL_RenderGeometry. Counters:
-// ratio (whole frame / floor, goal <= 1.5) and scene_ratio (3D path alone / floor).
+// transformed and sorted triangles straight to SDL_RenderGeometry (and, for the whole
+// frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
+// Counters: ratio (whole frame / its floor, goal <= 1.5) and scene_ratio (3D / triangles).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "engine/runtime.h"
+#include "front/draw_list.h"
 #include "front/scene_renderer.h"
 #include "front/sprites.h"
 #include "front/text.h"
@@ -67,13 +69,22 @@ struct Setup {
     text.EndFrame();
     SDL_RenderFlush(renderer);
   }
-  // The floor: the same background and triangles, nothing computed.
-  void Floor(const std::vector<SDL_Vertex>& tris) {
+  // The floor: the same background and triangles, nothing computed; with `ui`, the UI's
+  // drawing calls of a recorded frame after them.
+  void Floor(const std::vector<SDL_Vertex>& tris, const std::vector<vz::front::DrawOp>* ui = nullptr) {
     Clear();
     SDL_SetRenderDrawColor(renderer, 204, 219, 237, 255);
     SDL_RenderFillRect(renderer, nullptr);
     SDL_RenderGeometry(renderer, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
+    if (ui) vz::front::Replay(renderer, *ui);
     SDL_RenderFlush(renderer);
+  }
+  std::vector<vz::front::DrawOp> RecordUi() {
+    std::vector<vz::front::DrawOp> ops;
+    ui.SetRecording(&ops);
+    Frame();
+    ui.SetRecording(nullptr);
+    return ops;
   }
 };
 
@@ -82,12 +93,14 @@ Setup& S() {
   return s;
 }
 
-double FloorSeconds(int n) {
+double FloorSeconds(int n, bool withUi) {
   Setup& s = S();
+  const std::vector<vz::front::DrawOp> ops = s.RecordUi();
   const std::vector<SDL_Vertex> tris = s.scene.vertices();
-  for (int i = 0; i < 20; ++i) s.Floor(tris);
+  const std::vector<vz::front::DrawOp>* ui = withUi ? &ops : nullptr;
+  for (int i = 0; i < 20; ++i) s.Floor(tris, ui);
   const auto t0 = Clock::now();
-  for (int i = 0; i < n; ++i) s.Floor(tris);
+  for (int i = 0; i < n; ++i) s.Floor(tris, ui);
   return std::chrono::duration<double>(Clock::now() - t0).count() / n;
 }
 
@@ -100,10 +113,19 @@ void BM_FloorTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorTriangles)->Unit(benchmark::kMillisecond);
 
+void BM_FloorFrame(benchmark::State& state) {
+  Setup& s = S();
+  const std::vector<vz::front::DrawOp> ops = s.RecordUi();
+  const std::vector<SDL_Vertex> tris = s.scene.vertices();
+  for (auto _ : state) s.Floor(tris, &ops);
+  state.counters["ui_calls"] = static_cast<double>(ops.size());
+}
+BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond);
+
 void BM_DemoScene3D(benchmark::State& state) {
   Setup& s = S();
   s.Frame();
-  const double floor = FloorSeconds(200);
+  const double floor = FloorSeconds(200, false);
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -122,7 +144,7 @@ BENCHMARK(BM_DemoScene3D)->Unit(benchmark::kMillisecond);
 void BM_DemoFrame(benchmark::State& state) {
   Setup& s = S();
   s.Frame();
-  const double floor = FloorSeconds(200);
+  const double floor = FloorSeconds(200, true);
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {

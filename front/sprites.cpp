@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "front/draw_list.h"
 
 namespace vz::front {
 namespace {
@@ -91,10 +92,10 @@ uint32_t Fnv(std::string_view s) {
 
 }  // namespace
 
-void DrawSpriteRect(SDL_Renderer* r, const SpriteTexture& s, const SDL_FRect& d, float corner) {
+void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& d, float corner, SDL_Color mod) {
   if (!s.texture) return;
   if (s.border <= 0) {
-    SDL_RenderCopyF(r, s.texture, nullptr, &d);
+    p.Copy(s.texture, nullptr, d, mod);
     return;
   }
   const float b = static_cast<float>(s.border);
@@ -109,7 +110,7 @@ void DrawSpriteRect(SDL_Renderer* r, const SpriteTexture& s, const SDL_FRect& d,
       const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
                          static_cast<int>(sy[j + 1] - sy[j])};
       const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      SDL_RenderCopyF(r, s.texture, &src, &dst);
+      p.Copy(s.texture, &src, dst, mod);
     }
 }
 

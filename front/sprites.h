@@ -18,9 +18,10 @@ struct SpriteTexture {
   bool generated = false;
 };
 
-// Draws `s` into `dst` (pixels) with its current colour/alpha mod; a sprite with a border
-// is nine-sliced so its corners keep their shape, `corner` pixels across.
-void DrawSpriteRect(SDL_Renderer* r, const SpriteTexture& s, const SDL_FRect& dst, float corner);
+class Painter;
+// Draws `s` into `dst` (pixels) tinted by `mod` (colour and alpha); a sprite with a
+// border is nine-sliced so its corners keep their shape, `corner` pixels across.
+void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& dst, float corner, SDL_Color mod);
 
 // True for ids that may be turned into a path below the sprite folder: letters, digits,
 // '_', '-', '.', '/', no empty segment and no "..".

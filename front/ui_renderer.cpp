@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "front/draw_list.h"
 
 namespace vz::front {
 namespace {
@@ -73,6 +74,8 @@ void UiRenderer::FindCanvases(GameObject& go) {
 
 void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites, const UiPointer& pointer) {
   r_ = renderer;
+  painter_.renderer = renderer;
+  painter_.record = record_;
   text_ = &text;
   sprites_ = &sprites;
   pointer_ = &pointer;
@@ -92,7 +95,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
     viewports_.clear();
     DrawNode(*c.go, 1.0f, all);
   }
-  SDL_RenderSetClipRect(r_, nullptr);
+  painter_.Clip(nullptr);
 }
 
 Color UiRenderer::Tint(const Selectable& s) const {
@@ -167,15 +170,13 @@ void UiRenderer::SetClip(const Clip& c) {
   const int x0 = static_cast<int>(std::floor(c.x0)), y0 = static_cast<int>(std::floor(c.y0));
   const int x1 = static_cast<int>(std::ceil(c.x1)), y1 = static_cast<int>(std::ceil(c.y1));
   const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(r_, &r);
+  painter_.Clip(&r);
 }
 
 void UiRenderer::FillRect(const Rect& r, Color c, float alpha) {
   const float a = c.a * alpha;
   if (a <= 0.002f) return;
-  SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a));
-  const SDL_FRect fr{r.x, r.y, r.w, r.h};
-  SDL_RenderFillRectF(r_, &fr);
+  painter_.Fill(SDL_FRect{r.x, r.y, r.w, r.h}, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
 void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, float alpha, float fill,
@@ -192,10 +193,9 @@ void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, f
   if (fill < 1) cl = cl.Intersect(Rect{r.x, r.y, r.w * std::clamp(fill, 0.0f, 1.0f), r.h});
   if (cl.Empty()) return;
   SetClip(cl);
-  SDL_SetTextureColorMod(s.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(s.texture, ToByte(a));
   // Corners keep their shape at the canvas scale; edges and middle stretch.
-  DrawSpriteRect(r_, s, SDL_FRect{r.x, r.y, r.w, r.h}, s.border * scale_ * 1.5f);
+  DrawSpriteRect(painter_, s, SDL_FRect{r.x, r.y, r.w, r.h}, s.border * scale_ * 1.5f,
+                 SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
 void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap, const Rect& r,
@@ -212,10 +212,8 @@ void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign a
   if (align == TextAlign::Center) x = r.x + (r.w - t.w) / 2;
   if (align == TextAlign::Right) x = r.x + r.w - t.w;
   const float y = r.y + (r.h - t.h) / 2;
-  SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(t.texture, ToByte(a));
   const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.w), static_cast<float>(t.h)};
-  SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+  painter_.Copy(t.texture, nullptr, dst, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
 void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip) {
@@ -246,13 +244,12 @@ void UiRenderer::DrawPill(const Rect& r, Color c, float alpha, const Clip& clip)
   SetClip(clip);
   // Two half discs and the rect between them: no overlap, so translucent pills blend once.
   const float rad = std::min(r.h, r.w) / 2;
-  SDL_SetTextureColorMod(disc.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(disc.texture, ToByte(a));
+  const SDL_Color mod{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)};
   const int half = disc.w / 2;
   const SDL_Rect left{0, 0, half, disc.h}, right{half, 0, disc.w - half, disc.h};
   const SDL_FRect l{r.x, r.y, rad, r.h}, rr{r.x + r.w - rad, r.y, rad, r.h};
-  SDL_RenderCopyF(r_, disc.texture, &left, &l);
-  SDL_RenderCopyF(r_, disc.texture, &right, &rr);
+  painter_.Copy(disc.texture, &left, l, mod);
+  painter_.Copy(disc.texture, &right, rr, mod);
   if (r.w > 2 * rad) FillRect(Rect{r.x + rad, r.y, r.w - 2 * rad, r.h}, c, alpha);
 }
 
@@ -279,11 +276,10 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
       // Long texts scroll left so the end (where the caret is) stays in view.
       if (t.w > inner.w) x = inner.x + inner.w - t.w - (f.isFocused ? 4 : 0);
       SetClip(cl);
-      SDL_SetTextureColorMod(t.texture, ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b));
-      SDL_SetTextureAlphaMod(t.texture, ToByte(alpha));
       const SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t.h) / 2), static_cast<float>(t.w),
                           static_cast<float>(t.h)};
-      SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+      painter_.Copy(t.texture, nullptr, dst,
+                    SDL_Color{ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b), ToByte(alpha)});
       x += t.w;
     }
   }
@@ -292,11 +288,9 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
     const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left);
     if (t.texture) {
       SetClip(cl);
-      SDL_SetTextureColorMod(t.texture, 90, 90, 110);
-      SDL_SetTextureAlphaMod(t.texture, ToByte(alpha));
       const float ty = std::round(r.y + (r.h - t.h) / 2);
       const SDL_FRect dst{std::round(x), ty, static_cast<float>(t.w), static_cast<float>(t.h)};
-      SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+      painter_.Copy(t.texture, nullptr, dst, SDL_Color{90, 90, 110, ToByte(alpha)});
       FillRect(Rect{x, ty + t.h - 2, static_cast<float>(t.w), 2}, Color{0.35f, 0.35f, 0.43f, 1}, alpha);
       x += t.w;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui.h"
+#include "front/draw_list.h"
 #include "front/sprites.h"
 #include "front/text.h"
 
@@ -30,6 +31,8 @@ class UiRenderer {
   // an empty rect when no field is focused.
   const Rect& focusedFieldRect() const { return focusedRect_; }
   bool anyFieldFocused() const { return focusedRect_.w > 0; }
+  // Also appends every drawing call of the following Draws to `out` (nullptr: stop).
+  void SetRecording(std::vector<DrawOp>* out) { record_ = out; }
 
  private:
   struct CanvasRef {
@@ -56,6 +59,8 @@ class UiRenderer {
   Color Tint(const Selectable& s) const;
 
   SDL_Renderer* r_ = nullptr;
+  Painter painter_;
+  std::vector<DrawOp>* record_ = nullptr;
   TextCache* text_ = nullptr;
   SpriteCache* sprites_ = nullptr;
   const UiPointer* pointer_ = nullptr;

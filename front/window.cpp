@@ -20,6 +20,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "front/audio.h"
+#include "front/draw_list.h"
 #include "front/frame_stats.h"
 #include "front/scene_renderer.h"
 #include "front/sprites.h"
@@ -391,9 +392,9 @@ struct Window::Impl : AdPresenter {
       const Rect r = UI::CanvasToScreen(canvas);
       const SpriteTexture& t = sprites.Get(sprite);
       if (!t.texture) return r;
-      SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-      SDL_SetTextureAlphaMod(t.texture, ToByte(c.a));
-      DrawSpriteRect(renderer, t, SDL_FRect{r.x, r.y, r.w, r.h}, t.border * s * 1.5f);
+      Painter painter{renderer};
+      DrawSpriteRect(painter, t, SDL_FRect{r.x, r.y, r.w, r.h}, t.border * s * 1.5f,
+                     SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
       return r;
     };
     const auto label = [&](std::string_view str, Rect canvas, int size, Color c) {
