@@ -37,7 +37,9 @@ void BuildCreaGiocatore() {
            Color{0.75f, 0.72f, 0.95f, 1});
 
   GameObject& form = Node(c, "Form", {0, 40}, {920, 640});
-  form.AddComponent<Image>().color = colors::kCard;
+  Image& formImage = form.AddComponent<Image>();
+  formImage.color = colors::kCard;
+  formImage.sprite = "panel";
   MakeText(form.transform(), "NicknameLabel", Phrase("Crea_NicknameLabel"), {0, 210}, {840, 90},
            56);
   InputField& input = MakeInput(form.transform(), "NicknameInput", {0, 60}, {800, 140});

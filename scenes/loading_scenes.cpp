@@ -25,7 +25,7 @@ LoadingLayout BuildLoadingLayout(std::string_view captionKey) {
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
   FullImage(c, "Background", colors::kNight);
-  MakeImage(c, "Logo", {0, 300}, {360, 360}, colors::kPrimary);
+  MakeImage(c, "Logo", {0, 300}, {360, 360}, colors::kPrimary, "rounded");
   MakeText(c, "LogoText", "V", {0, 300}, {360, 360}, 200, colors::kPaper);
   MakeText(c, "GameTitle", "Veravoz IDLE", {0, 40}, {1000, 120}, 72, colors::kPaper);
   GameObject& panel = Node(c, "ProgressPanel", {0, -560}, {900, 220});

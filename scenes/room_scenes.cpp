@@ -224,12 +224,12 @@ void BuildRoom(int roomLevel) {
   bar.AddComponent<Image>().color = Color{0.10f, 0.08f, 0.22f, 0.88f};
   auto& formatter = bar.AddComponent<MostraImportiConLettere>();
   auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
-  MakeImage(bar.transform(), "AvatarBadge", {-440, -10}, {120, 120}, colors::kPrimary);
+  MakeImage(bar.transform(), "AvatarBadge", {-440, -10}, {120, 120}, colors::kPrimary, "circle");
   MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
   Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56,
                             colors::kPaper, Text::Left);
-  MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f});
-  MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold);
+  MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f}, "rounded");
+  MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold, "circle");
   MakeText(bar.transform(), "CoinIconMark", "$", {185, -10}, {80, 80}, 52,
            Color{0.55f, 0.38f, 0.05f, 1});
   Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {260, 100}, 54,
@@ -240,13 +240,13 @@ void BuildRoom(int roomLevel) {
   topBar.nicknameText = &nickname;
   topBar.coinsText = &coins;
 
-  MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f});
+  MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
   MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
            48);
 
   // The nickname plate floats above the avatar's head.
   Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.2f, 0});
-  MakeImage(c, "NicknamePlateBack", plate, {380, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f});
+  MakeImage(c, "NicknamePlateBack", plate, {380, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
   auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {380, 76}, 44, colors::kPaper);
   plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
 

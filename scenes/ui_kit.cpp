@@ -1,6 +1,5 @@
 #include "scenes/ui_kit.h"
 
-#include "game/flow/loading_screens.h"
 #include "platform/localization.h"
 
 namespace vz::scenes::ui {
@@ -60,7 +59,9 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
                    Vector2 size, Color color, std::function<void()> onClick, int fontSize,
                    Color textColor) {
   GameObject& go = Node(parent, std::move(name), pos, size);
-  go.AddComponent<Image>().color = color;  // the button's tint multiplies this
+  Image& image = go.AddComponent<Image>();
+  image.color = color;  // the button's tint multiplies this
+  image.sprite = "rounded";
   Button& b = go.AddComponent<Button>();
   b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
   if (onClick) b.AddListener(std::move(onClick));
@@ -70,7 +71,9 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
 
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size) {
   GameObject& go = Node(parent, std::move(name), pos, size);
-  go.AddComponent<Image>().color = colors::kPaper;
+  Image& image = go.AddComponent<Image>();
+  image.color = colors::kPaper;
+  image.sprite = "rounded";
   InputField& field = go.AddComponent<InputField>();
   return field;
 }
@@ -78,16 +81,11 @@ InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 
 Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue,
                 float maxValue) {
   GameObject& go = Node(parent, std::move(name), pos, size);
-  go.AddComponent<Image>().color = Color{1, 1, 1, 0.25f};
+  go.AddComponent<Image>().color = colors::kPrimary;  // a slider's image colours its fill
   Slider& s = go.AddComponent<Slider>();
   s.minValue = minValue;
   s.maxValue = maxValue;
   s.interactable = false;  // a progress bar, not a control
-  s.colors.disabledColor = Color{1, 1, 1, 1};
-  Image& fill = MakeImage(go.transform(), "Fill", {0, 0}, size, colors::kPrimary);
-  BarFill& bf = go.AddComponent<BarFill>();
-  bf.slider = &s;
-  bf.fill = &fill;
   return s;
 }
 
@@ -98,7 +96,7 @@ Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxC
   GameObject& backdrop = FullNode(panel.transform(), "Backdrop");
   backdrop.AddComponent<Image>().color = colors::kBackdrop;
   m.backdrop = &backdrop.AddComponent<CanvasGroup>();
-  Image& box = MakeImage(panel.transform(), "Box", {0, 0}, boxSize, boxColor);
+  Image& box = MakeImage(panel.transform(), "Box", {0, 0}, boxSize, boxColor, "panel");
   m.box = &box.gameObject();
   return m;
 }

@@ -51,7 +51,7 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
 
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
-// A horizontal bar: track image, "Fill" child drawn by the slider's value.
+// A horizontal progress bar (the slider draws its own track and fill).
 Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue,
                 float maxValue);
 

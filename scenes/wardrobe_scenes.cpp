@@ -88,7 +88,7 @@ Text& ChoiceRow(Transform& card, std::string name, std::string_view captionKey, 
   MakeText(r, "Caption", Phrase(captionKey), {0, 48}, {520, 60}, 40, colors::kMuted);
   MakeButton(r, "Previous", "\u25C0", {-195, -22}, {120, 96}, colors::kSecondary,
              std::move(previous), 48);
-  MakeImage(r, "LabelBack", {0, -22}, {250, 96}, Color{0.93f, 0.92f, 0.98f, 1});
+  MakeImage(r, "LabelBack", {0, -22}, {250, 96}, Color{0.93f, 0.92f, 0.98f, 1}, "rounded");
   Text& label = MakeText(r, "Label", "", {0, -22}, {250, 96}, 48);
   MakeButton(r, "Next", "\u25B6", {195, -22}, {120, 96}, colors::kSecondary, std::move(next), 48);
   return label;

@@ -25,14 +25,6 @@ std::string RoomSceneAt(const std::vector<std::string>& list, int position, int 
   return std::string(scene_names::kRooms[0]);
 }
 
-void BarFill::OnEnable() {
-  LateUpdate();
-}
-
-void BarFill::LateUpdate() {
-  if (slider && fill) fill->fillAmount = slider->normalizedValue();
-}
-
 void LoadingBarScreen::ShowProgress() {
   if (progressBar) progressBar->SetValue(progress);
 }

@@ -76,18 +76,6 @@ class Firts_Load_AFTER_NICKNAME : public LoadingBarScreen {
   std::string SceneToLoad() override;
 };
 
-// Draws a slider's value as the fill of an image (the loading bars' "Fill").
-class BarFill : public Component {
- public:
-  VZ_COMPONENT(BarFill)
-
-  Ref<Slider> slider;
-  Ref<Image> fill;
-
-  void OnEnable() override;
-  void LateUpdate() override;
-};
-
 // `list[position]`, or, for a position the list does not have (a damaged save's room level),
 // an error naming it and the list's room-1 entry so the player still reaches a room.
 std::string RoomSceneAt(const std::vector<std::string>& list, int position, int roomOnePosition,
