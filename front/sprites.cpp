@@ -102,8 +102,11 @@ void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& d, floa
   corner = std::min({corner, d.w / 2, d.h / 2});
   const float sx[4] = {0, b, s.w - b, static_cast<float>(s.w)};
   const float sy[4] = {0, b, s.h - b, static_cast<float>(s.h)};
-  const float dx[4] = {d.x, d.x + corner, d.x + d.w - corner, d.x + d.w};
-  const float dy[4] = {d.y, d.y + corner, d.y + d.h - corner, d.y + d.h};
+  // Slice edges on whole pixels: fractional ones leave seams (a gap, or a doubled blend).
+  const float dx[4] = {std::round(d.x), std::round(d.x + corner), std::round(d.x + d.w - corner),
+                       std::round(d.x + d.w)};
+  const float dy[4] = {std::round(d.y), std::round(d.y + corner), std::round(d.y + d.h - corner),
+                       std::round(d.y + d.h)};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "front/draw_list.h"
 
 namespace vz::front {
@@ -81,6 +82,11 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   pointer_ = &pointer;
   scale_ = UI::CanvasScale();
   focusedRect_ = {};
+  ++frame_;
+  dt_ = std::max(0.0f, Time::unscaledDeltaTime());
+  // Forget the fades of controls not drawn for a while (gone, or hidden).
+  if (frame_ % 120 == 0)
+    std::erase_if(fades_, [this](const auto& e) { return !e.second.control || frame_ - e.second.seen > 120; });
   current_ = {-1, -1, -2, -2};  // forces the first SetClip through
   hovered_ = pointer.hovering ? UI::SelectableAt(pointer.position) : nullptr;
   canvases_.clear();
@@ -98,11 +104,31 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   painter_.Clip(nullptr);
 }
 
-Color UiRenderer::Tint(const Selectable& s) const {
+Color UiRenderer::Tint(const Selectable& s) {
   Color c = s.CurrentColor();
   if (&s == hovered_ && s.IsInteractable() && !s.pressed() && !s.selected) c = s.colors.highlightedColor;
   const float m = s.colors.colorMultiplier;
-  return {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)};
+  const Color target{std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
+                     std::min(1.0f, c.a * m)};
+  // The tint cross-fades to a new state over the block's fade duration, as the phone
+  // engine's buttons do. A control seen for the first time starts at its target.
+  auto it = fades_.find(&s);
+  if (it == fades_.end() || it->second.control.Get() != &s) {
+    fades_[&s] = Fade{Ref<Selectable>(const_cast<Selectable*>(&s)), target, target, target, 1, frame_};
+    return target;
+  }
+  Fade& f = it->second;
+  f.seen = frame_;
+  if (!(target == f.to)) {  // a new state: fade from wherever the tint is now
+    f.from = f.color;
+    f.to = target;
+    f.t = 0;
+  }
+  const float fade = s.colors.fadeDuration;
+  f.t = fade > 0 ? std::min(1.0f, f.t + dt_ / fade) : 1.0f;
+  const auto mix = [&](float a, float b) { return a + (b - a) * f.t; };
+  f.color = {mix(f.from.r, f.to.r), mix(f.from.g, f.to.g), mix(f.from.b, f.to.b), mix(f.from.a, f.to.a)};
+  return f.color;
 }
 
 void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {

@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/ref.h"
 #include "engine/ui.h"
 #include "front/draw_list.h"
 #include "front/sprites.h"
@@ -56,7 +59,7 @@ class UiRenderer {
   void DrawPill(const Rect& r, Color c, float alpha, const Clip& clip);
   void DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip);
   void DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip);
-  Color Tint(const Selectable& s) const;
+  Color Tint(const Selectable& s);
 
   SDL_Renderer* r_ = nullptr;
   Painter painter_;
@@ -69,6 +72,15 @@ class UiRenderer {
   std::vector<CanvasRef> canvases_;
   std::vector<const GameObject*> viewports_;
   Rect focusedRect_;
+  struct Fade {
+    Ref<Selectable> control;  // tells a reused address from the control it belonged to
+    Color color, from, to;
+    float t = 1;  // progress of the fade from `from` to `to`
+    uint64_t seen = 0;
+  };
+  std::unordered_map<const Selectable*, Fade> fades_;
+  uint64_t frame_ = 0;
+  float dt_ = 0;
   Clip current_{};
 };
 

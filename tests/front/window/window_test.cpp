@@ -198,9 +198,15 @@ TEST_F(WindowTest, ButtonUnderThePointerHighlightsPressesAndCountsATap) {
   const Vector2 probe{r.x + r.w * 0.1f, r.y + r.h * 0.5f};  // off the label
   const SDL_Color normal = Screenshot("normal").At(probe);
   Mouse(SDL_MOUSEMOTION, probe);
+  Frames(1);
+  const SDL_Color fading = Screenshot("fading").At(probe);
+  Frames(8);  // past the colour block's fade of 0.1 s
   const SDL_Color hover = Screenshot("hover").At(probe);
+  EXPECT_GT(Diff(fading, normal), 0) << "the tint starts moving at once";
+  EXPECT_GT(Diff(hover, fading), 0) << "and fades on to the highlight";
   EXPECT_GT(Diff(hover, normal), 6) << "highlighted colour under the pointer";
   Mouse(SDL_MOUSEBUTTONDOWN, probe);
+  Frames(8);
   const SDL_Color pressed = Screenshot("pressed").At(probe);
   EXPECT_GT(Diff(pressed, normal), 40);
   EXPECT_LT(Luma(pressed), Luma(normal)) << "pressed is darker";
@@ -209,6 +215,7 @@ TEST_F(WindowTest, ButtonUnderThePointerHighlightsPressesAndCountsATap) {
   Frames(2);
   EXPECT_EQ(TextOf("Canvas/Panel/Count"), "Taps: 1");
   Mouse(SDL_MOUSEMOTION, {5, 5});
+  Frames(8);
   EXPECT_LT(Diff(Screenshot("released").At(probe), normal), 4) << "back to normal";
 }
 
@@ -418,6 +425,31 @@ TEST_F(WindowTest, SteadyFramesRenderNoText) {
   GameObject::Find("Canvas/Panel/Count")->GetComponent<Text>()->text = "Taps: 99";
   Frames(10);
   EXPECT_EQ(window_.Counters().textRenders, before.textRenders + 1);
+}
+
+TEST_F(WindowTest, AResizedWindowLetterboxesTheCanvas) {
+  SDL_Window* w = nullptr;
+  for (Uint32 id = 1; id < 16 && !w; ++id) w = SDL_GetWindowFromID(id);
+  ASSERT_NE(w, nullptr);
+  SDL_SetWindowSize(w, 800, 600);
+  Frames(3);
+  const Shot s = Screenshot("wide");
+  ASSERT_EQ(s.w, 800);
+  ASSERT_EQ(s.h, 600);
+  EXPECT_EQ(Input::screenSize(), (Vector2{800, 600}));
+  const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, kCanvasHeight});
+  EXPECT_NEAR(canvas.h, 600, 0.5f);
+  EXPECT_NEAR(canvas.x, (800 - canvas.w) / 2, 0.5f) << "centred";
+  // The panel stays inside the 9:16 box; beside it the 3D view goes on.
+  const Rect panel = ScreenRectOf("Canvas/Panel");
+  EXPECT_GE(panel.x, canvas.x);
+  EXPECT_LE(panel.x + panel.w, canvas.x + canvas.w + 0.5f);
+  EXPECT_GT(Luma(s.At({panel.x + panel.w / 2, panel.y + 4})), 2300);
+  EXPECT_LT(Luma(s.At({canvas.x - 20, panel.y + 4})), 2300);
+  // And input lands where things are drawn: a click on the button still counts.
+  const Rect b = ScreenRectOf("Canvas/Panel/Button");
+  Click({b.x + b.w * 0.2f, b.y + b.h / 2});
+  EXPECT_EQ(TextOf("Canvas/Panel/Count"), "Taps: 1");
 }
 
 TEST_F(WindowTest, FrameStatsCountEveryDrawnFrame) {
