@@ -162,6 +162,12 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   Piece(body.transform(), "ShineR", kSphere, {0.085f, 1.60f, -0.197f}, {0.018f, 0.018f, 0.01f},
         shine);
   Piece(body.transform(), "Mouth", kBox, {0, 1.475f, -0.188f}, {0.07f, 0.018f, 0.02f}, mouth);
+  auto brow = Solid("brow", {0.22f, 0.15f, 0.12f, 1});
+  Piece(body.transform(), "BrowL", kBox, {-0.078f, 1.65f, -0.172f}, {0.06f, 0.014f, 0.02f}, brow,
+        {0, 0, 8});
+  Piece(body.transform(), "BrowR", kBox, {0.078f, 1.65f, -0.172f}, {0.06f, 0.014f, 0.02f}, brow,
+        {0, 0, -8});
+  Follower(body.transform(), "Nose", kSphere, {0, 1.53f, -0.2f}, {0.04f, 0.035f, 0.03f}, head);
   Piece(body.transform(), "CheekL", kSphere, {-0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f},
         blush);
   Piece(body.transform(), "CheekR", kSphere, {0.125f, 1.52f, -0.16f}, {0.05f, 0.03f, 0.02f}, blush);
@@ -225,6 +231,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
         Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
     Follower(m.transform(), "SleeveL", kCapsule, {-0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
     Follower(m.transform(), "SleeveR", kCapsule, {0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
+    Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.15f, 0.29f, 0.15f}, torso,
+             {0, 0, 90});
     Follower(m.transform(), "ForearmL", kCapsule, {-0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
     Follower(m.transform(), "ForearmR", kCapsule, {0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
     rig.shirtModels[0] = &m;
@@ -237,17 +245,23 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
         Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
     Follower(m.transform(), "SleeveL", kCapsule, {-0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
     Follower(m.transform(), "SleeveR", kCapsule, {0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
+    Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.16f, 0.31f, 0.16f}, torso,
+             {0, 0, 90});
     Follower(m.transform(), "Collar", kCylinder, {0, 1.33f, 0.02f}, {0.32f, 0.035f, 0.26f}, torso);
     Follower(m.transform(), "Pocket", kBox, {0, 0.86f, -0.16f}, {0.30f, 0.12f, 0.02f}, torso);
     rig.shirtModels[1] = &m;
     rig.shirtRenderers[1] = &torso;
   }
 
+  auto belt = Solid("belt", {0.16f, 0.12f, 0.1f, 1});
+  auto buckle = Solid("buckle", {0.95f, 0.8f, 0.35f, 1});
   // Trousers 0: long.
   {
     GameObject& m = Group(t, "Pants0");
     MeshRenderer& hips =
         Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
     Follower(m.transform(), "LegL", kCapsule, {-0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
     Follower(m.transform(), "LegR", kCapsule, {0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
     rig.pantsModels[0] = &m;
@@ -258,6 +272,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     GameObject& m = Group(t, "Pants1");
     MeshRenderer& hips =
         Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
     Follower(m.transform(), "ShortL", kCapsule, {-0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
     Follower(m.transform(), "ShortR", kCapsule, {0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
     Follower(m.transform(), "ShinL", kCapsule, {-0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
