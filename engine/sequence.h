@@ -9,6 +9,8 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "engine/object.h"
 
@@ -21,8 +23,21 @@ struct WaitRealtime {  // wall time, runs on while game time is paused
   float seconds;
 };
 struct NextFrame {};
-struct WaitUntil {  // checked at every step 6
-  std::function<bool()> pred;
+// Checked at every step 6.
+// GCC 12 destroys the temporaries of a `co_await` expression twice. So this awaitable is
+// trivially destructible (the sequence takes over and frees the predicate when it awaits),
+// and a predicate whose captures have destructors must be a named variable:
+//   auto done = [request] { return request->isDone(); };
+//   co_await WaitUntil{done};
+struct WaitUntil {
+  template <class F>
+  WaitUntil(F&& f)  // NOLINT: implicit, so it reads as WaitUntil{lambda}
+      : pred(new std::function<bool()>(std::forward<F>(f))) {
+    static_assert(std::is_lvalue_reference_v<F> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a predicate that captures objects with destructors before co_await");
+  }
+  std::function<bool()>* pred;
 };
 
 namespace detail {
@@ -86,7 +101,8 @@ struct SequencePromise {
   }
   Suspend await_transform(WaitUntil w) {
     kind = WaitKind::Until;
-    pred = std::move(w.pred);
+    std::unique_ptr<std::function<bool()>> owned(w.pred);
+    pred = std::move(*owned);
     return {};
   }
   struct ChildAwaiter {

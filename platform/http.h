@@ -34,7 +34,8 @@ struct HttpOptions {
 
 // An asynchronous request as the game's timed sequences use it:
 //   auto request = Http::Send(url);
-//   co_await WaitUntil{[request] { return request->isDone(); }};
+//   auto done = [request] { return request->isDone(); };   // named: see WaitUntil
+//   co_await WaitUntil{done};
 // isDone() turns true on the main thread (step 9 of a frame), never in between.
 class HttpRequest {
  public:

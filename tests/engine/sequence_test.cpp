@@ -1,5 +1,6 @@
 // Timed sequences: first step synchronous, waits in game time, NextFrame, WaitUntil,
 // nesting, and stopping for good on deactivation or destruction.
+#include <memory>
 #include "engine/sequence.h"
 
 #include "engine/time.h"
@@ -27,6 +28,12 @@ class Seq : public Component {
   Sequence Until(bool* flag) {
     co_await WaitUntil{[flag] { return *flag; }};
     j->push_back("until");
+  }
+  // The predicate owns a shared flag: its captures must be freed exactly once.
+  Sequence UntilShared(std::shared_ptr<bool> flag) {
+    auto raised = [flag] { return *flag; };
+    co_await WaitUntil{raised};
+    j->push_back("until shared");
   }
   Sequence Inner() {
     j->push_back("inner1");
@@ -120,6 +127,17 @@ TEST_F(Sequences, WaitUntilIsCheckedEveryFrame) {
   flag = true;
   Frames(1);
   EXPECT_EQ(Take(), (Journal{"until"}));
+}
+
+TEST_F(Sequences, WaitUntilWithOwningCapturesFreesThemOnce) {
+  auto flag = std::make_shared<bool>(false);
+  s->StartCoroutine(s->UntilShared(flag));
+  Frames(2);
+  EXPECT_EQ(flag.use_count(), 4);  // ours, the parameter, the named predicate, the awaited copy
+  *flag = true;
+  Frames(1);
+  EXPECT_EQ(Take(), (Journal{"until shared"}));
+  EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST_F(Sequences, NestedSequenceRunsToItsEndFirst) {
