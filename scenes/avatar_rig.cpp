@@ -1,3 +1,5 @@
+// The avatar's primitives and colour lists. Each part has one main renderer the appliers paint;
+// its other pieces follow it (FollowMaterial).
 #include "scenes/avatar_rig.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Registers every scene by name; the app and the driver call this once before booting.
 #include "scenes/registry.h"
 
 #include "engine/scene.h"

@@ -1,3 +1,4 @@
+// The screens' shared builders; shapes ("rounded", "panel", "circle") are the window's own.
 #include "scenes/ui_kit.h"
 
 #include "platform/localization.h"

@@ -1,3 +1,5 @@
+// Applying the appearance indices to the avatar's parts: the loader (from the save file, once),
+// the first wardrobe's editor (every frame) and its commit into the session mirror.
 #include "game/avatar/avatar_appearance.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Player creation: the nickname check and the motion of its panels; the choice labels of the
+// first wardrobe. Bound to the creation screen's buttons by scenes/creation_scene.cpp.
 #include "game/flow/player_creation.h"
 
 #include "engine/log.h"

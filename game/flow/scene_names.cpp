@@ -1,3 +1,4 @@
+// The routers' room lists, built from the one list of room scenes.
 #include "game/flow/scene_names.h"
 
 namespace vz::scene_names {

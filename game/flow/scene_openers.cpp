@@ -1,3 +1,4 @@
+// Button targets that open a scene by name (synchronous loads, applied at the end of the frame).
 #include "game/flow/scene_openers.h"
 
 #include "engine/scene.h"

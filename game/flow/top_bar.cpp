@@ -1,3 +1,4 @@
+// The room's top bar: nickname once, coins every frame in short form; the nickname plate.
 #include "game/flow/top_bar.h"
 
 #include "game/flow/amount_format.h"

@@ -1,3 +1,5 @@
+// The terms and how-to-play panels of the first screen; pages open through the OS with the
+// addresses of the settings.
 #include "game/shell/terms_panels.h"
 
 #include <string>
