@@ -609,6 +609,8 @@ bool Window::RunFrame(std::optional<float> fixedDelta, bool scriptInput) {
   m.FindFocusedField();
   m.UpdateTextInput();
   if (!m.screenshot.empty()) m.SaveScreenshot();
+  // Batched renderers do their work when flushed; the wait for vsync in Present is not CPU.
+  SDL_RenderFlush(m.renderer);
   const uint64_t draw1 = SDL_GetPerformanceCounter();
   SDL_RenderPresent(m.renderer);
   m.timer.Add(Seconds(draw0 - logic0) * 1000.0, Seconds(draw1 - draw0) * 1000.0);
