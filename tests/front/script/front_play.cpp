@@ -10,8 +10,10 @@
 #include "front/window.h"
 #include "platform/platform.h"
 #include "tests/front/demo_scene.h"
+#include "tests/front/pin_libraries.h"
 
 int main(int argc, char** argv) {
+  vz::front_test::PinRuntimeLoadedLibraries();
   std::vector<std::string> args(argv + 1, argv + argc);
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, false);
   if (!o.error.empty()) {

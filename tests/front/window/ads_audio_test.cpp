@@ -20,6 +20,7 @@
 #include "platform/ads.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "tests/front/pin_libraries.h"
 
 namespace vz {
 namespace {
@@ -31,6 +32,7 @@ constexpr size_t kBeepSamples = 2205;
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    front_test::PinRuntimeLoadedLibraries();
     dir_ = fs::temp_directory_path() / ("vz-front-ads-" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "shipped" / "audio");
     // A tenth of a second of tone; no music file, so the loop is synthesised.

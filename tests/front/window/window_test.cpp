@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "engine/ui.h"
 #include "front/window.h"
 #include "tests/front/demo_scene.h"
+#include "tests/front/pin_libraries.h"
 
 namespace vz {
 namespace {
@@ -61,14 +61,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 int Diff(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 int Luma(SDL_Color c) { return c.r * 3 + c.g * 6 + c.b; }
 
-// SDL loads D-Bus (IME, screensaver), udev and GL at run time and unloads them at shutdown;
-// keeping them loaded lets the leak checker name them (their caches are suppressed).
-const bool kLibrariesPinned = [] {
-  for (const char* lib : {"libdbus-1.so.3", "libudev.so.1", "libGL.so.1", "libGLX_mesa.so.0",
-                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-  return true;
-}();
+const bool kLibrariesPinned = front_test::PinRuntimeLoadedLibraries();
 
 class WindowTest : public ::testing::Test {
  protected:
