@@ -30,10 +30,10 @@ void BuildCreaGiocatore() {
   FullImage(c, "Background", colors::kNight);
   MakeImage(c, "Glow", {0, 610}, {1080, 700}, Color{0.42f, 0.24f, 0.62f, 1});
   MakeText(c, "Title", Phrase("Crea_Titolo"), {0, 760}, {1000, 120}, 72, colors::kPaper);
-  MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 44,
+  MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 48,
            Color{0.85f, 0.82f, 1, 1});
 
-  MakeText(c, "Tagline", Phrase("Crea_Tagline"), {0, -560}, {960, 260}, 44,
+  MakeText(c, "Tagline", Phrase("Crea_Tagline"), {0, -560}, {960, 260}, 48,
            Color{0.75f, 0.72f, 0.95f, 1});
 
   GameObject& form = Node(c, "Form", {0, 40}, {920, 640});
@@ -44,7 +44,7 @@ void BuildCreaGiocatore() {
            56);
   InputField& input = MakeInput(form.transform(), "NicknameInput", {0, 60}, {800, 140});
   input.gameObject().GetComponent<Image>()->color = Color{0.93f, 0.92f, 0.98f, 1};
-  MakeText(form.transform(), "Hint", Phrase("Crea_NicknameHint"), {0, -60}, {840, 80}, 40,
+  MakeText(form.transform(), "Hint", Phrase("Crea_NicknameHint"), {0, -60}, {840, 80}, 48,
            colors::kMuted);
 
   // Components of the nickname step live on one controller object.
@@ -108,7 +108,7 @@ void BuildCreaGiocatore() {
   auto& comeGiocare = howTo.panel->AddComponent<ComeGiocareScript>();
   Transform& h = howTo.box->transform();
   MakeText(h, "Title", Phrase("ComeGiocare_Titolo"), {0, 610}, {880, 110}, 68);
-  MakeText(h, "Body", Phrase("ComeGiocare_Body"), {0, 170}, {860, 740}, 46);
+  MakeText(h, "Body", Phrase("ComeGiocare_Body"), {0, 170}, {860, 740}, 48);
   MakeButton(h, "VideoButton", Phrase("GuardaVideo"), {0, -400}, {560, 130}, colors::kSecondary,
              Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
   MakeButton(h, "DoneButton", Phrase("Fatto"), {0, -570}, {400, 140}, colors::kPrimary,

@@ -246,8 +246,8 @@ void BuildRoom(int roomLevel) {
 
   // The nickname plate floats above the avatar's head.
   Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.2f, 0});
-  MakeImage(c, "NicknamePlateBack", plate, {380, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
-  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {380, 76}, 44, colors::kPaper);
+  MakeImage(c, "NicknamePlateBack", plate, {420, 80}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
+  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {420, 80}, 48, colors::kPaper);
   plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
 
   // The network-loss watch, on a canvas above the room's own.

@@ -85,7 +85,7 @@ Text& ChoiceRow(Transform& card, std::string name, std::string_view captionKey, 
                 std::function<void()> previous, std::function<void()> next) {
   GameObject& row = Node(card, std::move(name), at, {520, 150});
   Transform& r = row.transform();
-  MakeText(r, "Caption", Phrase(captionKey), {0, 48}, {520, 60}, 40, colors::kMuted);
+  MakeText(r, "Caption", Phrase(captionKey), {0, 48}, {520, 60}, 44, colors::kMuted);
   MakeButton(r, "Previous", "\u25C0", {-195, -22}, {120, 96}, colors::kSecondary,
              std::move(previous), 48);
   MakeImage(r, "LabelBack", {0, -22}, {250, 96}, Color{0.93f, 0.92f, 0.98f, 1}, "rounded");
@@ -160,7 +160,7 @@ void BuildRoomGuardaroba() {
   Transform& c = *base.canvas;
   GameObject& card = Node(c, "Footer", {0, -760}, {1080, 400});
   card.AddComponent<Image>().color = colors::kCard;
-  MakeText(card.transform(), "Note", Phrase("Guardaroba_Nota"), {0, 90}, {980, 140}, 44,
+  MakeText(card.transform(), "Note", Phrase("Guardaroba_Nota"), {0, 90}, {980, 140}, 48,
            colors::kMuted);
   MakeButton(card.transform(), "LeaveButton", Phrase("Esci"), {0, -80}, {400, 140},
              colors::kPrimary, Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe));
