@@ -71,7 +71,8 @@ struct Setup {
   }
   // The floor: the same background and triangles, nothing computed; with `ui`, the UI's
   // drawing calls of a recorded frame after them.
-  void Floor(const std::vector<SDL_Vertex>& tris, const std::vector<vz::front::DrawOp>* ui = nullptr) {
+  void Floor(const std::vector<SDL_Vertex>& tris,
+             const std::vector<vz::front::DrawOp>* ui = nullptr) {
     Clear();
     SDL_SetRenderDrawColor(renderer, 204, 219, 237, 255);
     SDL_RenderFillRect(renderer, nullptr);

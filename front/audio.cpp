@@ -10,11 +10,15 @@
 namespace vz::front {
 namespace {
 int MixVolume(const AudioSource& s) {
-  return s.mute ? 0 : static_cast<int>(std::lround(std::clamp(s.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return s.mute
+             ? 0
+             : static_cast<int>(std::lround(std::clamp(s.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
-AudioPlayer::~AudioPlayer() { Close(); }
+AudioPlayer::~AudioPlayer() {
+  Close();
+}
 
 bool AudioPlayer::Open(std::string audioDir) {
   Close();
@@ -24,7 +28,8 @@ bool AudioPlayer::Open(std::string audioDir) {
     return false;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Debug::LogWarning(std::string("front: no audio device (") + Mix_GetError() + "); playing silently");
+    Debug::LogWarning(std::string("front: no audio device (") + Mix_GetError() +
+                      "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -60,7 +65,8 @@ Mix_Chunk* AudioPlayer::Chunk(std::string_view clip) {
       if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb")) {
         SDL_RWclose(probe);
         chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) Debug::LogWarning("front: cannot read audio clip " + path + ": " + Mix_GetError());
+        if (!chunk)
+          Debug::LogWarning("front: cannot read audio clip " + path + ": " + Mix_GetError());
         break;
       }
     }
@@ -68,7 +74,8 @@ Mix_Chunk* AudioPlayer::Chunk(std::string_view clip) {
       const std::vector<uint8_t> wav = EncodeWav(SynthesizeMusicLoop(), kMusicSampleRate);
       chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     }
-    if (!chunk) Debug::LogWarning("front: audio clip \"" + std::string(clip) + "\" not found in " + dir_);
+    if (!chunk)
+      Debug::LogWarning("front: audio clip \"" + std::string(clip) + "\" not found in " + dir_);
   }
   chunks_.emplace(std::string(clip), chunk);
   return chunk;
@@ -140,6 +147,8 @@ void AudioPlayer::SetPaused(bool paused) {
     Mix_Resume(-1);
 }
 
-int AudioPlayer::playingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+int AudioPlayer::playingChannels() const {
+  return open_ ? Mix_Playing(-1) : 0;
+}
 
 }  // namespace vz::front

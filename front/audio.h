@@ -37,7 +37,9 @@ class AudioPlayer {
   static constexpr int kChannels = 24;
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
   };
 
   void OnEvent(AudioSource& source, AudioSource::Event event, std::string_view clip);

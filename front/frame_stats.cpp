@@ -22,7 +22,11 @@ double FrameTimer::Percentile(const std::array<float, kCapacity>& ring, size_t n
   return v[k];
 }
 
-double FrameTimer::LogicPercentile(double p) const { return Percentile(logic_, count(), p); }
-double FrameTimer::DrawPercentile(double p) const { return Percentile(draw_, count(), p); }
+double FrameTimer::LogicPercentile(double p) const {
+  return Percentile(logic_, count(), p);
+}
+double FrameTimer::DrawPercentile(double p) const {
+  return Percentile(draw_, count(), p);
+}
 
 }  // namespace vz::front

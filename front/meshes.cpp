@@ -18,8 +18,10 @@ void Tri(Mesh& m, MeshVertex a, MeshVertex b, MeshVertex c) {
   m.positions.push_back(b);
   m.positions.push_back(c);
   for (const MeshVertex& v : {a, b, c}) {
-    m.boundsMin = {std::min(m.boundsMin.x, v.x), std::min(m.boundsMin.y, v.y), std::min(m.boundsMin.z, v.z)};
-    m.boundsMax = {std::max(m.boundsMax.x, v.x), std::max(m.boundsMax.y, v.y), std::max(m.boundsMax.z, v.z)};
+    m.boundsMin = {std::min(m.boundsMin.x, v.x), std::min(m.boundsMin.y, v.y),
+                   std::min(m.boundsMin.z, v.z)};
+    m.boundsMax = {std::max(m.boundsMax.x, v.x), std::max(m.boundsMax.y, v.y),
+                   std::max(m.boundsMax.z, v.z)};
   }
 }
 
@@ -66,12 +68,15 @@ std::vector<std::array<float, 2>> Arc(float cy, float r, float fromDeg, float to
   std::vector<std::array<float, 2>> out;
   for (int i = 0; i <= steps; ++i) {
     const float a = (fromDeg + (toDeg - fromDeg) * i / steps) * kPi / 180.0f;
-    out.push_back({std::fabs(r * std::cos(a)) < 1e-6f ? 0.0f : r * std::cos(a), cy + r * std::sin(a)});
+    out.push_back(
+        {std::fabs(r * std::cos(a)) < 1e-6f ? 0.0f : r * std::cos(a), cy + r * std::sin(a)});
   }
   return out;
 }
 
-Mesh Sphere() { return Lathe(Arc(0, 0.5f, -90, 90, 12), 20); }
+Mesh Sphere() {
+  return Lathe(Arc(0, 0.5f, -90, 90, 12), 20);
+}
 
 Mesh Cylinder() {
   return Lathe({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, 24);

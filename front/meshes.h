@@ -14,8 +14,8 @@ struct MeshVertex {
 };
 
 struct Mesh {
-  std::vector<MeshVertex> positions;  // three per triangle
-  std::vector<MeshVertex> normals;    // one per triangle, cross(b - a, c - a), not normalised
+  std::vector<MeshVertex> positions;    // three per triangle
+  std::vector<MeshVertex> normals;      // one per triangle, cross(b - a, c - a), not normalised
   MeshVertex boundsMin{}, boundsMax{};  // axis-aligned box around the mesh
   size_t triangleCount() const { return positions.size() / 3; }
 };

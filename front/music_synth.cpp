@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double MidiToHz(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 struct Voice {
   double amp;
@@ -46,7 +48,10 @@ std::vector<int16_t> SynthesizeMusicLoop(int rate) {
   const double beat = 60.0 / kBpm;
   const double bar = 4 * beat;
   // Chords as MIDI notes (root position, middle octave) and their bass root.
-  struct Chord { int notes[3]; int bass; };
+  struct Chord {
+    int notes[3];
+    int bass;
+  };
   const Chord chords[4] = {{{60, 64, 67}, 36},   // C
                            {{59, 62, 67}, 43},   // G / B-D-G voicing keeps the hand still
                            {{60, 64, 69}, 45},   // Am
@@ -111,7 +116,8 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
   return out;
 }
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate, std::string* error) {
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate,
+              std::string* error) {
   struct Closer {
     void operator()(FILE* f) const { std::fclose(f); }
   };
@@ -121,7 +127,8 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
     return false;
   }
   const std::vector<uint8_t> bytes = EncodeWav(samples, rate);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fflush(f.get()) != 0) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
+      std::fflush(f.get()) != 0) {
     if (error) *error = "write failed for " + path;
     return false;
   }

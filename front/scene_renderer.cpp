@@ -11,17 +11,25 @@ namespace {
 
 MeshKind KindOf(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::Box: return MeshKind::Box;
-    case PrimitiveType::Sphere: return MeshKind::Sphere;
-    case PrimitiveType::Cylinder: return MeshKind::Cylinder;
-    case PrimitiveType::Capsule: return MeshKind::Capsule;
-    case PrimitiveType::Plane: return MeshKind::Plane;
-    case PrimitiveType::Quad: return MeshKind::Quad;
+    case PrimitiveType::Box:
+      return MeshKind::Box;
+    case PrimitiveType::Sphere:
+      return MeshKind::Sphere;
+    case PrimitiveType::Cylinder:
+      return MeshKind::Cylinder;
+    case PrimitiveType::Capsule:
+      return MeshKind::Capsule;
+    case PrimitiveType::Plane:
+      return MeshKind::Plane;
+    case PrimitiveType::Quad:
+      return MeshKind::Quad;
   }
   return MeshKind::Box;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
   if (!go.activeInHierarchy()) return;
@@ -112,7 +120,8 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
   // Camera-space image of the object's axes: for the orthographic view everything after
   // this is affine, nine multiply-adds a vertex.
   const Vector3 co = p.CameraSpace(o);
-  const Vector3 cax = p.inverseRotation * ax, cay = p.inverseRotation * ay, caz = p.inverseRotation * az;
+  const Vector3 cax = p.inverseRotation * ax, cay = p.inverseRotation * ay,
+                caz = p.inverseRotation * az;
 
   ground_ = r.mesh == PrimitiveType::Plane;
 
@@ -136,7 +145,8 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
     const float len = Length(nw);
     const float lambert = len > 0 ? std::max(0.0f, Dot(nw, toLight) / len) : 0.0f;
     const float shade = ambient + (1 - ambient) * lambert;
-    color_ = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade), ToByte(base.b * shade), ToByte(base.a)};
+    color_ = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade), ToByte(base.b * shade),
+                       ToByte(base.a)};
     Emit(p, v[0], v[1], v[2]);
   }
 }
@@ -164,11 +174,13 @@ void SceneRenderer::Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c) {
 
 void SceneRenderer::Draw(SDL_Renderer* renderer) const {
   if (hasCamera_) {
-    SDL_SetRenderDrawColor(renderer, ToByte(background_.r), ToByte(background_.g), ToByte(background_.b), 255);
+    SDL_SetRenderDrawColor(renderer, ToByte(background_.r), ToByte(background_.g),
+                           ToByte(background_.b), 255);
     SDL_RenderFillRect(renderer, nullptr);
   }
   if (!sorted_.empty()) {
-    SDL_RenderGeometry(renderer, nullptr, sorted_.data(), static_cast<int>(sorted_.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer, nullptr, sorted_.data(), static_cast<int>(sorted_.size()), nullptr,
+                       0);
   }
 }
 

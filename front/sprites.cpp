@@ -32,12 +32,15 @@ SDL_Surface* Paint(int w, int h, uint32_t seed, Shader shade) {
       float c[4];
       shade(x + 0.5f, y + 0.5f, w, h, seed, c);
       uint8_t* p = px + y * s->pitch + x * 4;
-      for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+      for (int k = 0; k < 4; ++k)
+        p[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
     }
   return s;
 }
 
-void White(float rgba[4], float a) { rgba[0] = rgba[1] = rgba[2] = 1, rgba[3] = a; }
+void White(float rgba[4], float a) {
+  rgba[0] = rgba[1] = rgba[2] = 1, rgba[3] = a;
+}
 
 void Circle(float x, float y, int w, int, uint32_t, float c[4]) {
   const float r = w / 2.0f;
@@ -70,12 +73,24 @@ void Badge(float x, float y, int w, int h, uint32_t seed, float c[4]) {
   const float f = hue - std::floor(hue);
   float r, g, b;
   switch (static_cast<int>(hue)) {
-    case 0: r = 1, g = f, b = 0; break;
-    case 1: r = 1 - f, g = 1, b = 0; break;
-    case 2: r = 0, g = 1, b = f; break;
-    case 3: r = 0, g = 1 - f, b = 1; break;
-    case 4: r = f, g = 0, b = 1; break;
-    default: r = 1, g = 0, b = 1 - f; break;
+    case 0:
+      r = 1, g = f, b = 0;
+      break;
+    case 1:
+      r = 1 - f, g = 1, b = 0;
+      break;
+    case 2:
+      r = 0, g = 1, b = f;
+      break;
+    case 3:
+      r = 0, g = 1 - f, b = 1;
+      break;
+    case 4:
+      r = f, g = 0, b = 1;
+      break;
+    default:
+      r = 1, g = 0, b = 1 - f;
+      break;
   }
   const float base[3] = {0.35f + 0.45f * r, 0.35f + 0.45f * g, 0.35f + 0.45f * b};
   const float cx = w / 2.0f, cy = h / 2.0f, d = std::hypot(x - cx, y - cy);
@@ -92,7 +107,8 @@ uint32_t Fnv(std::string_view s) {
 
 }  // namespace
 
-void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& d, float corner, SDL_Color mod) {
+void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& d, float corner,
+                    SDL_Color mod) {
   if (!s.texture) return;
   if (s.border <= 0) {
     p.Copy(s.texture, nullptr, d, mod);
@@ -110,8 +126,8 @@ void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& d, floa
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
-      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
-                         static_cast<int>(sy[j + 1] - sy[j])};
+      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]),
+                         static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sy[j + 1] - sy[j])};
       const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
       p.Copy(s.texture, &src, dst, mod);
     }
@@ -128,12 +144,15 @@ bool IsSafeSpriteId(std::string_view id) {
       continue;
     }
     const char c = id[i];
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+      return false;
   }
   return true;
 }
 
-SpriteCache::~SpriteCache() { Close(); }
+SpriteCache::~SpriteCache() {
+  Close();
+}
 
 void SpriteCache::Open(SDL_Renderer* renderer, std::string spriteDir) {
   Close();
@@ -159,7 +178,8 @@ const SpriteTexture& SpriteCache::Get(std::string_view id) {
 
 SpriteTexture SpriteCache::Load(std::string_view id) {
   if (!IsSafeSpriteId(id)) {
-    Debug::LogWarning("front: sprite id \"" + std::string(id) + "\" is not a valid name; drawing a placeholder");
+    Debug::LogWarning("front: sprite id \"" + std::string(id) +
+                      "\" is not a valid name; drawing a placeholder");
     return {};
   }
   const std::string path = dir_ + "/" + std::string(id) + ".png";
@@ -168,7 +188,8 @@ SpriteTexture SpriteCache::Load(std::string_view id) {
   SDL_RWclose(probe);
   SDL_Surface* surf = IMG_Load(path.c_str());
   if (!surf) {
-    Debug::LogWarning("front: cannot read sprite " + path + ": " + IMG_GetError() + "; drawing a placeholder");
+    Debug::LogWarning("front: cannot read sprite " + path + ": " + IMG_GetError() +
+                      "; drawing a placeholder");
     return {};
   }
   SpriteTexture s;

@@ -1,6 +1,6 @@
 // Sprites by id: data/sprites/<id>.png when it exists, otherwise a picture drawn at
-// start (the few shapes the UI uses: "circle", "knob", "rounded", "panel"; and a tinted badge for ids without art, so a
-// missing picture is visible but never breaks a screen).
+// start (the few shapes the UI uses: "circle", "knob", "rounded", "panel"; and a tinted badge for
+// ids without art, so a missing picture is visible but never breaks a screen).
 #pragma once
 
 #include <SDL.h>
@@ -21,7 +21,8 @@ struct SpriteTexture {
 class Painter;
 // Draws `s` into `dst` (pixels) tinted by `mod` (colour and alpha); a sprite with a
 // border is nine-sliced so its corners keep their shape, `corner` pixels across.
-void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& dst, float corner, SDL_Color mod);
+void DrawSpriteRect(Painter& p, const SpriteTexture& s, const SDL_FRect& dst, float corner,
+                    SDL_Color mod);
 
 // True for ids that may be turned into a path below the sprite folder: letters, digits,
 // '_', '-', '.', '/', no empty segment and no "..".
@@ -43,7 +44,9 @@ class SpriteCache {
  private:
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
   };
   SpriteTexture Load(std::string_view id);
   SpriteTexture Generate(std::string_view id);

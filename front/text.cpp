@@ -54,7 +54,9 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
   return len;
 }
 
-bool IsSpace(char c) { return c == ' '; }
+bool IsSpace(char c) {
+  return c == ' ';
+}
 
 }  // namespace
 
@@ -91,7 +93,9 @@ std::string SanitizeUtf8(std::string_view in, bool (*hasGlyph)(void*, uint32_t),
   return out;
 }
 
-TextCache::~TextCache() { Close(); }
+TextCache::~TextCache() {
+  Close();
+}
 
 bool TextCache::Open(SDL_Renderer* renderer, std::string fontPath) {
   Close();
@@ -222,7 +226,8 @@ std::vector<std::string> TextCache::Wrap(TTF_Font* font, const std::string& text
           }
           if (cut == 0) {
             cut = 1;
-            while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) ++cut;
+            while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+              ++cut;
           }
           lines.push_back(line.substr(0, cut));
           line = line.substr(cut);
@@ -243,7 +248,10 @@ TextTexture TextCache::Render(std::string_view raw, int pixelSize, int wrapWidth
   if (!font) return {};
   const uint32_t replacement = TTF_GlyphIsProvided32(font, 0xFFFD) ? 0xFFFD : '?';
   const std::string text = SanitizeUtf8(
-      raw, [](void* f, uint32_t cp) { return TTF_GlyphIsProvided32(static_cast<TTF_Font*>(f), cp) != 0; },
+      raw,
+      [](void* f, uint32_t cp) {
+        return TTF_GlyphIsProvided32(static_cast<TTF_Font*>(f), cp) != 0;
+      },
       font, replacement);
   std::vector<std::string> lines = Wrap(font, text, wrapWidth);
   const int skip = TTF_FontLineSkip(font);
@@ -267,7 +275,9 @@ TextTexture TextCache::Render(std::string_view raw, int pixelSize, int wrapWidth
         SDL_Surface* s = rendered[i];
         if (!s) continue;
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        int x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (w - s->w) / 2 : w - s->w;
+        int x = align == TextAlign::Left     ? 0
+                : align == TextAlign::Center ? (w - s->w) / 2
+                                             : w - s->w;
         SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
         SDL_BlitSurface(s, nullptr, all, &dst);
       }

@@ -62,7 +62,9 @@ class TextCache {
   struct Hash {
     using is_transparent = void;
     size_t operator()(const KeyView& k) const noexcept;
-    size_t operator()(const Key& k) const noexcept { return (*this)(KeyView{k.text, k.size, k.wrap, k.align}); }
+    size_t operator()(const Key& k) const noexcept {
+      return (*this)(KeyView{k.text, k.size, k.wrap, k.align});
+    }
   };
   struct Eq {
     using is_transparent = void;

@@ -81,7 +81,8 @@ void UiInteraction::AfterFrame(float dt) {
     const float before[2] = {sr->horizontalNormalizedPosition, sr->verticalNormalizedPosition};
     sr->ScrollBy(inertia_.velocity * dt);
     inertia_.velocity = inertia_.velocity * std::pow(decelerationRate, dt);
-    const bool stuck = before[0] == sr->horizontalNormalizedPosition && before[1] == sr->verticalNormalizedPosition;
+    const bool stuck = before[0] == sr->horizontalNormalizedPosition &&
+                       before[1] == sr->verticalNormalizedPosition;
     if (Length(inertia_.velocity) < 10.0f || stuck) inertia_ = {};
   } else if (!inertia_.scroll) {
     inertia_ = {};

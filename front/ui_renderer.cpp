@@ -10,7 +10,9 @@
 namespace vz::front {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 constexpr Color kSliderTrack{0, 0, 0, 0.16f};
 constexpr Color kAccent{0.26f, 0.52f, 0.96f, 1};
@@ -54,7 +56,9 @@ Parts PartsOf(const GameObject& go) {
 }
 
 TextAlign AlignOf(Text::Align a) {
-  return a == Text::Left ? TextAlign::Left : a == Text::Right ? TextAlign::Right : TextAlign::Center;
+  return a == Text::Left    ? TextAlign::Left
+         : a == Text::Right ? TextAlign::Right
+                            : TextAlign::Center;
 }
 
 }  // namespace
@@ -73,7 +77,8 @@ void UiRenderer::FindCanvases(GameObject& go) {
   for (size_t i = 0; i < t.childCount(); ++i) FindCanvases(t.GetChild(i).gameObject());
 }
 
-void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites, const UiPointer& pointer) {
+void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites,
+                      const UiPointer& pointer) {
   r_ = renderer;
   painter_.renderer = renderer;
   painter_.record = record_;
@@ -86,7 +91,9 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   dt_ = std::max(0.0f, Time::unscaledDeltaTime());
   // Forget the fades of controls not drawn for a while (gone, or hidden).
   if (frame_ % 120 == 0)
-    std::erase_if(fades_, [this](const auto& e) { return !e.second.control || frame_ - e.second.seen > 120; });
+    std::erase_if(fades_, [this](const auto& e) {
+      return !e.second.control || frame_ - e.second.seen > 120;
+    });
   current_ = {-1, -1, -2, -2};  // forces the first SetClip through
   hovered_ = pointer.hovering ? UI::SelectableAt(pointer.position) : nullptr;
   canvases_.clear();
@@ -106,7 +113,8 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
 
 Color UiRenderer::Tint(const Selectable& s) {
   Color c = s.CurrentColor();
-  if (&s == hovered_ && s.IsInteractable() && !s.pressed() && !s.selected) c = s.colors.highlightedColor;
+  if (&s == hovered_ && s.IsInteractable() && !s.pressed() && !s.selected)
+    c = s.colors.highlightedColor;
   const float m = s.colors.colorMultiplier;
   const Color target{std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
                      std::min(1.0f, c.a * m)};
@@ -114,7 +122,8 @@ Color UiRenderer::Tint(const Selectable& s) {
   // engine's buttons do. A control seen for the first time starts at its target.
   auto it = fades_.find(&s);
   if (it == fades_.end() || it->second.control.Get() != &s) {
-    fades_[&s] = Fade{Ref<Selectable>(const_cast<Selectable*>(&s)), target, target, target, 1, frame_};
+    fades_[&s] =
+        Fade{Ref<Selectable>(const_cast<Selectable*>(&s)), target, target, target, 1, frame_};
     return target;
   }
   Fade& f = it->second;
@@ -127,7 +136,8 @@ Color UiRenderer::Tint(const Selectable& s) {
   const float fade = s.colors.fadeDuration;
   f.t = fade > 0 ? std::min(1.0f, f.t + dt_ / fade) : 1.0f;
   const auto mix = [&](float a, float b) { return a + (b - a) * f.t; };
-  f.color = {mix(f.from.r, f.to.r), mix(f.from.g, f.to.g), mix(f.from.b, f.to.b), mix(f.from.a, f.to.a)};
+  f.color = {mix(f.from.r, f.to.r), mix(f.from.g, f.to.g), mix(f.from.b, f.to.b),
+             mix(f.from.a, f.to.a)};
   return f.color;
 }
 
@@ -138,7 +148,8 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
   if (alpha <= 0.002f) return;  // nothing below can show
 
   // A scroll view clips its content to its viewport (itself when none is set).
-  if (!viewports_.empty() && std::find(viewports_.begin(), viewports_.end(), &go) != viewports_.end())
+  if (!viewports_.empty() &&
+      std::find(viewports_.begin(), viewports_.end(), &go) != viewports_.end())
     if (p.rect) clip = clip.Intersect(UI::ScreenRect(*p.rect));
   if (p.scroll) {
     GameObject* vp = p.scroll->viewport.Get();
@@ -163,10 +174,12 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
           FillRect(r, c, alpha);
         } else {
           SetClip(clip);
-          FillRect(Rect{r.x, r.y, r.w * std::clamp(p.image->fillAmount, 0.0f, 1.0f), r.h}, c, alpha);
+          FillRect(Rect{r.x, r.y, r.w * std::clamp(p.image->fillAmount, 0.0f, 1.0f), r.h}, c,
+                   alpha);
         }
       } else {
-        DrawSprite(sprites_->Get(p.image->sprite), r, c, alpha, p.image->fillAmount, p.image->preserveAspect, clip);
+        DrawSprite(sprites_->Get(p.image->sprite), r, c, alpha, p.image->fillAmount,
+                   p.image->preserveAspect, clip);
       }
     }
     if (p.field && p.field->enabled()) DrawInputField(*p.field, r, alpha, clip);
@@ -176,8 +189,8 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
       const InputField* owner = parent ? parent->gameObject().GetComponent<InputField>() : nullptr;
       const bool hiddenPlaceholder = owner && go.name() == "Placeholder" && !owner->text.empty();
       if (!hiddenPlaceholder)
-        DrawText(p.text->text, p.text->fontSize, p.text->color, AlignOf(p.text->alignment), p.text->wrap, r,
-                 alpha, clip);
+        DrawText(p.text->text, p.text->fontSize, p.text->color, AlignOf(p.text->alignment),
+                 p.text->wrap, r, alpha, clip);
     }
   }
 
@@ -191,7 +204,8 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
 }
 
 void UiRenderer::SetClip(const Clip& c) {
-  if (c.x0 == current_.x0 && c.y0 == current_.y0 && c.x1 == current_.x1 && c.y1 == current_.y1) return;
+  if (c.x0 == current_.x0 && c.y0 == current_.y0 && c.x1 == current_.x1 && c.y1 == current_.y1)
+    return;
   current_ = c;
   const int x0 = static_cast<int>(std::floor(c.x0)), y0 = static_cast<int>(std::floor(c.y0));
   const int x1 = static_cast<int>(std::ceil(c.x1)), y1 = static_cast<int>(std::ceil(c.y1));
@@ -202,11 +216,12 @@ void UiRenderer::SetClip(const Clip& c) {
 void UiRenderer::FillRect(const Rect& r, Color c, float alpha) {
   const float a = c.a * alpha;
   if (a <= 0.002f) return;
-  painter_.Fill(SDL_FRect{r.x, r.y, r.w, r.h}, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
+  painter_.Fill(SDL_FRect{r.x, r.y, r.w, r.h},
+                SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
-void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, float alpha, float fill,
-                            bool preserveAspect, const Clip& clip) {
+void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, float alpha,
+                            float fill, bool preserveAspect, const Clip& clip) {
   const float a = c.a * alpha;
   if (!s.texture || a <= 0.002f) return;
   Rect r = rect;
@@ -224,8 +239,8 @@ void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, f
                  SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
-void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap, const Rect& r,
-                          float alpha, const Clip& clip) {
+void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap,
+                          const Rect& r, float alpha, const Clip& clip) {
   const float a = c.a * alpha;
   if (a <= 0.002f || fontSize <= 0) return;
   const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
@@ -238,11 +253,14 @@ void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign a
   if (align == TextAlign::Center) x = r.x + (r.w - t.w) / 2;
   if (align == TextAlign::Right) x = r.x + r.w - t.w;
   const float y = r.y + (r.h - t.h) / 2;
-  const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.w), static_cast<float>(t.h)};
-  painter_.Copy(t.texture, nullptr, dst, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
+  const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.w),
+                      static_cast<float>(t.h)};
+  painter_.Copy(t.texture, nullptr, dst,
+                SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
 
-void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip) {
+void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha,
+                            const Clip& clip) {
   SetClip(clip);
   const bool live = s.IsInteractable();
   const float knob = live ? std::min(r.h, r.w) * 0.9f : 0.0f;
@@ -253,13 +271,15 @@ void UiRenderer::DrawSlider(const Slider& s, const Rect& r, Color fill, float al
   const float v = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
   Color f = fill;
   if (!live) f.a *= s.interactable ? 1.0f : 0.85f;
-  if (v > 0) DrawPill(Rect{track.x, track.y, std::max(track.h, track.w * v), track.h}, f, alpha, clip);
+  if (v > 0)
+    DrawPill(Rect{track.x, track.y, std::max(track.h, track.w * v), track.h}, f, alpha, clip);
   if (live) {
     const float cx = track.x + track.w * v, cy = r.y + r.h / 2;
     const Color tint = Tint(s);
-    DrawSprite(sprites_->Get("circle"), Rect{cx - knob / 2 + 1, cy - knob / 2 + 3, knob, knob}, Color{0, 0, 0, 0.22f},
-               alpha, 1, false, clip);
-    DrawSprite(sprites_->Get("knob"), Rect{cx - knob / 2, cy - knob / 2, knob, knob}, tint, alpha, 1, false, clip);
+    DrawSprite(sprites_->Get("circle"), Rect{cx - knob / 2 + 1, cy - knob / 2 + 3, knob, knob},
+               Color{0, 0, 0, 0.22f}, alpha, 1, false, clip);
+    DrawSprite(sprites_->Get("knob"), Rect{cx - knob / 2, cy - knob / 2, knob, knob}, tint, alpha,
+               1, false, clip);
   }
 }
 
@@ -287,7 +307,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
     DrawSprite(sprites_->Get("rounded"), r, Color{1, 1, 1, 1}, alpha, 1, false, clip);
     focusedRect_ = r;
   } else if (!f.gameObject().GetComponent<Image>()) {
-    DrawSprite(sprites_->Get("rounded"), Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}, kFieldBorder, alpha, 1, false, clip);
+    DrawSprite(sprites_->Get("rounded"), Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}, kFieldBorder,
+               alpha, 1, false, clip);
     DrawSprite(sprites_->Get("rounded"), r, Color{1, 1, 1, 1}, alpha, 1, false, clip);
   }
   const int fontCanvas = std::max(8, static_cast<int>(r.h / scale_ * 0.42f));
@@ -305,7 +326,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
       const SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t.h) / 2), static_cast<float>(t.w),
                           static_cast<float>(t.h)};
       painter_.Copy(t.texture, nullptr, dst,
-                    SDL_Color{ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b), ToByte(alpha)});
+                    SDL_Color{ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b),
+                              ToByte(alpha)});
       x += t.w;
     }
   }
@@ -317,7 +339,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
       const float ty = std::round(r.y + (r.h - t.h) / 2);
       const SDL_FRect dst{std::round(x), ty, static_cast<float>(t.w), static_cast<float>(t.h)};
       painter_.Copy(t.texture, nullptr, dst, SDL_Color{90, 90, 110, ToByte(alpha)});
-      FillRect(Rect{x, ty + t.h - 2, static_cast<float>(t.w), 2}, Color{0.35f, 0.35f, 0.43f, 1}, alpha);
+      FillRect(Rect{x, ty + t.h - 2, static_cast<float>(t.w), 2}, Color{0.35f, 0.35f, 0.43f, 1},
+               alpha);
       x += t.w;
     }
   }
@@ -325,7 +348,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
   if (std::fmod(pointer_->time, 1.0f) < 0.5f) {
     SetClip(clip);
     const float h = px * 1.15f;
-    FillRect(Rect{std::round(x) + 1, r.y + (r.h - h) / 2, std::max(2.0f, scale_ * 3), h}, kFieldFocus, alpha);
+    FillRect(Rect{std::round(x) + 1, r.y + (r.h - h) / 2, std::max(2.0f, scale_ * 3), h},
+             kFieldFocus, alpha);
   }
 }
 

@@ -21,15 +21,16 @@ namespace vz::front {
 // What the window knows about the pointer and the text input, for drawing states the
 // model does not hold: hover highlights, the caret and the IME composition.
 struct UiPointer {
-  bool hovering = false;  // a mouse is over the window with no button held
-  Vector2 position;       // screen pixels
+  bool hovering = false;    // a mouse is over the window with no button held
+  Vector2 position;         // screen pixels
   std::string composition;  // IME text being composed for the focused field
   float time = 0;           // seconds, for the caret's blink
 };
 
 class UiRenderer {
  public:
-  void Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites, const UiPointer& pointer);
+  void Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& sprites,
+            const UiPointer& pointer);
   // The focused input field's screen rect after the last Draw (for the IME window), or
   // an empty rect when no field is focused.
   const Rect& focusedFieldRect() const { return focusedRect_; }
@@ -52,10 +53,10 @@ class UiRenderer {
   void DrawNode(GameObject& go, float alpha, Clip clip);
   void SetClip(const Clip& c);
   void FillRect(const Rect& r, Color c, float alpha);
-  void DrawSprite(const SpriteTexture& s, const Rect& r, Color c, float alpha, float fill, bool preserveAspect,
-                  const Clip& clip);
-  void DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap, const Rect& r,
-                float alpha, const Clip& clip);
+  void DrawSprite(const SpriteTexture& s, const Rect& r, Color c, float alpha, float fill,
+                  bool preserveAspect, const Clip& clip);
+  void DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap,
+                const Rect& r, float alpha, const Clip& clip);
   void DrawPill(const Rect& r, Color c, float alpha, const Clip& clip);
   void DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip);
   void DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip);

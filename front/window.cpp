@@ -40,9 +40,13 @@ constexpr int kFirstTouchFinger = 1;
 constexpr float kPinchStartDistance = 300.0f;  // pixels between the two pretend fingers
 constexpr double kWheelPinchIdleSeconds = 0.25;
 
-double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void PopLastCodePoint(std::string& s) {
   if (s.empty()) return;
@@ -60,7 +64,7 @@ struct Window::Impl : AdPresenter {
   bool open = false;
   bool pace = true;
   Runtime* quitSent = nullptr;  // the runtime the window already sent Quit to
-  bool backgrounded = false;  // minimised or hidden: the game is paused
+  bool backgrounded = false;    // minimised or hidden: the game is paused
   bool textInputOn = false;
 
   TextCache text;
@@ -153,6 +157,12 @@ struct Window::Impl : AdPresenter {
     backgrounded = away;
     if (!r) return;
     if (away) {
+      // Fingers on a window that goes away are lifted, or the game would see them stuck.
+      if (mouseDown) Up(kMouseFinger, mouse);
+      mouseDown = false;
+      for (const auto& [sdlId, id] : fingers) Up(id, mouse);
+      fingers.clear();
+      EndPinch();
       r->SetFocus(false);
       r->SetPaused(true);
       audio.SetPaused(true);
@@ -205,12 +215,18 @@ struct Window::Impl : AdPresenter {
           break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: keepOpen = false; break;
+            case SDL_WINDOWEVENT_CLOSE:
+              keepOpen = false;
+              break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: Background(true); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+              Background(true);
+              break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: Background(false); break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              Background(false);
+              break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
               if (!backgrounded)
                 if (Runtime* r = rt()) r->SetFocus(false);
@@ -219,9 +235,14 @@ struct Window::Impl : AdPresenter {
               if (!backgrounded)
                 if (Runtime* r = rt()) r->SetFocus(true);
               break;
-            case SDL_WINDOWEVENT_LEAVE: mouseInside = false; break;
-            case SDL_WINDOWEVENT_ENTER: mouseInside = true; break;
-            default: break;
+            case SDL_WINDOWEVENT_LEAVE:
+              mouseInside = false;
+              break;
+            case SDL_WINDOWEVENT_ENTER:
+              mouseInside = true;
+              break;
+            default:
+              break;
           }
           break;
         case SDL_KEYDOWN:
@@ -292,7 +313,8 @@ struct Window::Impl : AdPresenter {
           if (e.wheel.which == SDL_TOUCH_MOUSEID || scriptInput || adOpen) break;
           if (pinch.active && !pinch.wheel) break;
           if (!pinch.active) StartPinch(mouse, true);
-          pinch.distance = std::clamp(pinch.distance * std::pow(1.12f, e.wheel.preciseY), 40.0f, 4000.0f);
+          pinch.distance =
+              std::clamp(pinch.distance * std::pow(1.12f, e.wheel.preciseY), 40.0f, 4000.0f);
           pinch.lastWheel = Seconds(SDL_GetPerformanceCounter());
           break;
         case SDL_FINGERDOWN:
@@ -326,14 +348,16 @@ struct Window::Impl : AdPresenter {
     // starting distance and the first move carries the whole change.
     if (pinch.active) {
       if (!pinch.began)
-        pinch.began = std::find(downThisPump.begin(), downThisPump.end(), kPinchFingerA) == downThisPump.end();
+        pinch.began = std::find(downThisPump.begin(), downThisPump.end(), kPinchFingerA) ==
+                      downThisPump.end();
       if (!pinch.began) {
         // the press goes out this frame
       } else if (pinch.distance != pinch.sent) {
         pinch.sent = pinch.distance;
         Move(kPinchFingerA, {pinch.center.x - pinch.sent / 2, pinch.center.y});
         Move(kPinchFingerB, {pinch.center.x + pinch.sent / 2, pinch.center.y});
-      } else if (pinch.wheel && Seconds(SDL_GetPerformanceCounter()) - pinch.lastWheel > kWheelPinchIdleSeconds) {
+      } else if (pinch.wheel &&
+                 Seconds(SDL_GetPerformanceCounter()) - pinch.lastWheel > kWheelPinchIdleSeconds) {
         EndPinch();
       }
     }
@@ -398,7 +422,8 @@ struct Window::Impl : AdPresenter {
       return r;
     };
     const auto label = [&](std::string_view str, Rect canvas, int size, Color c) {
-      const TextTexture& t = text.Get(str, static_cast<int>(std::lround(size * s)), 0, TextAlign::Center);
+      const TextTexture& t =
+          text.Get(str, static_cast<int>(std::lround(size * s)), 0, TextAlign::Center);
       if (!t.texture) return;
       const Rect r = UI::CanvasToScreen(canvas);
       SDL_SetTextureColorMod(t.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
@@ -409,12 +434,14 @@ struct Window::Impl : AdPresenter {
     };
     box({90, 560, 900, 760}, {0.16f, 0.18f, 0.26f, 1}, "panel");
     label("Advertisement", {90, 610, 900, 90}, 64, {1, 1, 1, 1});
-    label(v.rewarded ? "Rewarded video" : "Interstitial", {90, 700, 900, 60}, 38, {0.7f, 0.75f, 0.9f, 1});
+    label(v.rewarded ? "Rewarded video" : "Interstitial", {90, 700, 900, 60}, 38,
+          {0.7f, 0.75f, 0.9f, 1});
     // Countdown ring.
     box({390, 800, 300, 300}, {0.26f, 0.52f, 0.96f, 1}, "circle");
     box({410, 820, 260, 260}, {0.16f, 0.18f, 0.26f, 1}, "circle");
     char secs[16];
-    std::snprintf(secs, sizeof secs, "%d", static_cast<int>(std::ceil(std::max(0.0f, v.secondsLeft))));
+    std::snprintf(secs, sizeof secs, "%d",
+                  static_cast<int>(std::ceil(std::max(0.0f, v.secondsLeft))));
     label(v.secondsLeft > 0 ? secs : "\xE2\x9C\x93", {390, 800, 300, 300}, 120, {1, 1, 1, 1});
     label(v.secondsLeft > 0 ? (v.rewarded ? "Reward in a moment" : "Closing soon")
                             : (v.rewarded ? "Reward earned" : "Thanks for watching"),
@@ -476,9 +503,13 @@ struct Window::Impl : AdPresenter {
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
-Window::~Window() { Close(); }
+Window::~Window() {
+  Close();
+}
 
-bool Window::isOpen() const { return impl_->open; }
+bool Window::isOpen() const {
+  return impl_->open;
+}
 
 bool Window::Open(const WindowOptions& opt) {
   Close();
@@ -491,11 +522,13 @@ bool Window::Open(const WindowOptions& opt) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Debug::LogError(std::string("front: cannot open a window: no display (") + SDL_GetError() + ")");
+    Debug::LogError(std::string("front: cannot open a window: no display (") + SDL_GetError() +
+                    ")");
     return false;
   }
-  m.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                              opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m.window =
+      SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                       opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) {
     Debug::LogError(std::string("front: cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -534,8 +567,10 @@ void Window::Close() {
   if (!m.open) return;
   if (m.options.frameStats) {
     const FrameStats s = Stats();
-    std::printf("frame stats over %zu frames: logic median %.3f ms, p99 %.3f ms; drawing median %.3f ms, p99 %.3f ms\n",
-                s.frames, s.logicMedianMs, s.logicP99Ms, s.drawMedianMs, s.drawP99Ms);
+    std::printf(
+        "frame stats over %zu frames: logic median %.3f ms, p99 %.3f ms; drawing median %.3f ms, "
+        "p99 %.3f ms\n",
+        s.frames, s.logicMedianMs, s.logicP99Ms, s.drawMedianMs, s.drawP99Ms);
     std::fflush(stdout);
   }
   Ads::SetPresenter(nullptr);
@@ -557,19 +592,24 @@ void Window::Close() {
   m.open = false;
 }
 
-void Window::SetPacing(bool pace) { impl_->pace = pace; }
+void Window::SetPacing(bool pace) {
+  impl_->pace = pace;
+}
 
 DrawCounters Window::Counters() const {
   const Impl& m = *impl_;
-  return {m.text.renderCount(), m.text.size(), m.scene.triangleCount(), m.textInputOn, m.audio.isOpen(),
-          m.audio.playingChannels()};
+  return {m.text.renderCount(), m.text.size(),    m.scene.triangleCount(),
+          m.textInputOn,        m.audio.isOpen(), m.audio.playingChannels()};
 }
 
-void Window::RequestScreenshot(std::string pngPath) { impl_->screenshot = std::move(pngPath); }
+void Window::RequestScreenshot(std::string pngPath) {
+  impl_->screenshot = std::move(pngPath);
+}
 
 FrameStats Window::Stats() const {
   const FrameTimer& t = impl_->timer;
-  return {t.LogicPercentile(50), t.LogicPercentile(99), t.DrawPercentile(50), t.DrawPercentile(99), t.count()};
+  return {t.LogicPercentile(50), t.LogicPercentile(99), t.DrawPercentile(50), t.DrawPercentile(99),
+          t.count()};
 }
 
 bool Window::RunFrame(std::optional<float> fixedDelta, bool scriptInput) {

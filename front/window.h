@@ -30,10 +30,10 @@ struct WindowOptions {
 struct DrawCounters {
   uint64_t textRenders = 0;  // texts laid out and rendered since Open (cache misses)
   size_t cachedTexts = 0;
-  size_t triangles = 0;      // 3D triangles handed to SDL_RenderGeometry
-  bool textInput = false;    // the system text input (IME) is on
-  bool audio = false;        // an audio device is open
-  int soundsPlaying = 0;     // mixer channels playing
+  size_t triangles = 0;    // 3D triangles handed to SDL_RenderGeometry
+  bool textInput = false;  // the system text input (IME) is on
+  bool audio = false;      // an audio device is open
+  int soundsPlaying = 0;   // mixer channels playing
 };
 
 struct FrameStats {

@@ -25,10 +25,30 @@ struct Primitive {
 };
 
 inline constexpr Primitive kPrimitives[] = {
-    {"Box", PrimitiveType::Box, {-2.5f, 0.5f, 0.6f}, {1.0f, 1.0f, 1.0f}, {0.91f, 0.33f, 0.30f, 1}, {1, 1, 1}},
-    {"Ball", PrimitiveType::Sphere, {-0.9f, 0.6f, -0.4f}, {1.2f, 1.2f, 1.2f}, {0.27f, 0.55f, 0.93f, 1}, {1, 1, 1}},
-    {"Drum", PrimitiveType::Cylinder, {0.8f, 0.5f, 0.5f}, {1.0f, 0.5f, 1.0f}, {0.98f, 0.76f, 0.22f, 1}, {1, 2, 1}},
-    {"Pill", PrimitiveType::Capsule, {2.4f, 0.8f, -0.2f}, {0.7f, 0.8f, 0.7f}, {0.62f, 0.40f, 0.86f, 1}, {1, 2, 1}},
+    {"Box",
+     PrimitiveType::Box,
+     {-2.5f, 0.5f, 0.6f},
+     {1.0f, 1.0f, 1.0f},
+     {0.91f, 0.33f, 0.30f, 1},
+     {1, 1, 1}},
+    {"Ball",
+     PrimitiveType::Sphere,
+     {-0.9f, 0.6f, -0.4f},
+     {1.2f, 1.2f, 1.2f},
+     {0.27f, 0.55f, 0.93f, 1},
+     {1, 1, 1}},
+    {"Drum",
+     PrimitiveType::Cylinder,
+     {0.8f, 0.5f, 0.5f},
+     {1.0f, 0.5f, 1.0f},
+     {0.98f, 0.76f, 0.22f, 1},
+     {1, 2, 1}},
+    {"Pill",
+     PrimitiveType::Capsule,
+     {2.4f, 0.8f, -0.2f},
+     {0.7f, 0.8f, 0.7f},
+     {0.62f, 0.40f, 0.86f, 1},
+     {1, 2, 1}},
 };
 inline constexpr Color kBackground{0.80f, 0.86f, 0.93f, 1};
 inline constexpr Color kFloor{0.55f, 0.72f, 0.56f, 1};
@@ -47,7 +67,8 @@ inline RectTransform& Place(GameObject& go, Vector2 aMin, Vector2 aMax, Vector2 
   return *rt;
 }
 
-inline Text& Label(GameObject& go, std::string text, int size, Color color, Text::Align align = Text::Center) {
+inline Text& Label(GameObject& go, std::string text, int size, Color color,
+                   Text::Align align = Text::Center) {
   Text& t = go.AddComponent<Text>();
   t.text = std::move(text);
   t.fontSize = size;
@@ -176,6 +197,8 @@ inline void BuildScene() {
   Label(emoji, "Zo\xC3\xAB likes it \xF0\x9F\x98\x80 \xE2\x98\x85", 40, {0.25f, 0.3f, 0.4f, 1});
 }
 
-inline void Register() { SceneManager::RegisterScene(kScene, BuildScene); }
+inline void Register() {
+  SceneManager::RegisterScene(kScene, BuildScene);
+}
 
 }  // namespace vz::front_demo

@@ -52,9 +52,11 @@ TEST(UnitMeshes, HaveTheEngineSizesAndOutwardFaces) {
       const MeshVertex& a = m.positions[i * 3];
       const MeshVertex& b = m.positions[i * 3 + 1];
       const MeshVertex& d = m.positions[i * 3 + 2];
-      const float cx = (a.x + b.x + d.x) / 3, cy = (a.y + b.y + d.y) / 3, cz = (a.z + b.z + d.z) / 3;
+      const float cx = (a.x + b.x + d.x) / 3, cy = (a.y + b.y + d.y) / 3,
+                  cz = (a.z + b.z + d.z) / 3;
       if (c.closed) {
-        ASSERT_GT(n.x * cx + n.y * cy + n.z * cz, 0) << "inward face " << i;  // convex around the origin
+        ASSERT_GT(n.x * cx + n.y * cy + n.z * cz, 0)
+            << "inward face " << i;  // convex around the origin
       } else if (c.kind == MeshKind::Plane) {
         ASSERT_GT(n.y, 0);
       } else {
@@ -74,7 +76,8 @@ class SceneFixture : public ::testing::Test {
     cam.SetTag("MainCamera");
     camera_ = &cam.AddComponent<Camera>();
   }
-  MeshRenderer& Add(const char* name, PrimitiveType t, Vector3 pos, Color c, Vector3 scale = {1, 1, 1}) {
+  MeshRenderer& Add(const char* name, PrimitiveType t, Vector3 pos, Color c,
+                    Vector3 scale = {1, 1, 1}) {
     GameObject& go = GameObject::Create(name);
     go.transform().localPosition = pos;
     go.transform().localScale = scale;
@@ -139,8 +142,8 @@ class DrawFixture : public SceneFixture {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     scene_.Draw(renderer_);
     const Vector3 s = camera_->WorldToScreenPoint(world);
-    const auto* px = static_cast<uint8_t*>(surface_->pixels) + static_cast<int>(s.y) * surface_->pitch +
-                     static_cast<int>(s.x) * 4;
+    const auto* px = static_cast<uint8_t*>(surface_->pixels) +
+                     static_cast<int>(s.y) * surface_->pitch + static_cast<int>(s.x) * 4;
     return {px[0], px[1], px[2], px[3]};
   }
   SDL_Surface* surface_ = nullptr;

@@ -60,7 +60,8 @@ TEST(MusicLoop, LoopsSeamlesslyWithHeadroomAndNoSilence) {
 TEST(MusicLoop, TheShippedFileIsTheSynthesisersOutput) {
   std::ifstream in(VERAVOZ_SOURCE_DIR "/data/audio/music_loop.wav", std::ios::binary);
   ASSERT_TRUE(in) << "data/audio/music_loop.wav is missing: regenerate it with veravoz_make_music";
-  const std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
   const std::vector<uint8_t> made = EncodeWav(SynthesizeMusicLoop(), kMusicSampleRate);
   ASSERT_EQ(shipped.size(), made.size());
   ASSERT_TRUE(std::equal(made.begin(), made.begin() + 44, shipped.begin())) << "header";
@@ -83,7 +84,8 @@ TEST(SliderPointer, MapsTheRectOntoTheRange) {
   };
   const Case cases[] = {{100, 10}, {200, 20}, {300, 30}, {50, 10}, {400, 30}, {150, 15}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SliderValueAt(s, r, c.x), c.value) << c.x;
-  EXPECT_FLOAT_EQ(SliderValueAt(s, Rect{100, 50, 0, 40}, 120), 10) << "an empty rect gives the minimum";
+  EXPECT_FLOAT_EQ(SliderValueAt(s, Rect{100, 50, 0, 40}, 120), 10)
+      << "an empty rect gives the minimum";
 }
 
 }  // namespace

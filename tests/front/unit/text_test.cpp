@@ -1,14 +1,17 @@
 // Text made safe for the font, and the texture cache, on an offscreen software renderer.
+#include "front/text.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "front/sprites.h"
-#include "front/text.h"
 
 namespace vz::front {
 namespace {
 
-bool BmpOnly(void*, uint32_t cp) { return cp < 0x10000; }
+bool BmpOnly(void*, uint32_t cp) {
+  return cp < 0x10000;
+}
 
 TEST(SanitizeUtf8, ReplacesWhatTheFontCannotShowAndKeepsTheRest) {
   struct Case {
@@ -17,15 +20,20 @@ TEST(SanitizeUtf8, ReplacesWhatTheFontCannotShowAndKeepsTheRest) {
   };
   const Case cases[] = {
       {"plain text", "plain text"},
-      {"Zo\xC3\xAB \xE2\x82\xAC", "Zo\xC3\xAB \xE2\x82\xAC"},           // two- and three-byte forms
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                                  // a byte that starts nothing
-      {"cut \xE2\x82", "cut \xEF\xBF\xBD"},                                // truncated at the end
-      {"\xC0\xAF", "\xEF\xBF\xBD"},                                        // overlong '/'
-      {"\xED\xA0\x80", "\xEF\xBF\xBD"},                                    // a lone surrogate
-      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},                                // past U+10FFFF
-      {"smile \xF0\x9F\x98\x80!", "smile \xEF\xBF\xBD!"},                  // no glyph for the emoji
-      {"heart \xE2\x9D\xA4\xEF\xB8\x8F", "heart \xE2\x9D\xA4"},            // the presentation selector goes
-      {"a\tb\x01" "c\nd", "a bc\nd"},                                      // tab, control, newline
+      {"Zo\xC3\xAB \xE2\x82\xAC", "Zo\xC3\xAB \xE2\x82\xAC"},  // two- and three-byte forms
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                                     // a byte that starts nothing
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD"},                      // truncated at the end
+      {"\xC0\xAF", "\xEF\xBF\xBD"},                              // overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD"},                          // a lone surrogate
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},                      // past U+10FFFF
+      {"smile \xF0\x9F\x98\x80!", "smile \xEF\xBF\xBD!"},        // no glyph for the emoji
+      {"heart \xE2\x9D\xA4\xEF\xB8\x8F", "heart \xE2\x9D\xA4"},  // the presentation selector goes
+      {"a\tb\x01"
+       "c\nd",
+       "a bc\nd"},  // tab, control, newline
   };
   for (const Case& c : cases) EXPECT_EQ(SanitizeUtf8(c.in, BmpOnly, nullptr), c.out) << c.in;
 }
@@ -35,10 +43,10 @@ TEST(SpriteIds, OnlyPlainRelativeNamesBecomePaths) {
     const char* id;
     bool safe;
   };
-  const Case cases[] = {{"circle", true},      {"icons/phone_3", true}, {"a.b-c", true},
-                        {"", false},           {"../secret", false},    {"/etc/passwd", false},
-                        {"icons//x", false},   {"icons/", false},       {"a/./b", false},
-                        {"a\\b", false},       {"sp ace", false},       {"x/../../y", false}};
+  const Case cases[] = {{"circle", true},    {"icons/phone_3", true}, {"a.b-c", true},
+                        {"", false},         {"../secret", false},    {"/etc/passwd", false},
+                        {"icons//x", false}, {"icons/", false},       {"a/./b", false},
+                        {"a\\b", false},     {"sp ace", false},       {"x/../../y", false}};
   for (const Case& c : cases) EXPECT_EQ(IsSafeSpriteId(c.id), c.safe) << c.id;
 }
 

@@ -37,7 +37,8 @@ class ShellFixture : public ::testing::Test {
     fs::create_directories(dir_ / "shipped" / "audio");
     // A tenth of a second of tone; no music file, so the loop is synthesised.
     std::vector<int16_t> beep(kBeepSamples);
-    for (size_t i = 0; i < beep.size(); ++i) beep[i] = static_cast<int16_t>(8000 * std::sin(i * 0.12));
+    for (size_t i = 0; i < beep.size(); ++i)
+      beep[i] = static_cast<int16_t>(8000 * std::sin(i * 0.12));
     ASSERT_TRUE(front::WriteWav((dir_ / "shipped" / "audio" / "beep.wav").string(), beep, 22050));
     PlatformConfig c;
     c.dataDir = dir_.string();
@@ -87,7 +88,8 @@ class ShellFixture : public ::testing::Test {
     if (!raw) return {};
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    const uint8_t* q = static_cast<uint8_t*>(s->pixels) + static_cast<int>(p.y) * s->pitch + static_cast<int>(p.x) * 4;
+    const uint8_t* q = static_cast<uint8_t*>(s->pixels) + static_cast<int>(p.y) * s->pitch +
+                       static_cast<int>(p.x) * 4;
     SDL_Color c{q[0], q[1], q[2], q[3]};
     SDL_FreeSurface(s);
     return c;
@@ -114,9 +116,11 @@ struct AdLog {
 
 void Watch(RewardedAd& ad, AdLog& log) {
   ad.Subscribe(AdEvent::Loaded, [&log](const AdSender&, const AdEventArgs&) { log.loaded = true; });
-  ad.Subscribe(AdEvent::UserEarnedReward, [&log](const AdSender&, const AdEventArgs&) { log.earned = true; });
+  ad.Subscribe(AdEvent::UserEarnedReward,
+               [&log](const AdSender&, const AdEventArgs&) { log.earned = true; });
   ad.Subscribe(AdEvent::Closed, [&log](const AdSender&, const AdEventArgs&) { log.closed = true; });
-  ad.Subscribe(AdEvent::FailedToShow, [&log](const AdSender&, const AdEventArgs&) { log.failed = true; });
+  ad.Subscribe(AdEvent::FailedToShow,
+               [&log](const AdSender&, const AdEventArgs&) { log.failed = true; });
 }
 
 TEST_F(ShellFixture, RewardedAdPlaceholderCountsDownThenCloses) {
@@ -130,8 +134,11 @@ TEST_F(ShellFixture, RewardedAdPlaceholderCountsDownThenCloses) {
   ad.Show();
   ASSERT_TRUE(FramesUntil([] { return Application::isPaused(); }));
   const SDL_Color covered = PixelAt(probe);
-  if (const char* keep = std::getenv("VZ_KEEP_SHOTS")) fs::copy_file(dir_ / "shot.png", fs::path(keep) / "ad.png", fs::copy_options::overwrite_existing);
-  EXPECT_GT(std::abs(covered.r - game.r) + std::abs(covered.g - game.g), 200) << "the placeholder covers the game";
+  if (const char* keep = std::getenv("VZ_KEEP_SHOTS"))
+    fs::copy_file(dir_ / "shot.png", fs::path(keep) / "ad.png",
+                  fs::copy_options::overwrite_existing);
+  EXPECT_GT(std::abs(covered.r - game.r) + std::abs(covered.g - game.g), 200)
+      << "the placeholder covers the game";
   // The close button only works once the countdown is over.
   Click(UI::CanvasToScreen(Vector2{540, 1445}));
   Frames(2);
@@ -179,7 +186,8 @@ TEST_F(ShellFixture, AudioSourcesPlayAndReportTheirEnd) {
   beep.Play();
   Frames(1);
   EXPECT_EQ(window_.Counters().soundsPlaying, 2);
-  ASSERT_TRUE(FramesUntil([&] { return !beep.isPlaying(); }, 400)) << "a clip that ends is reported";
+  ASSERT_TRUE(FramesUntil([&] { return !beep.isPlaying(); }, 400))
+      << "a clip that ends is reported";
   EXPECT_TRUE(music.isPlaying()) << "a loop goes on";
   music.Stop();
   Frames(1);

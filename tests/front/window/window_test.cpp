@@ -1,10 +1,11 @@
 // The window on a real (virtual) display: the demo scene drawn, driven through SDL's own
 // event queue as a person would (mouse, wheel, keys, window events), and checked on the
 // screenshots it saves.
+#include "front/window.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -19,7 +20,6 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "front/window.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 
@@ -51,15 +51,22 @@ struct Shot {
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   SDL_Color At(Vector2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+    const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+              y = std::clamp(static_cast<int>(p.y), 0, h - 1);
     const uint8_t* q = &rgba[(static_cast<size_t>(y) * w + x) * 4];
     return {q[0], q[1], q[2], q[3]};
   }
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-int Diff(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-int Luma(SDL_Color c) { return c.r * 3 + c.g * 6 + c.b; }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+int Diff(SDL_Color a, SDL_Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+int Luma(SDL_Color c) {
+  return c.r * 3 + c.g * 6 + c.b;
+}
 
 const bool kLibrariesPinned = front_test::PinRuntimeLoadedLibraries();
 
@@ -74,8 +81,9 @@ class WindowTest : public ::testing::Test {
     o.pace = false;
     o.vsync = false;
     ASSERT_TRUE(window_.Open(o)) << "no display: run under xvfb-run";
-    dir_ = fs::temp_directory_path() / ("vz-front-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("vz-front-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     Frames(2);
     GameObject& go = GameObject::Create("Recorder");
@@ -110,7 +118,8 @@ class WindowTest : public ::testing::Test {
     s.h = conv->h;
     s.rgba.resize(static_cast<size_t>(s.w) * s.h * 4);
     for (int y = 0; y < s.h; ++y)
-      std::memcpy(&s.rgba[static_cast<size_t>(y) * s.w * 4], static_cast<uint8_t*>(conv->pixels) + y * conv->pitch,
+      std::memcpy(&s.rgba[static_cast<size_t>(y) * s.w * 4],
+                  static_cast<uint8_t*>(conv->pixels) + y * conv->pitch,
                   static_cast<size_t>(s.w) * 4);
     SDL_FreeSurface(conv);
     return s;
@@ -394,8 +403,12 @@ TEST_F(WindowTest, MouseWheelIsATwoFingerPinchAboutThePointer) {
   ASSERT_GE(f.size(), 3u);
   ASSERT_EQ(f[0].size(), 2u);
   EXPECT_EQ(f[0][0].phase, TouchPhase::Began);
-  const auto dist = [](const std::vector<TouchPoint>& t) { return Distance(t[0].position, t[1].position); };
-  const auto mid = [](const std::vector<TouchPoint>& t) { return (t[0].position + t[1].position) * 0.5f; };
+  const auto dist = [](const std::vector<TouchPoint>& t) {
+    return Distance(t[0].position, t[1].position);
+  };
+  const auto mid = [](const std::vector<TouchPoint>& t) {
+    return (t[0].position + t[1].position) * 0.5f;
+  };
   EXPECT_NEAR(mid(f[0]).x, at.x, 1);
   EXPECT_NEAR(mid(f[0]).y, at.y, 1);
   ASSERT_EQ(f[1].size(), 2u);
