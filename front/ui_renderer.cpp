@@ -55,6 +55,15 @@ Parts PartsOf(const GameObject& go) {
   return p;
 }
 
+// How much the UI ancestors' scales enlarge this rect on screen (1 at rest).
+float ZoomOf(const RectTransform& rt, const Rect& screen) {
+  const Vector2 size = rt.RectSize();
+  const float k = UI::CanvasScale();
+  if (size.y > 0.5f && k > 0) return screen.h / (size.y * k);
+  if (size.x > 0.5f && k > 0) return screen.w / (size.x * k);
+  return 1;
+}
+
 TextAlign AlignOf(Text::Align a) {
   return a == Text::Left    ? TextAlign::Left
          : a == Text::Right ? TextAlign::Right
@@ -182,7 +191,7 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
                    p.image->preserveAspect, clip);
       }
     }
-    if (p.field && p.field->enabled()) DrawInputField(*p.field, r, alpha, clip);
+    if (p.field && p.field->enabled()) DrawInputField(*p.field, r, ZoomOf(*p.rect, r), alpha, clip);
     if (p.text && p.text->enabled() && !p.text->text.empty()) {
       // An input field's placeholder only shows while the field is empty.
       const Transform* parent = go.transform().parent();
@@ -190,7 +199,7 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
       const bool hiddenPlaceholder = owner && go.name() == "Placeholder" && !owner->text.empty();
       if (!hiddenPlaceholder)
         DrawText(p.text->text, p.text->fontSize, p.text->color, AlignOf(p.text->alignment),
-                 p.text->wrap, r, alpha, clip);
+                 p.text->wrap, r, ZoomOf(*p.rect, r), alpha, clip);
     }
   }
 
@@ -240,21 +249,27 @@ void UiRenderer::DrawSprite(const SpriteTexture& s, const Rect& rect, Color c, f
 }
 
 void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap,
-                          const Rect& r, float alpha, const Clip& clip) {
+                          const Rect& r, float zoom, float alpha, const Clip& clip) {
   const float a = c.a * alpha;
-  if (a <= 0.002f || fontSize <= 0) return;
+  if (a <= 0.002f || fontSize <= 0 || zoom <= 0.001f) return;
+  // Laid out at the rect's own size and drawn scaled by the ancestors' scale: a panel
+  // that pops in with a scale tween re-renders nothing while it grows.
   const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
-  const TextTexture& t = text_->Get(s, px, wrap ? static_cast<int>(std::floor(r.w)) : 0, align);
+  const int wrapPx = wrap ? static_cast<int>(std::lround(r.w / zoom)) : 0;
+  const TextTexture& t = text_->Get(s, px, wrapPx, align);
   if (!t.texture) return;
   const Clip cl = clip.Intersect(r);
   if (cl.Empty()) return;
   SetClip(cl);
+  const float w = t.w * zoom, h = t.h * zoom;
   float x = r.x;
-  if (align == TextAlign::Center) x = r.x + (r.w - t.w) / 2;
-  if (align == TextAlign::Right) x = r.x + r.w - t.w;
-  const float y = r.y + (r.h - t.h) / 2;
-  const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.w),
-                      static_cast<float>(t.h)};
+  if (align == TextAlign::Center) x = r.x + (r.w - w) / 2;
+  if (align == TextAlign::Right) x = r.x + r.w - w;
+  const float y = r.y + (r.h - h) / 2;
+  // At rest, whole pixels keep the glyphs sharp.
+  const bool rest = std::fabs(zoom - 1) < 1e-3f;
+  const SDL_FRect dst{rest ? std::round(x) : x, rest ? std::round(y) : y, rest ? std::round(w) : w,
+                      rest ? std::round(h) : h};
   painter_.Copy(t.texture, nullptr, dst,
                 SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
 }
@@ -299,7 +314,8 @@ void UiRenderer::DrawPill(const Rect& r, Color c, float alpha, const Clip& clip)
   if (r.w > 2 * rad) FillRect(Rect{r.x + rad, r.y, r.w - 2 * rad, r.h}, c, alpha);
 }
 
-void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip) {
+void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, float alpha,
+                                const Clip& clip) {
   const float pad = std::max(4.0f, r.h * 0.22f);
   if (f.isFocused) {
     const Rect border{r.x - 2, r.y - 2, r.w + 4, r.h + 4};
@@ -311,7 +327,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
                alpha, 1, false, clip);
     DrawSprite(sprites_->Get("rounded"), r, Color{1, 1, 1, 1}, alpha, 1, false, clip);
   }
-  const int fontCanvas = std::max(8, static_cast<int>(r.h / scale_ * 0.42f));
+  if (zoom <= 0.001f) return;
+  const int fontCanvas = std::max(8, static_cast<int>(r.h / zoom / scale_ * 0.42f + 0.5f));
   const int px = std::max(1, static_cast<int>(std::lround(fontCanvas * scale_)));
   const Rect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
   const Clip cl = clip.Intersect(inner);
@@ -320,15 +337,15 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
   if (!f.text.empty()) {
     const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left);
     if (t.texture) {
+      const float tw = t.w * zoom, th = t.h * zoom;
       // Long texts scroll left so the end (where the caret is) stays in view.
-      if (t.w > inner.w) x = inner.x + inner.w - t.w - (f.isFocused ? 4 : 0);
+      if (tw > inner.w) x = inner.x + inner.w - tw - (f.isFocused ? 4 : 0);
       SetClip(cl);
-      const SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t.h) / 2), static_cast<float>(t.w),
-                          static_cast<float>(t.h)};
+      const SDL_FRect dst{std::round(x), std::round(r.y + (r.h - th) / 2), tw, th};
       painter_.Copy(t.texture, nullptr, dst,
                     SDL_Color{ToByte(kFieldText.r), ToByte(kFieldText.g), ToByte(kFieldText.b),
                               ToByte(alpha)});
-      x += t.w;
+      x += tw;
     }
   }
   if (!f.isFocused) return;
@@ -336,18 +353,18 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float alpha,
     const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left);
     if (t.texture) {
       SetClip(cl);
-      const float ty = std::round(r.y + (r.h - t.h) / 2);
-      const SDL_FRect dst{std::round(x), ty, static_cast<float>(t.w), static_cast<float>(t.h)};
+      const float tw = t.w * zoom, th = t.h * zoom;
+      const float ty = std::round(r.y + (r.h - th) / 2);
+      const SDL_FRect dst{std::round(x), ty, tw, th};
       painter_.Copy(t.texture, nullptr, dst, SDL_Color{90, 90, 110, ToByte(alpha)});
-      FillRect(Rect{x, ty + t.h - 2, static_cast<float>(t.w), 2}, Color{0.35f, 0.35f, 0.43f, 1},
-               alpha);
-      x += t.w;
+      FillRect(Rect{x, ty + th - 2, tw, 2}, Color{0.35f, 0.35f, 0.43f, 1}, alpha);
+      x += tw;
     }
   }
   // The caret blinks at half a second.
   if (std::fmod(pointer_->time, 1.0f) < 0.5f) {
     SetClip(clip);
-    const float h = px * 1.15f;
+    const float h = px * 1.15f * zoom;
     FillRect(Rect{std::round(x) + 1, r.y + (r.h - h) / 2, std::max(2.0f, scale_ * 3), h},
              kFieldFocus, alpha);
   }

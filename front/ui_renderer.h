@@ -56,10 +56,11 @@ class UiRenderer {
   void DrawSprite(const SpriteTexture& s, const Rect& r, Color c, float alpha, float fill,
                   bool preserveAspect, const Clip& clip);
   void DrawText(std::string_view s, int fontSize, Color c, TextAlign align, bool wrap,
-                const Rect& r, float alpha, const Clip& clip);
+                const Rect& r, float zoom, float alpha, const Clip& clip);
   void DrawPill(const Rect& r, Color c, float alpha, const Clip& clip);
   void DrawSlider(const Slider& s, const Rect& r, Color fill, float alpha, const Clip& clip);
-  void DrawInputField(const InputField& f, const Rect& r, float alpha, const Clip& clip);
+  void DrawInputField(const InputField& f, const Rect& r, float zoom, float alpha,
+                      const Clip& clip);
   Color Tint(const Selectable& s);
 
   SDL_Renderer* r_ = nullptr;

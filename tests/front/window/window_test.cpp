@@ -431,6 +431,13 @@ TEST_F(WindowTest, SteadyFramesRenderNoText) {
   GameObject::Find("Canvas/Panel/Count")->GetComponent<Text>()->text = "Taps: 99";
   Frames(10);
   EXPECT_EQ(window_.Counters().textRenders, before.textRenders + 1);
+  // A panel scaled (as a pop-in tween does) draws its texts scaled, without rendering them anew.
+  GameObject* panel = GameObject::Find("Canvas/Panel");
+  for (float k : {0.2f, 0.5f, 0.8f, 1.0f}) {
+    panel->transform().localScale = {k, k, 1};
+    Frames(1);
+  }
+  EXPECT_EQ(window_.Counters().textRenders, before.textRenders + 1);
 }
 
 TEST_F(WindowTest, AResizedWindowLetterboxesTheCanvas) {
