@@ -208,6 +208,13 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
   return std::string(defaultValue);
 }
 
+std::string_view GetStringView(std::string_view key, std::string_view defaultValue) {
+  const PrefValue* v = Find(key);
+  if (v)
+    if (auto* t = std::get_if<std::string>(v)) return *t;
+  return defaultValue;
+}
+
 void SetInt(std::string_view key, int32_t value) {
   Store(key, value);
 }

@@ -25,6 +25,8 @@ namespace PlayerPrefs {
 int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
 float GetFloat(std::string_view key, float defaultValue = 0.0f);
 std::string GetString(std::string_view key, std::string_view defaultValue = "");
+// The same without a copy, for readers that run every frame; valid until the key is written.
+std::string_view GetStringView(std::string_view key, std::string_view defaultValue = "");
 void SetInt(std::string_view key, int32_t value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string value);

@@ -19,8 +19,9 @@ void Load_playerValueUI_pannelloSuperiore::Update() {
 }
 
 void Mostra_Nickname::Update() {
-  std::string shown = PlayerPrefs::GetString(pref::PlayerNickname);
-  if (nickname->text != shown) nickname->text = std::move(shown);
+  // Read every frame: no copy unless the nickname changed.
+  std::string_view shown = PlayerPrefs::GetStringView(pref::PlayerNickname);
+  if (nickname->text != shown) nickname->text.assign(shown);
 }
 
 }  // namespace vz
