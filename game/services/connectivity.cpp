@@ -39,6 +39,13 @@ Sequence ProbeRequest(std::shared_ptr<bool> passed) {
   *passed = ProbePassed(request->result());
 }
 
+// The probe with the log lines that the boot and the retry both write.
+Sequence LoggedProbe(std::shared_ptr<bool> passed) {
+  Debug::Log("provo a connettermi...");
+  co_await ProbeRequest(passed);
+  Debug::Log(*passed ? "connessione riuscuta" : "connessione fallita");
+}
+
 }  // namespace
 
 std::optional<float> ParseVersionNumber(std::string_view text) {
@@ -78,11 +85,9 @@ Sequence CheckInternetConnection::TestConnection() {
   probing_ = true;
   bool ok = false;
   if (Network::Reachable()) {
-    Debug::Log("provo a connettermi...");
     auto passed = std::make_shared<bool>(false);
-    co_await ProbeRequest(passed);
+    co_await LoggedProbe(passed);
     ok = *passed;
-    Debug::Log(ok ? "connessione riuscuta" : "connessione fallita");
   } else {
     Debug::Log("IENUMERATOR - accendi la connessione wireless");
   }
@@ -196,11 +201,9 @@ Sequence NoInternetPanel_Riprova::Probe() {
   probing_ = true;
   bool ok = false;
   if (Network::Reachable()) {
-    Debug::Log("provo a connettermi...");
     auto passed = std::make_shared<bool>(false);
-    co_await ProbeRequest(passed);
+    co_await LoggedProbe(passed);
     ok = *passed;
-    Debug::Log(ok ? "connessione riuscuta" : "connessione fallita");
   }
   probing_ = false;  // first: hiding the panel may stop this sequence where it stands
   if (ok) panel->SetActive(false);
