@@ -221,6 +221,40 @@ TEST_F(WindowTest, ButtonUnderThePointerHighlightsPressesAndCountsATap) {
   EXPECT_LT(Diff(Screenshot("released").At(probe), normal), 4) << "back to normal";
 }
 
+TEST_F(WindowTest, TouchScreenFingersAreTouches) {
+  const Rect r = ScreenRectOf("Canvas/Panel/Button");
+  const auto finger = [](Uint32 type, SDL_FingerID id, Vector2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / 540.0f;  // normalised to the window
+    e.tfinger.y = p.y / 960.0f;
+    SDL_PushEvent(&e);
+  };
+  const Vector2 on{r.x + r.w / 2, r.y + r.h / 2};
+  recorder_->frames.clear();
+  finger(SDL_FINGERDOWN, 77, on);
+  finger(SDL_FINGERDOWN, 78, {100, 200});
+  Frames(1);
+  finger(SDL_FINGERMOTION, 78, {140, 260});
+  Frames(1);
+  finger(SDL_FINGERUP, 77, on);
+  finger(SDL_FINGERUP, 78, {140, 260});
+  Frames(2);
+  EXPECT_EQ(TextOf("Canvas/Panel/Count"), "Taps: 1") << "a finger's tap on the button";
+  const auto& f = recorder_->frames;
+  ASSERT_GE(f.size(), 3u);
+  ASSERT_EQ(f[0].size(), 2u) << "two fingers down at once";
+  EXPECT_NEAR(f[0][0].position.x, on.x, 1);
+  EXPECT_NEAR(f[0][0].position.y, on.y, 1);
+  ASSERT_EQ(f[1].size(), 2u);
+  EXPECT_EQ(f[1][1].phase, TouchPhase::Moved);
+  EXPECT_NEAR(f[1][1].deltaPosition.x, 40, 1);
+  EXPECT_NEAR(f[1][1].deltaPosition.y, 60, 1);
+  EXPECT_EQ(f[2][0].phase, TouchPhase::Ended);
+}
+
 TEST_F(WindowTest, ADragThatMovesIsNotATap) {
   const Rect r = ScreenRectOf("Canvas/Panel/Button");
   const Vector2 a{r.x + r.w * 0.3f, r.y + r.h * 0.5f};
