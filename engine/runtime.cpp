@@ -967,6 +967,16 @@ std::vector<GameObject*> PersistentObjects() {
   auto* w = detail::WorldOrNull();
   return w ? w->persistentRoots : std::vector<GameObject*>{};
 }
+
+std::span<GameObject* const> RootObjectsView() {
+  auto* w = detail::WorldOrNull();
+  return w ? std::span<GameObject* const>(w->sceneRoots) : std::span<GameObject* const>{};
+}
+
+std::span<GameObject* const> PersistentObjectsView() {
+  auto* w = detail::WorldOrNull();
+  return w ? std::span<GameObject* const>(w->persistentRoots) : std::span<GameObject* const>{};
+}
 }  // namespace SceneManager
 
 }  // namespace vz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ AsyncOperation& LoadSceneAsync(std::string_view name);
 const std::string& GetActiveSceneName();
 std::vector<GameObject*> RootObjects();  // of the current scene
 std::vector<GameObject*> PersistentObjects();
+// The same without a copy, for readers that run every frame (drawing). Valid until the tree
+// changes: the reader must not create, destroy or re-parent objects while it holds one.
+std::span<GameObject* const> RootObjectsView();
+std::span<GameObject* const> PersistentObjectsView();
 }  // namespace SceneManager
 
 }  // namespace vz

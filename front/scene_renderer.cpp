@@ -43,8 +43,8 @@ void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
 
 void CollectRenderers(std::vector<MeshRenderer*>& out) {
   out.clear();
-  for (GameObject* go : SceneManager::PersistentObjects()) CollectFrom(*go, out);
-  for (GameObject* go : SceneManager::RootObjects()) CollectFrom(*go, out);
+  for (GameObject* go : SceneManager::PersistentObjectsView()) CollectFrom(*go, out);
+  for (GameObject* go : SceneManager::RootObjectsView()) CollectFrom(*go, out);
 }
 
 Projection Projection::Of(const Camera& camera, Vector2 screenSize) {
@@ -89,8 +89,11 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   for (const MeshRenderer* r : renderers_) AddRenderer(*r, p, forward);
   // Planes are the ground layer, drawn before everything else. Then far first (see
   // Emit); ties keep hierarchy order, so a coplanar decal drawn later stays on top.
-  std::stable_sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
-    return a.ground != b.ground ? a.ground : a.depth > b.depth;
+  // std::sort with the emit index as last key: stable_sort would allocate every frame.
+  std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
+    if (a.ground != b.ground) return a.ground;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.first < b.first;
   });
   sorted_.resize(tris_.size() * 3);
   SDL_Vertex* out = sorted_.data();
@@ -168,7 +171,9 @@ void SceneRenderer::Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c) {
   // faces would come after the things standing at the back of it, and a mattress after
   // the blanket on it; the farthest corner puts both first, and still lets a neck's front
   // go under the torso it enters.
-  tris_.push_back({std::max({a.z, b.z, c.z}), static_cast<uint32_t>(raw_.size()), ground_});
+  const float depth = std::max({a.z, b.z, c.z});
+  if (!std::isfinite(depth)) return;  // a broken transform: skip it, keep the sort's order sound
+  tris_.push_back({depth, static_cast<uint32_t>(raw_.size()), ground_});
   for (int k = 0; k < 3; ++k) raw_.push_back(SDL_Vertex{{sx[k], sy[k]}, color_, {0, 0}});
 }
 

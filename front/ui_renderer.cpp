@@ -79,7 +79,7 @@ UiRenderer::Clip UiRenderer::Clip::Intersect(const Rect& r) const {
 void UiRenderer::FindCanvases(GameObject& go) {
   if (!go.activeInHierarchy()) return;
   if (auto* c = go.GetComponent<Canvas>(); c && c->enabled()) {
-    canvases_.push_back({&go, c->sortingOrder});
+    canvases_.push_back({&go, c->sortingOrder, canvases_.size()});
     return;  // nested canvases draw in place inside their parent
   }
   Transform& t = go.transform();
@@ -106,10 +106,12 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   current_ = {-1, -1, -2, -2};  // forces the first SetClip through
   hovered_ = pointer.hovering ? UI::SelectableAt(pointer.position) : nullptr;
   canvases_.clear();
-  for (GameObject* go : SceneManager::PersistentObjects()) FindCanvases(*go);
-  for (GameObject* go : SceneManager::RootObjects()) FindCanvases(*go);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const CanvasRef& a, const CanvasRef& b) { return a.order < b.order; });
+  for (GameObject* go : SceneManager::PersistentObjectsView()) FindCanvases(*go);
+  for (GameObject* go : SceneManager::RootObjectsView()) FindCanvases(*go);
+  // Ties keep tree order; std::sort with that index as last key, as stable_sort allocates.
+  std::sort(canvases_.begin(), canvases_.end(), [](const CanvasRef& a, const CanvasRef& b) {
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
+  });
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, kCanvasHeight});
   const Clip all{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};

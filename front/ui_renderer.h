@@ -42,6 +42,7 @@ class UiRenderer {
   struct CanvasRef {
     GameObject* go;
     int order;
+    size_t index;  // tree order
   };
   struct Clip {
     float x0, y0, x1, y1;
