@@ -75,6 +75,24 @@ bool AllGroups(const GameObject& g, F pred) {
   return true;
 }
 
+// Whether a scroll view above `g` clips it away at canvas point `cp`: what a scroll view
+// hides outside its viewport must not take taps either.
+bool ClippedAway(const GameObject& g, Vector2 cp) {
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+    const auto* sr = t->gameObject().GetComponent<ScrollRect>();
+    if (!sr || !sr->enabled()) continue;
+    const GameObject* clip = sr->viewport ? sr->viewport.Get() : &t->gameObject();
+    if (clip == &g) continue;
+    bool under = false;
+    for (const Transform* u = g.transform().parent(); u && !under; u = u->parent())
+      under = &u->gameObject() == clip;
+    if (!under) continue;
+    const auto* rt = clip->GetComponent<RectTransform>();
+    if (rt && !rt->CanvasRect().Contains(cp)) return true;
+  }
+  return false;
+}
+
 // The topmost tap target under a screen point: a raycast-target graphic, a control or a
 // scroll view.
 const GameObject* TopTargetAt(Vector2 screen) {
@@ -96,6 +114,7 @@ const GameObject* TopTargetAt(Vector2 screen) {
     if (!target) return true;
     const RectTransform* rt = g.GetComponent<RectTransform>();
     if (!rt || !rt->CanvasRect().Contains(cp)) return true;
+    if (ClippedAway(g, cp)) return true;
     if (!AllGroups(g, [](const CanvasGroup& cg) { return cg.blocksRaycasts; })) return true;
     int order = UI::SortingOrderOf(g);
     if (!best || order >= bestOrder) {  // later in hierarchy order draws on top

@@ -269,6 +269,25 @@ TEST_F(UiTest, ScrollRectPlacesContentFromNormalisedPosition) {
   EXPECT_NEAR(sr.verticalNormalizedPosition, 0.5f, 1e-3);
 }
 
+TEST_F(UiTest, RowsScrolledOutOfTheViewportTakeNoTaps) {
+  auto& view = Make("View", *canvas, {0, 0}, {400, 400});  // canvas y 760..1160
+  auto& viewport = Make("Viewport", view, {0, 0}, {400, 400});
+  auto& sr = view.AddComponent<ScrollRect>();
+  sr.viewport = viewport;
+  auto& content = Make("Content", viewport, {0, 0}, {400, 1000});
+  sr.content = content;
+  sr.verticalNormalizedPosition = 1;  // top of the list shown: content y 760..1760
+  int inside = 0, outside = 0;
+  MakeButton("Visible", content, {0, 400}, {400, 100}, &inside);   // y 810..910
+  MakeButton("Hidden", content, {0, -300}, {400, 100}, &outside);  // y 1510..1610
+  rt.Frame(0.02f);
+  Tap({540, 860}, {540, 860});
+  Tap({540, 1560}, {540, 1560});  // where the hidden row would be, outside the view
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(UI::ButtonAt({540, 1560}), nullptr);
+}
+
 TEST_F(UiTest, GroupAlphaMultipliesDown) {
   auto& panel = Make("Panel", *canvas, {0, 0}, {100, 100});
   auto& inner = Make("Inner", panel, {0, 0}, {10, 10});
