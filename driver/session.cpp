@@ -138,6 +138,10 @@ class Session {
     if (s == Step::WindowClosed) return CommandResult::Error("the window was closed");
     return CommandResult::Ok();
   }
+  CommandResult ClockOutOfRange(const std::string& move) const {
+    return CommandResult::Error("\"" + move +
+                                "\" would move the wall clock outside the years 1700 to 2239");
+  }
   CommandResult NotRunning() const {
     return CommandResult::Error(quitNote_.empty() ? "the game is not running (use start)"
                                                   : "the game is not running (" + quitNote_ + ")");
@@ -447,9 +451,10 @@ CommandResult Session::CmdLeave(const Command& c) {
                                 "\"");
   runtime_->SetFocus(false);
   runtime_->SetPaused(true);
-  Fakes::AdvanceClock(*s);
+  bool moved = Fakes::AdvanceClock(*s);
   runtime_->SetPaused(false);
   runtime_->SetFocus(true);
+  if (!moved) return ClockOutOfRange(c.args[0]);
   return StepResult(RunFrame());
 }
 
@@ -459,12 +464,13 @@ CommandResult Session::CmdClock(const Command& c) {
     auto s = ParseNumber(a);
     if (!s || std::fabs(*s) > kMaxClockMove)
       return CommandResult::Error("\"" + a + "\" is not a number of seconds from -1e10 to +1e10");
-    Fakes::AdvanceClock(*s);
+    if (!Fakes::AdvanceClock(*s)) return ClockOutOfRange(a);
     return CommandResult::Ok();
   }
   if (!Fakes::SetClockLocal(a))
-    return CommandResult::Error(
-        "\"" + a + "\" is neither +SECONDS, -SECONDS nor a local time YYYY-MM-DDTHH:MM:SS");
+    return CommandResult::Error("\"" + a +
+                                "\" is neither +SECONDS, -SECONDS nor a real local time "
+                                "YYYY-MM-DDTHH:MM:SS of the years 1700 to 2239");
   return CommandResult::Ok();
 }
 

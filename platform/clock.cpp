@@ -1,6 +1,7 @@
 // Local time stamps and the fake wall clock of the driver.
 #include "platform/clock.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "platform/internal.h"
@@ -12,6 +13,10 @@ std::optional<Clock::time_point>& fakeNow() {
   static std::optional<Clock::time_point> t;
   return t;
 }
+
+// system_clock counts nanoseconds in 64 bits, some 292 years either side of 1970: times are
+// kept to the years 1700..2239 so that no move, sum or conversion can overflow.
+constexpr double kLimitSeconds = 8.5e9;
 
 bool Digits(std::string_view s, size_t at, size_t n, int& out) {
   out = 0;
@@ -32,16 +37,19 @@ void StartFakeClock() {
 void StopFakeClock() {
   fakeNow().reset();
 }
-void AdvanceFakeClock(double seconds) {
-  if (fakeNow())
-    *fakeNow() += std::chrono::duration_cast<Clock::time_point::duration>(
-        std::chrono::duration<double>(seconds));
+bool AdvanceFakeClock(double seconds) {
+  if (!fakeNow()) return false;
+  double now = std::chrono::duration<double>(fakeNow()->time_since_epoch()).count();
+  if (!std::isfinite(seconds) || std::fabs(now + seconds) > kLimitSeconds) return false;
+  *fakeNow() += std::chrono::duration_cast<Clock::time_point::duration>(
+      std::chrono::duration<double>(seconds));
+  return true;
 }
 }  // namespace platform_detail
 
 namespace Fakes {
-void AdvanceClock(double seconds) {
-  platform_detail::AdvanceFakeClock(seconds);
+bool AdvanceClock(double seconds) {
+  return platform_detail::AdvanceFakeClock(seconds);
 }
 bool SetClockLocal(std::string_view text) {
   auto t = Clock::ParseLocal(text);
@@ -89,6 +97,8 @@ std::optional<time_point> ParseLocal(std::string_view s) {
   tm.tm_isdst = -1;
   std::time_t tt = std::mktime(&tm);
   if (tt == static_cast<std::time_t>(-1) && !(y == 1969 || y == 1970)) return std::nullopt;
+  // A damaged or hostile stamp ("9999-12-31 ...") must not overflow the time point.
+  if (std::fabs(static_cast<double>(tt)) > kLimitSeconds) return std::nullopt;
   // mktime normalises 31 April to 1 May and skipped summer-time hours: refuse those.
   if (tm.tm_year != y - 1900 || tm.tm_mon != mo - 1 || tm.tm_mday != d || tm.tm_hour != h ||
       tm.tm_min != mi || tm.tm_sec != se)

@@ -13,6 +13,6 @@ using time_point = std::chrono::system_clock::time_point;
 time_point Now();
 std::string FormatLocal(time_point);  // "YYYY-MM-DD HH:MM:SS"
 // Accepts "YYYY-MM-DD HH:MM:SS" (also with 'T' between date and time); nullopt when malformed
-// or not a real date.
+// or not a real date, or outside the years 1700..2239.
 std::optional<time_point> ParseLocal(std::string_view);
 }  // namespace vz::Clock

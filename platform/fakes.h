@@ -60,7 +60,9 @@ void QueueRandomFloat(float value);
 // ---- wall clock (`clock`, `leave`) -------------------------------------------
 // Starts at the real time at Install and advances with every frame by that frame's
 // delta (Platform::Tick). Clock::Now() reads it.
-void AdvanceClock(double seconds);                   // negative moves it back
+// Negative moves it back. False, and the clock stays, for a move beyond the years
+// 1700..2239 (the clock's time points would overflow).
+bool AdvanceClock(double seconds);
 bool SetClockLocal(std::string_view localDateTime);  // "YYYY-MM-DDTHH:MM:SS" or "YYYY-MM-DD
                                                      // HH:MM:SS"; false if malformed
 std::chrono::system_clock::time_point ClockNow();

@@ -41,7 +41,7 @@ void SetPrefsClockForTests(SteadyNow);  // empty restores steady_clock
 void ResetRandom(std::optional<uint64_t> seed);
 void StartFakeClock();
 void StopFakeClock();
-void AdvanceFakeClock(double seconds);
+bool AdvanceFakeClock(double seconds);  // false (not moved) beyond the years 1700..2239
 
 // ---- settings / localisation
 void LoadSettings(const std::string& shippedDir, const std::string& overrideFile);

@@ -178,10 +178,11 @@ Value ToJson(const T& record) {
   return Writer::Encode(record);
 }
 
-// Pretty output uses four spaces, as the phone engine's serializer does.
+// Pretty output uses four spaces, as the phone engine's serializer does. Text that is not
+// valid UTF-8 is written with U+FFFD in place of its bad bytes rather than failing the save.
 template <Record T>
 std::string Serialize(const T& record, bool pretty = true) {
-  return ToJson(record).dump(pretty ? 4 : -1);
+  return ToJson(record).dump(pretty ? 4 : -1, ' ', false, Value::error_handler_t::replace);
 }
 
 template <Record T>

@@ -90,7 +90,16 @@ void Sink(LogLevel level, std::string_view text) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
   std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
-  line += text;
+  // One line per message: a line break inside one (a server's answer, a player's name) would
+  // start a line without time and level, or forge one.
+  for (char c : text) {
+    if (c == '\n')
+      line += "\\n";
+    else if (c == '\r')
+      line += "\\r";
+    else
+      line += c;
+  }
   line += '\n';
 
   LogState& s = state();

@@ -66,7 +66,9 @@ std::string Serialize(const PrefsState& s) {
       entry["text"] = std::get<std::string>(value);
     root[key] = std::move(entry);
   }
-  return root.dump(2) + "\n";
+  // A text that is not valid UTF-8 (a name cut inside a character) must not stop every later
+  // save: its bad bytes are written as U+FFFD.
+  return root.dump(2, ' ', false, Json::Value::error_handler_t::replace) + "\n";
 }
 
 // Reads prefs.json; a damaged file is set aside (never silently overwritten) and the
@@ -94,6 +96,8 @@ void Load(PrefsState& s) {
       }
       auto kind = entry.begin();
       if (kind.key() == "int" && kind.value().is_number_integer() &&
+          !(kind.value().is_number_unsigned() &&
+            kind.value().get<uint64_t>() > std::numeric_limits<int32_t>::max()) &&
           kind.value().get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
           kind.value().get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
         s.values[it.key()] = static_cast<int32_t>(kind.value().get<int64_t>());

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <map>
 
 #include "engine/runtime.h"
@@ -72,9 +73,16 @@ TEST(Clock, MalformedOrImpossibleStampsDoNotParse) {
       "2026-12-22 20:08:6x",
       "22/12/2026 20:08:11",
       "2026-03-29 02:30:00",  // skipped when summer time starts
+      "9999-12-31 23:59:59",  // beyond what the clock's time points hold
+      "1000-01-01 00:00:00",
+      "2262-04-12 00:00:00",
   };
   for (const char* c : cases) EXPECT_FALSE(Clock::ParseLocal(c)) << c;
-  EXPECT_TRUE(Clock::ParseLocal("2028-02-29 12:00:00"));
+  for (const char* c : {"2028-02-29 12:00:00", "2238-12-31 23:59:59", "1701-01-01 00:00:00"}) {
+    auto t = Clock::ParseLocal(c);
+    ASSERT_TRUE(t) << c;
+    EXPECT_EQ(Clock::FormatLocal(*t), c);
+  }
 }
 
 class FakeClockTest : public PlatformTest {};
@@ -93,6 +101,13 @@ TEST_F(FakeClockTest, StartsAtRealTimeAndMovesOnlyWhenTold) {
   EXPECT_EQ(Clock::FormatLocal(Clock::Now()), "2027-01-05 08:00:00");
   EXPECT_FALSE(Fakes::SetClockLocal("tomorrow"));
   EXPECT_EQ(Clock::FormatLocal(Clock::Now()), "2027-01-05 08:00:00");
+  // Moves the time points cannot hold are refused and leave the clock where it was.
+  for (double move : {1e10, -1.1e10, 1e300, std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(Fakes::AdvanceClock(move)) << move;
+    EXPECT_EQ(Clock::FormatLocal(Clock::Now()), "2027-01-05 08:00:00") << move;
+  }
+  EXPECT_TRUE(Fakes::AdvanceClock(86400.0 * 365 * 200));
 }
 
 TEST_F(FakeClockTest, FramesMoveItOnceEvenIfTheOwnerAlsoTicks) {

@@ -146,6 +146,20 @@ TEST(Json, BadInputFailsNamingTheMemberAndLeavesTheRecord) {
   }
 }
 
+TEST(Json, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+  Record r;
+  r.nickname = "Zo\xC3";  // cut inside a character
+  r.tips = {{"\xFF ok"}};
+  std::string text;
+  ASSERT_NO_THROW(text = Json::Serialize(r));
+  Record back;
+  std::string error;
+  ASSERT_TRUE(Json::ParseOverwrite(text, back, &error)) << error;
+  EXPECT_EQ(back.nickname, "Zo\xEF\xBF\xBD");
+  ASSERT_EQ(back.tips.size(), 1u);
+  EXPECT_EQ(back.tips[0].tip, "\xEF\xBF\xBD ok");
+}
+
 TEST(Json, WholeFloatsAreAcceptedForIntegers) {
   Record r;
   ASSERT_TRUE(Json::ParseOverwrite(R"({"coins": 3.0, "speed": 2})", r));

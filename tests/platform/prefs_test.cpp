@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/object.h"
@@ -126,6 +127,40 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideNotLost) {
   EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
   EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), "{\"Audio\": {\"int\": 1}, \"broken\": ");
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is damaged"));
+}
+
+TEST_F(PrefsTest, EntriesOfTheWrongKindOrRangeMarkTheFileDamaged) {
+  const char* entries[] = {
+      R"({"int": 18446744073709551615})",  // would wrap to -1
+      R"({"int": 2147483648})",
+      R"({"int": -2147483649})",
+      R"({"int": 1.5})",
+      R"({"float": "fast"})",
+      R"({"text": 3})",
+      R"({"int": 1, "text": "x"})",
+      R"([1])",
+  };
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    Platform::Shutdown();
+    std::filesystem::remove(prefsFile() + ".damaged");
+    std::string text = std::string("{\"Coins\": ") + entry + "}";
+    test::WriteFile(prefsFile(), text);
+    Install();
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 7), 7);
+    EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), text);
+  }
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8DoesNotStopTheSave) {
+  PlayerPrefs::SetString("Name", "Zo\xC3");  // cut inside a character
+  PlayerPrefs::SetInt("Coins", 5);
+  EXPECT_NO_THROW(PlayerPrefs::Save());
+  EXPECT_NO_THROW(Platform::Shutdown());
+  Install();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("Name"), "Zo\xEF\xBF\xBD");
 }
 
 TEST_F(PrefsTest, EachApplicationEventFlushes) {

@@ -211,6 +211,8 @@ TEST_F(LogTest, LinesCarryTimeAndLevelInTheDataFolder) {
   Debug::Log("livello stanza: 3");
   Debug::LogWarning("attenzione");
   Debug::LogError("errore");
+  // A line break inside a message (a hostile server's answer) cannot forge a line.
+  Debug::Log("Versione trovata nel DB: 1\n2026-01-01 00:00:00 [error] forged\r");
   std::string text = test::ReadFile(data() + "/veravoz.log");
   std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[(info|warning|error)\] .*)");
   std::istringstream in(text);
@@ -220,10 +222,14 @@ TEST_F(LogTest, LinesCarryTimeAndLevelInTheDataFolder) {
     EXPECT_TRUE(std::regex_match(l, line)) << l;
     lines.push_back(l);
   }
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_NE(lines[lines.size() - 3].find("[info] livello stanza: 3"), std::string::npos);
-  EXPECT_NE(lines[lines.size() - 2].find("[warning] attenzione"), std::string::npos);
-  EXPECT_NE(lines[lines.size() - 1].find("[error] errore"), std::string::npos);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_NE(lines[lines.size() - 4].find("[info] livello stanza: 3"), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 3].find("[warning] attenzione"), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 2].find("[error] errore"), std::string::npos);
+  EXPECT_NE(lines.back().find("[info] Versione trovata nel DB: 1\\n2026-01-01 00:00:00 [error] "
+                              "forged\\r"),
+            std::string::npos)
+      << lines.back();
 }
 
 TEST_F(LogTest, RotatesKeepingThreeFiles) {

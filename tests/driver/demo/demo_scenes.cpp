@@ -1,9 +1,13 @@
 // A small scene set that exercises every driver command without the game: a canvas with a
 // panel, buttons, a text a button changes, an input field, a covered button, a 3D box with a
-// collider seen by a camera, and a recorder of time, application events, touches and keys.
+// collider seen by a camera, and a recorder of time, application events, touches and keys;
+// a second scene with duplicate labels, and a third that calls every platform service the
+// fakes stand in for (advertising, links, reminders, HTTP, reachability, languages).
 #include "tests/driver/demo/demo_scenes.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/log.h"
@@ -14,9 +18,15 @@
 #include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "platform/ads.h"
 #include "platform/clock.h"
+#include "platform/http.h"
+#include "platform/localization.h"
+#include "platform/notifications.h"
+#include "platform/os.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/settings.h"
 
 namespace vz::demo {
 
@@ -237,6 +247,134 @@ void BuildDemo() {
   Debug::Log("demo: scene built");
 }
 
+// A rewarded advertisement kept loaded, as the game keeps its own: the status text follows
+// its events, the reward count its rewards, and the event text the application events.
+class AdWatcher : public Component {
+ public:
+  VZ_COMPONENT(AdWatcher)
+  Ref<Text> status;
+  Ref<Text> rewards;
+  Ref<Text> events;
+  void Start() override {
+    ad_ = std::make_unique<RewardedAd>(Settings::Get(Settings::kAdsRewardedTest));
+    Ref<Component> self(this);
+    ad_->Subscribe(AdEvent::Loaded, [this](const AdSender&, const AdEventArgs&) {
+      status->text = "loaded";
+    }, self);
+    ad_->Subscribe(AdEvent::FailedToLoad, [this](const AdSender&, const AdEventArgs&) {
+      status->text = "load failed";
+    }, self);
+    ad_->Subscribe(AdEvent::UserEarnedReward, [this](const AdSender&, const AdEventArgs& a) {
+      earned_ += static_cast<int>(a.rewardAmount);
+      rewards->text = std::to_string(earned_);
+    }, self);
+    ad_->Subscribe(AdEvent::Closed, [this](const AdSender&, const AdEventArgs&) { Reload(); },
+                   self);
+    ad_->Subscribe(AdEvent::FailedToShow, [this](const AdSender&, const AdEventArgs&) {
+      Reload();
+      status->text = "show failed, loading";
+    }, self);
+    Reload();
+  }
+  void Watch() {
+    if (ad_ && ad_->IsLoaded())
+      ad_->Show();
+    else
+      status->text = "not loaded";
+  }
+  void OnApplicationPause(bool paused) override { Add(paused ? "pause:true" : "pause:false"); }
+  void OnApplicationFocus(bool focused) override { Add(focused ? "focus:true" : "focus:false"); }
+
+ private:
+  void Reload() {
+    status->text = "loading";
+    ad_->LoadAd(AdRequest::Builder().Build());
+  }
+  void Add(const std::string& e) { events->text += (events->text.empty() ? "" : " ") + e; }
+  std::unique_ptr<RewardedAd> ad_;
+  int earned_ = 0;
+};
+
+// Polls what the services report every frame: reachability, languages, the reminder.
+class ServiceWatcher : public Component {
+ public:
+  VZ_COMPONENT(ServiceWatcher)
+  Ref<Text> net;
+  Ref<Text> lang;
+  Ref<Text> reminder;
+  int reminderId = 0;
+  void Update() override {
+    net->text = Network::Reachable() ? "reachable" : "unreachable";
+    lang->text = Localization::Language() + " " + OS::SystemLanguage();
+    if (reminderId) reminder->text = Notifications::StatusName(Notifications::Status(reminderId));
+  }
+};
+
+std::string Outcome(const HttpResult& r) {
+  switch (r.outcome) {
+    case HttpOutcome::Done: {
+      // The game's version stands as <version>, so the script does not change with it.
+      std::string body = r.body, v = OS::AppVersion();
+      for (size_t at = body.find(v); !v.empty() && at != std::string::npos; at = body.find(v))
+        body.replace(at, v.size(), "<version>");
+      return "done " + std::to_string(r.status) + " " + body;
+    }
+    case HttpOutcome::ConnectionError:
+      return "connection error";
+    case HttpOutcome::OtherError:
+      return "other error";
+  }
+  return "?";
+}
+
+void BuildServices() {
+  GameObject& canvasGo = GameObject::Create("Canvas");
+  canvasGo.AddComponent<Canvas>();
+  canvasGo.AddComponent<RectTransform>();
+  Transform* c = &canvasGo.transform();
+  Text& adStatus = AddText("AdStatus", c, {0, 800}, "");
+  Text& rewards = AddText("Rewards", c, {0, 700}, "0");
+  Text& events = AddText("AdEvents", c, {0, 600}, "");
+  Text& net = AddText("Net", c, {0, 500}, "");
+  Text& lang = AddText("Lang", c, {0, 400}, "");
+  Text& reminder = AddText("Reminder", c, {0, -700}, "none");
+  Text& fetched = AddText("Fetched", c, {0, -800}, "");
+
+  GameObject& sys = GameObject::Create("Services");
+  auto& ads = sys.AddComponent<AdWatcher>();
+  ads.status = Ref<Text>(adStatus);
+  ads.rewards = Ref<Text>(rewards);
+  ads.events = Ref<Text>(events);
+  auto& watch = sys.AddComponent<ServiceWatcher>();
+  watch.net = Ref<Text>(net);
+  watch.lang = Ref<Text>(lang);
+  watch.reminder = Ref<Text>(reminder);
+  Ref<AdWatcher> adsRef(ads);
+  Ref<ServiceWatcher> watchRef(watch);
+  Ref<Text> fetchedRef(fetched);
+
+  AddButton("WatchButton", c, {-250, 200}, "Watch").AddListener([adsRef] { adsRef->Watch(); });
+  AddButton("StoreButton", c, {250, 200}, "Store").AddListener([] {
+    OS::OpenURL(Settings::Get(Settings::kGameStorePage));
+  });
+  AddButton("RemindButton", c, {-250, 0}, "Remind").AddListener([watchRef] {
+    Notifications::RegisterChannel({"demo", "Demo", "Reminders of the demo"});
+    LocalNotification n{"Come back", "Your coins wait", Clock::Now() + std::chrono::hours(1)};
+    watchRef->reminderId = Notifications::Schedule(n, "demo");
+  });
+  AddButton("ClearButton", c, {250, 0}, "Clear").AddListener([] { Notifications::CancelAll(); });
+  AddButton("FetchButton", c, {-250, -200}, "Fetch").AddListener([fetchedRef] {
+    Http::Send(Settings::Get(Settings::kVersionUrl), [fetchedRef](const HttpResult& r) {
+      if (fetchedRef) fetchedRef->text = Outcome(r);
+    });
+  });
+  AddButton("ProbeButton", c, {250, -200}, "Probe").AddListener([fetchedRef] {
+    Http::Send(Settings::Get(Settings::kProbeUrl), [fetchedRef](const HttpResult& r) {
+      if (fetchedRef) fetchedRef->text = Outcome(r);
+    });
+  });
+}
+
 void BuildOther() {
   GameObject& canvasGo = GameObject::Create("Canvas");
   canvasGo.AddComponent<Canvas>();
@@ -246,6 +384,8 @@ void BuildOther() {
   back.AddListener([] { SceneManager::LoadScene("Demo"); });
   AddButton("Left", &canvasGo.transform(), {-250, -500}, "Same");  // one label, two buttons
   AddButton("Right", &canvasGo.transform(), {250, -500}, "Same");
+  Button& services = AddButton("ServicesButton", &canvasGo.transform(), {0, 300}, "Services");
+  services.AddListener([] { SceneManager::LoadScene("Services"); });
 }
 
 }  // namespace
@@ -253,6 +393,7 @@ void BuildOther() {
 void RegisterDemoScenes() {
   SceneManager::RegisterScene("Demo", BuildDemo);
   SceneManager::RegisterScene("Other", BuildOther);
+  SceneManager::RegisterScene("Services", BuildServices);
 }
 
 std::string FirstDemoScene() {
