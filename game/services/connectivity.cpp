@@ -124,12 +124,13 @@ CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText,
   if (parsed) Debug::Log("Versione trovata nel DB: " + remote.versionCode);
   const std::optional<float> remoteNumber =
       parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;
+  // The remote number is kept as soon as it reads, before the game's own is parsed.
+  if (remoteNumber) gameVersionFloat = *remoteNumber;
   const std::optional<float> installed = ParseVersionNumber(installedText);
   if (!remoteNumber || !installed) {
     Debug::Log("c'è un problema con il file json");
     return Outcome::BadFile;
   }
-  gameVersionFloat = *remoteNumber;
   if (IsUpdateNeeded(*installed, gameVersionFloat)) {
     Debug::Log("Devi aggiornare l'applicazione");
     Debug::Log("versione installata: " + installedText);

@@ -74,17 +74,43 @@ TEST_F(ConnectivityTest, EvaluateEachAnswer) {
   }
 }
 
+// Exactly the lines each answer writes, in order, and the remote number kept.
 TEST_F(ConnectivityTest, EvaluateLogs) {
-  CheckUpdate check;
-  check.Evaluate(R"({"versionCode": "1.6"})", "1.5");
-  EXPECT_TRUE(Logged("[info] Versione trovata nel DB: 1.6"));
-  EXPECT_TRUE(Logged("[info] Devi aggiornare l'applicazione"));
-  EXPECT_TRUE(Logged("[info] versione installata: 1.5"));
-  EXPECT_FLOAT_EQ(check.gameVersionFloat, 1.6f);
-  check.Evaluate("{}", "1.5");
-  EXPECT_TRUE(Logged("[info] c'è un problema con il file json"));
-  check.Evaluate(R"({"versionCode": "1.5"})", "1.5");
-  EXPECT_TRUE(Logged("[info] Stai utilizzando l'ultima versione disponibile"));
+  struct Row {
+    const char* answer;
+    const char* installed;
+    std::vector<std::string> lines;
+    float remote;  // gameVersionFloat afterwards (it starts at 0)
+  } rows[] = {
+      {R"({"versionCode": "1.6"})",
+       "1.5",
+       {"[info] Versione trovata nel DB: 1.6", "[info] Devi aggiornare l'applicazione",
+        "[info] versione installata: 1.5"},
+       1.6f},
+      {R"({"versionCode": "1.5"})",
+       "1.5",
+       {"[info] Versione trovata nel DB: 1.5",
+        "[info] Stai utilizzando l'ultima versione disponibile"},
+       1.5f},
+      {"{}",
+       "1.5",
+       {"[info] Versione trovata nel DB: ", "[info] c'è un problema con il file json"},
+       0.0f},
+      {"<html>Not Found</html>", "1.5", {"[info] c'è un problema con il file json"}, 0.0f},
+      // The remote number is kept even when the game's own version does not read.
+      {R"({"versionCode": "1.6"})",
+       "0.1.0",
+       {"[info] Versione trovata nel DB: 1.6", "[info] c'è un problema con il file json"},
+       1.6f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.answer) + " vs " + r.installed);
+    CheckUpdate check;
+    const size_t mark = Fakes::LogMark();
+    check.Evaluate(r.answer, r.installed);
+    EXPECT_EQ(Fakes::LogLinesSince(mark), r.lines);
+    EXPECT_FLOAT_EQ(check.gameVersionFloat, r.remote);
+  }
 }
 
 TEST_F(ConnectivityTest, BootChecksShowThePanelOfEachFailure) {
