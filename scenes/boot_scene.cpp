@@ -62,7 +62,9 @@ Text& Label(std::string name, Transform& parent, std::string text, int fontSize,
 Button& MakeButton(std::string name, Transform& parent, std::string_view phraseKey,
                    Vector2 position, Color color, std::function<void()> onClick) {
   GameObject& go = UiObject(std::move(name), parent, {400, 140}, position);
-  go.AddComponent<Image>().color = color;
+  auto& image = go.AddComponent<Image>();
+  image.color = color;
+  image.sprite = "rounded";  // the window's shape, as on every other screen
   auto& button = go.AddComponent<Button>();
   if (onClick) button.AddListener(std::move(onClick));
   Label("Text", go.transform(), Localization::Get(phraseKey), 52, {380, 120}, {}, kWhite);
@@ -81,10 +83,13 @@ Panel MakePanel(std::string name, Transform& canvas, std::string_view titleKey,
   GameObject& root = FullScreen(std::move(name), canvas);
   GameObject& background = FullScreen("Background", root.transform());
   background.AddComponent<Image>().color = kBackdrop;
-  GameObject& box = UiObject("MainPanel", root.transform(), {920, 1000});
-  box.AddComponent<Image>().color = kBox;
-  Label("Title", box.transform(), Localization::Get(titleKey), 64, {840, 160}, {0, 360});
-  Label("Body", box.transform(), Localization::Get(bodyKey), 48, {820, 420}, {0, 60});
+  GameObject& box = UiObject("MainPanel", root.transform(), {920, 860});
+  auto& boxImage = box.AddComponent<Image>();
+  boxImage.color = kBox;
+  boxImage.sprite = "panel";
+  // Room for a two-line title and a four-line body at these sizes.
+  Label("Title", box.transform(), Localization::Get(titleKey), 64, {840, 170}, {0, 300});
+  Label("Body", box.transform(), Localization::Get(bodyKey), 48, {820, 300}, {0, 40});
   root.SetActive(false);
   return {&root, &background, &box};
 }
@@ -99,7 +104,7 @@ GameObject& BuildNoInternetWatch(Transform& canvas, bool startActive) {
   auto& retry = panel.root->AddComponent<NoInternetPanel_Riprova>();
   retry.panel = panel.root;
   Ref<NoInternetPanel_Riprova> retryRef(retry);
-  MakeButton("RetryButton", panel.box->transform(), "Riprova", {0, -340}, kPrimary,
+  MakeButton("RetryButton", panel.box->transform(), "Riprova", {0, -290}, kPrimary,
              [retryRef] { retryRef->Riprova(); });
   watchObject.SetActive(startActive);
   return watchObject;
@@ -167,19 +172,19 @@ void BuildBootScene() {
   Panel noConnection =
       MakePanel("NoConnectionPanel", canvas, "NessunaConnessione_Title", "NessunaConnessione_Body");
   Ref<CheckInternetConnection> probeRef(probe);
-  MakeButton("RetryButton", noConnection.box->transform(), "Riprova", {0, -340}, kPrimary,
+  MakeButton("RetryButton", noConnection.box->transform(), "Riprova", {0, -290}, kPrimary,
              [probeRef] { probeRef->Riprova(); });
 
   Panel versionFailed = MakePanel("VersionCheckFailed", canvas, "VersioneNonVerificata_Title",
                                   "VersioneNonVerificata_Body");
   Ref<CheckUpdate> updateRef(update);
-  MakeButton("RetryButton", versionFailed.box->transform(), "Riprova", {-220, -340}, kSecondary,
+  MakeButton("RetryButton", versionFailed.box->transform(), "Riprova", {-220, -290}, kSecondary,
              [updateRef] { updateRef->Riprova(); });
-  MakeButton("SkipButton", versionFailed.box->transform(), "Salta", {220, -340}, kPrimary,
+  MakeButton("SkipButton", versionFailed.box->transform(), "Salta", {220, -290}, kPrimary,
              [updateRef] { updateRef->SkipCheckVersion(); });
 
   Panel newUpdate = MakePanel("NewUpdate", canvas, "NuovaVersione_Title", "NuovaVersione_Body");
-  MakeButton("StoreButton", newUpdate.box->transform(), "Aggiorna", {0, -340}, kPrimary,
+  MakeButton("StoreButton", newUpdate.box->transform(), "Aggiorna", {0, -290}, kPrimary,
              [updateRef] { updateRef->ApriStore(); });
 
   // The no-save panel: its box slides up from below the screen, the backdrop fades in.
@@ -193,12 +198,12 @@ void BuildBootScene() {
   noSaveAnimation.background = backdropGroup;
   Ref<SalvataggioNonTrovato_PanelAnimation> noSaveRef(noSaveAnimation);
   auto& repairButton = MakeButton("RepairButton", noSave.box->transform(), "RicominciaDaCapo",
-                                  {-220, -340}, kPrimary, {});
+                                  {-220, -290}, kPrimary, {});
   auto& repair = repairButton.gameObject().AddComponent<Repair_JsonFile>();
   repair.checkJsonFile = checkFile;
   Ref<Repair_JsonFile> repairRef(repair);
   repairButton.AddListener([repairRef] { repairRef->RepairJsonSave(); });
-  MakeButton("QuitButton", noSave.box->transform(), "EsciDalGioco", {220, -340}, kSecondary,
+  MakeButton("QuitButton", noSave.box->transform(), "EsciDalGioco", {220, -290}, kSecondary,
              [noSaveRef] { noSaveRef->CloseGame(); });
 
   // Last under the canvas: drawn over everything else.
