@@ -323,6 +323,9 @@ void Session::QuitGame() {
 }
 
 Session::Step Session::RunFrame() {
+  // A paused game runs no frame, so the platform's pump does not move the fake wall clock;
+  // the wall clock goes on all the same.
+  if (runtime_ && runtime_->paused() && Fakes::Active()) Fakes::AdvanceClock(kFrame);
   if (!hooks_.runFrame(kFrame)) {
     // The window has sent the game its quit already; only the objects are left to go.
     runtime_.reset();
