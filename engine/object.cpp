@@ -216,6 +216,11 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_) return;
   GameObject& g = *gameObject_;
   detail::World& w = detail::W();
+  if (g.dying_ || g.gone_) {
+    // Its memory goes with the batch it is in; a live parent must not keep a link to it.
+    Debug::LogError("cannot re-parent '" + g.Path() + "': it is being destroyed");
+    return;
+  }
   for (Transform* a = p; a; a = a->parent_)
     if (a == this) {
       Debug::LogError("cannot parent '" + g.Path() + "' under its own descendant '" +

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -85,7 +86,7 @@ double RealTimeNow() {
   World* w = WorldOrNull();
   return w ? w->realTime : 0;
 }
-int FrameNow() {
+int64_t FrameNow() {
   World* w = WorldOrNull();
   return w ? w->frame : 0;
 }
@@ -169,9 +170,11 @@ void World::RefreshSubtree(GameObject& root) {
         !g.dormant_ && !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
     if (want == g.activeInHierarchy_) continue;
     g.activeInHierarchy_ = want;
-    for (size_t k = 0; k < g.components_.size(); ++k) SyncComponent(*g.components_[k]);
+    // Stopped before OnDisable runs: a hook that re-activates the object starts afresh
+    // and its new sequences survive.
     if (!want)
       for (size_t k = 0; k < g.components_.size(); ++k) g.components_[k]->StopAllCoroutines();
+    for (size_t k = 0; k < g.components_.size(); ++k) SyncComponent(*g.components_[k]);
   }
   --activationDepth;
 }
@@ -189,24 +192,33 @@ void World::WakeAll() {
     }
   if (!any) return;
   wakeList.clear();
+  relinkList.clear();
   auto mark = [this](GameObject& g) {
+    Transform* p = g.transform_.parent_;
     if (g.waking_) {
-      g.waking_ = false;
-      Transform* p = g.transform_.parent_;
       g.activeInHierarchy_ =
           !g.dying_ && g.activeSelf_ && (!p || p->gameObject_->activeInHierarchy_);
       if (g.activeInHierarchy_) wakeList.push_back(&g);
+    } else if (p && p->gameObject_->waking_) {
+      // A live object moved under one still being built: it follows its new parent
+      // once the parent's own hooks have run.
+      relinkList.push_back(&g);
     }
     return true;
   };
   ForEachObject(mark);
-  std::vector<GameObject*> list;  // hooks may start another spawn scope
+  for (auto& g : objects) g->waking_ = false;
+  std::vector<GameObject*> list, relink;  // hooks may start another spawn scope
   list.swap(wakeList);
+  relink.swap(relinkList);
   for (GameObject* g : list) {
     if (g->gone_ || !g->activeInHierarchy_) continue;  // switched off by an earlier hook
     for (size_t k = 0; k < g->components_.size(); ++k) SyncComponent(*g->components_[k]);
   }
+  for (GameObject* g : relink)
+    if (!g->gone_ && !g->dying_) RefreshSubtree(*g);
   if (wakeList.empty()) wakeList.swap(list);  // keep the capacity
+  if (relinkList.empty()) relinkList.swap(relink);
 }
 
 // ------------------------------------------------------------ destruction
@@ -243,8 +255,8 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
     GameObject& g = *dying[i];
     if (!g.activeInHierarchy_) continue;
     g.activeInHierarchy_ = false;
-    for (size_t k = 0; k < g.components_.size(); ++k) SyncComponent(*g.components_[k]);
     for (size_t k = 0; k < g.components_.size(); ++k) g.components_[k]->StopAllCoroutines();
+    for (size_t k = 0; k < g.components_.size(); ++k) SyncComponent(*g.components_[k]);
   }
   for (size_t i = base; i < end; ++i) {
     GameObject& g = *dying[i];
@@ -337,11 +349,18 @@ void World::ApplyLoad(const std::string& name) {
     return;
   }
   SceneBuilder builder = it->second;  // the builder may register scenes itself
+  // Objects the old scene's OnDisable/OnDestroy hooks make stay dormant: those left in
+  // the old scene go with it unwoken; those put in the persistent set wake with the new one.
+  ++spawnDepth;
   std::vector<GameObject*> old = sceneRoots;
   DestroyBatch(old.data(), old.size());
   FreeGraveyard();
+  if (!sceneRoots.empty()) {
+    old = sceneRoots;
+    DestroyBatch(old.data(), old.size());
+    FreeGraveyard();
+  }
   activeScene = name;
-  ++spawnDepth;
   try {
     builder();
   } catch (...) {
@@ -424,6 +443,7 @@ void World::StepSequences() {
 void World::StepInput() {
   backPressed = backPending;
   backPending = false;
+  backHeld = backHeldNext;
   touches.clear();
   if (hasExplicitTouches) {
     touches.assign(explicitTouches.begin(), explicitTouches.end());
@@ -641,7 +661,7 @@ void detail::World::RunFrame(float wallDelta) {
     std::string name = std::move(w.pendingLoad);
     w.ApplyLoad(name);
   }
-  if (AsyncOperation* op = w.pendingAsync) {
+  if (AsyncOperation* op = w.pendingAsync; op && w.asyncAskedFrame < w.frame) {
     int& frames = AsyncAccess::frames(*op);
     static constexpr float kSteps[] = {0.25f, 0.5f, 0.75f, 0.9f};
     if (frames < 4) {
@@ -729,7 +749,6 @@ void detail::World::RunFrame(float wallDelta) {
   if (w.hasPendingLoad) {
     w.hasPendingLoad = false;
     std::string name = std::move(w.pendingLoad);
-    w.pendingAsync = nullptr;
     w.ApplyLoad(name);
   }
   w.phase = 0;
@@ -750,7 +769,7 @@ void Runtime::SetFocus(bool focused) {
 
 void Runtime::Quit() {
   detail::World& w = *world_;
-  if (w.inFrame || w.destroying > 0) {
+  if (w.inFrame || w.destroying > 0 || w.traversing > 0) {
     Debug::LogError(
         "Runtime::Quit called from inside a frame: ignored (the game asks with Application::Quit)");
     return;
@@ -791,10 +810,10 @@ void Runtime::PressBack() {
   world_->backPending = true;
 }
 void Runtime::SetBackHeld(bool held) {
-  world_->backHeld = held;
+  world_->backHeldNext = held;
 }
 void Runtime::SetScreenSize(Vector2 pixels) {
-  if (!(pixels.x > 0 && pixels.y > 0)) {
+  if (!(pixels.x > 0 && pixels.y > 0 && std::isfinite(pixels.x) && std::isfinite(pixels.y))) {
     Debug::LogError("screen size must be positive");
     return;
   }
@@ -845,7 +864,9 @@ float fixedTime() {
 }
 int frameCount() {
   auto* w = detail::WorldOrNull();
-  return w ? w->frame : 0;
+  if (!w) return 0;
+  return w->frame > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                    : static_cast<int>(w->frame);
 }
 }  // namespace Time
 
@@ -910,11 +931,17 @@ Vector2 screenSize() {
 }  // namespace Input
 
 namespace Screen {
+namespace {
+int WholePixels(float v) {  // truncates; a size beyond int saturates
+  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+}  // namespace
 int width() {
-  return static_cast<int>(Input::screenSize().x);
+  return WholePixels(Input::screenSize().x);
 }
 int height() {
-  return static_cast<int>(Input::screenSize().y);
+  return WholePixels(Input::screenSize().y);
 }
 }  // namespace Screen
 
@@ -937,6 +964,7 @@ void LoadScene(std::string_view name) {
   auto& w = detail::W();
   w.hasPendingLoad = true;
   w.pendingLoad.assign(name);
+  w.pendingAsync = nullptr;  // the latest request wins; the older operation never completes
 }
 
 AsyncOperation& LoadSceneAsync(std::string_view name) {
@@ -949,6 +977,8 @@ AsyncOperation& LoadSceneAsync(std::string_view name) {
     return op;  // never completes
   }
   w.pendingAsync = &op;
+  w.asyncAskedFrame = w.frame;
+  w.hasPendingLoad = false;  // the latest request wins
   return op;
 }
 

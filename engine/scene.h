@@ -17,6 +17,8 @@ using SceneBuilder = std::function<void()>;
 // Progress rises over several frames (0 when asked, then 0.25, 0.5, 0.75, 0.9 at
 // step 1 of the following frames); the replacement happens at step 1 of the frame after
 // that, when progress becomes 1 and isDone true. Stays valid for the runtime's life.
+// The latest load request wins: a LoadScene or LoadSceneAsync asked after this one
+// supersedes it, and it then never completes.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,9 +34,9 @@ struct WaitUntil {
   template <class F>
   WaitUntil(F&& f)  // NOLINT: implicit, so it reads as WaitUntil{lambda}
       : pred(new std::function<bool()>(std::forward<F>(f))) {
-    static_assert(std::is_lvalue_reference_v<F> ||
-                      std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                  "name a predicate that captures objects with destructors before co_await");
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "name a predicate that captures objects with destructors before co_await");
   }
   std::function<bool()>* pred;
 };
@@ -45,20 +46,20 @@ enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, Until, Chil
 
 double GameTimeNow();
 double RealTimeNow();
-int FrameNow();
+int64_t FrameNow();
 void LogSequenceException();
 
 struct SequencePromise {
   WaitKind kind = WaitKind::None;
   double since = 0;
   float seconds = 0;
-  int frame = 0;
+  int64_t frame = 0;
   std::function<bool()> pred;
   std::coroutine_handle<SequencePromise> child;         // awaited inner sequence
   std::coroutine_handle<SequencePromise> continuation;  // outer sequence awaiting this one
   bool executing = false;
   bool stopRequested = false;
-  int lastResumeFrame = -1;
+  int64_t lastResumeFrame = -1;
 
   ~SequencePromise() {
     if (child) child.destroy();

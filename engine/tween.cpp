@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -136,7 +137,8 @@ namespace detail {
 TweenHandle& World::NewTween() {
   tweens.push_back(std::make_unique<TweenHandle>());
   TweenHandle& t = *tweens.back();
-  t.id_ = nextTweenId++;
+  t.id_ = nextTweenId;
+  nextTweenId = nextTweenId == std::numeric_limits<int>::max() ? 1 : nextTweenId + 1;
   t.startTime_ = gameTime;
   return t;
 }

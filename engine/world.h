@@ -56,7 +56,7 @@ struct World {
   void RefreshSubtree(GameObject& root);
   void SyncComponent(Component& c);
   void WakeAll();  // after a spawn scope or a scene build
-  std::vector<GameObject*> wakeList;
+  std::vector<GameObject*> wakeList, relinkList;
 
   // ---- destruction
   std::vector<GameObject*> destroyQueue;
@@ -71,8 +71,8 @@ struct World {
   // ---- time
   double gameTime = 0, realTime = 0, fixedTime = 0, fixedAccumulator = 0;
   float dt = 0, unscaledDt = 0;
-  int frame = 0;
-  int phase = 0;  // 1..10 inside Frame, 0 outside
+  int64_t frame = 0;  // 64 bits: a counter that cannot overflow in any run
+  int phase = 0;      // 1..10 inside Frame, 0 outside
   bool inFixed = false;
   bool inFrame = false;
 
@@ -85,7 +85,8 @@ struct World {
   bool hasPendingLoad = false;
   std::string pendingLoad;
   std::deque<AsyncOperation> asyncOps;
-  AsyncOperation* pendingAsync = nullptr;
+  AsyncOperation* pendingAsync = nullptr;  // the one in flight; at most one
+  int64_t asyncAskedFrame = 0;             // its progress starts with the next frame
   void ApplyLoad(const std::string& name);
 
   // ---- sequences
@@ -124,7 +125,7 @@ struct World {
   std::vector<FingerEvent> fingerEvents;
   std::vector<Press> presses;
   Ref<InputField> focusedField;
-  bool backPending = false, backPressed = false, backHeld = false;
+  bool backPending = false, backPressed = false, backHeld = false, backHeldNext = false;
   Vector2 screenSize{1080, 1920};
   void StepInput();
   void HandleTaps();

@@ -22,8 +22,14 @@ class Rec : public Component {
  public:
   VZ_COMPONENT(Rec)
   Rec(Journal& j, std::string name) : j_(j), name_(std::move(name)) {}
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
+  void Awake() override {
+    Note("Awake");
+    if (onAwake) onAwake();
+  }
+  void OnEnable() override {
+    Note("OnEnable");
+    if (onEnable) onEnable();
+  }
   void Start() override { Note("Start"); }
   void Update() override {
     Note("Update");
@@ -35,11 +41,14 @@ class Rec : public Component {
     Note("OnDisable");
     if (onDisable) onDisable();
   }
-  void OnDestroy() override { Note("OnDestroy"); }
+  void OnDestroy() override {
+    Note("OnDestroy");
+    if (onDestroy) onDestroy();
+  }
   void OnApplicationPause(bool p) override { Note(p ? "Pause(true)" : "Pause(false)"); }
   void OnApplicationFocus(bool f) override { Note(f ? "Focus(true)" : "Focus(false)"); }
   void OnApplicationQuit() override { Note("Quit"); }
-  std::function<void()> onUpdate, onDisable;
+  std::function<void()> onAwake, onEnable, onUpdate, onDisable, onDestroy;
 
  private:
   void Note(const char* hook) { j_.push_back(name_ + "." + hook); }

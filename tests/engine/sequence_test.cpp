@@ -1,7 +1,8 @@
 // Timed sequences: first step synchronous, waits in game time, NextFrame, WaitUntil,
 // nesting, and stopping for good on deactivation or destruction.
-#include <memory>
 #include "engine/sequence.h"
+
+#include <memory>
 
 #include "engine/time.h"
 #include "engine_test_support.h"
