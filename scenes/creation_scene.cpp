@@ -101,7 +101,10 @@ void BuildCreaGiocatore() {
              colors::kSecondary, Call(errorAnimation, &CheckName_Animation::ClosePanel));
   error.panel->SetActive(false);
   loadUserName.checkNamePanel = error.panel;
-  canvas.AddComponent<Retry_PanelName_Incorrect>().checkNamePanel = error.panel;
+  // After the panel in the hierarchy: on a back press the panel's animated close runs
+  // first, then this hides it at once; both react to the same press.
+  GameObject& backKey = Node(c, "CheckNameBackKey", {0, 0}, {0, 0});
+  backKey.AddComponent<Retry_PanelName_Incorrect>().checkNamePanel = error.panel;
 
   // How to play, opened by accepting the terms.
   Modal howTo = MakeModal(c, "ComeGiocarePanel", {960, 1440});

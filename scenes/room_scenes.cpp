@@ -1,11 +1,13 @@
 // The eight room scenes, one builder driven by the table of what sets each room apart.
 // Each room: save service and mirror, the pause/quit save, the top bar, the avatar dressed
 // from the save file, an isometric orthographic camera and the wardrobe button.
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/runtime.h"
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
 #include "game/flow/amount_format.h"
@@ -169,14 +171,47 @@ struct CameraSetup {
   float size;
 };
 
+// The part of the canvas the room may fill: below the room badge, above the wardrobe
+// button, with a margin at the sides (anchored canvas units from the centre).
+constexpr float kViewTop = 640, kViewBottom = -760, kViewHalfWidth = 515;
+
+// An isometric view that shows the whole room, floor edges and wall tops included, in the
+// free part of the screen, whatever the room's size and the screen's shape.
 CameraSetup RoomCamera(const RoomLook& look) {
   CameraSetup cam;
   cam.euler = {30, 45, 0};
-  Vector3 forward = Quaternion::Euler(cam.euler) * Vector3{0, 0, 1};
-  Vector3 target{0.2f, 0.9f, 0.2f};
-  cam.position = target - forward * 30.0f;
-  // The floor's diagonal fills the portrait width.
-  cam.size = (look.width + look.depth) * 0.7071f / 2.0f / (kCanvasWidth / kCanvasHeight) * 0.82f;
+  const Quaternion rotation = Quaternion::Euler(cam.euler);
+  const Vector3 right = rotation * Vector3{1, 0, 0};
+  const Vector3 up = rotation * Vector3{0, 1, 0};
+  const Vector3 forward = rotation * Vector3{0, 0, 1};
+  // The corners of the room's box: floor edge below the floor, the walls' outer faces, and the
+  // walls' tops.
+  const float x0 = -look.width / 2 - 0.1f, x1 = look.width / 2 + 0.2f;
+  const float z0 = -look.depth / 2 - 0.1f, z1 = look.depth / 2 + 0.2f;
+  const float y0 = -0.2f, y1 = 3.0f;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (float x : {x0, x1})
+    for (float y : {y0, y1})
+      for (float z : {z0, z1}) {
+        const Vector3 p{x, y, z};
+        minX = std::min(minX, Dot(p, right));
+        maxX = std::max(maxX, Dot(p, right));
+        minY = std::min(minY, Dot(p, up));
+        maxY = std::max(maxY, Dot(p, up));
+      }
+  // Canvas units per world unit that fit both extents; a screen narrower than the canvas
+  // shows less of the width, so the width is fitted to the narrower of the two.
+  const Vector2 screen = Input::screenSize();
+  const float canvasAspect = kCanvasWidth / kCanvasHeight;
+  const float screenAspect = screen.y > 0 ? screen.x / screen.y : canvasAspect;
+  const float widthShare = std::min(1.0f, screenAspect / canvasAspect);
+  const float k = std::min(2 * kViewHalfWidth * widthShare / (maxX - minX),
+                           (kViewTop - kViewBottom) / (maxY - minY));
+  cam.size = (kCanvasHeight / 2) / k;
+  // The room's centre lands on the middle of the free part of the canvas.
+  const float centreX = (minX + maxX) / 2;
+  const float centreY = (minY + maxY) / 2 - ((kViewTop + kViewBottom) / 2) / k;
+  cam.position = right * centreX + up * centreY - forward * 30.0f;
   return cam;
 }
 

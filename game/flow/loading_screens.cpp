@@ -1,6 +1,8 @@
 // The routers' timed sequences. Waits are game time; the bar value is a running sum.
 #include "game/flow/loading_screens.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/log.h"
@@ -46,7 +48,10 @@ void Loading_SPLASH_SCREEN::OnEnable() {
   Debug::Log("caricamento scene, ATTIVATO");
   loadSaveSystem->LoadFromJson();
   if (PlayerPrefs::GetInt(pref::AlredyPlayed) != 0) {
-    roomLocalVar = loadSaveSystem->playerData->roomLevel + 1;
+    // Widened: a damaged save's room level at the int maximum must not overflow; such a
+    // position is then outside the list and reaches room 1 with an error.
+    const int64_t position = int64_t{loadSaveSystem->playerData->roomLevel} + 1;
+    roomLocalVar = static_cast<int>(std::min<int64_t>(position, INT32_MAX));
     StartCoroutine(LoadingSequence(1.0f, 4.0f));
   } else {
     SceneManager::LoadScene(scene_names::CreaGiocatore);

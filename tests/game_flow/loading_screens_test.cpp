@@ -3,6 +3,7 @@
 #include "game/flow/loading_screens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui.h"
@@ -107,7 +108,71 @@ TEST_F(SplashRouterTest, ReturningPlayerInRoomThreeGoesToPositionFourBehindTheBa
   ASSERT_TRUE(RunUntilScene("Room3", 60));
 }
 
+TEST_F(SplashRouterTest, RoomLevelAtTheIntMaximumReachesRoomOneWithAnError) {
+  PlayerDataClass r;
+  r.roomLevel = INT32_MAX;  // a damaged save: the position must not overflow
+  WriteSave(r);
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  BootSplash();
+  EXPECT_EQ(splash.router->roomLocalVar, INT32_MAX);
+  ASSERT_TRUE(RunUntilScene("Room1", 60 * 7));
+  EXPECT_FALSE(Errors().empty());
+  EXPECT_TRUE(Logged("2147483647"));
+}
+
 class SceneLoaderTest : public FlowTest {};
+
+// Each screen's first wait (when the bar gets its drawn value) and second wait (when the
+// room's load begins).
+struct LoadingTiming {
+  const char* scene;
+  float firstWait;  // 0: none, the value is drawn at once
+  float secondWait;
+  const char* next;
+};
+
+class LoadingTimingTest : public FlowTest, public testing::WithParamInterface<LoadingTiming> {};
+
+TEST_P(LoadingTimingTest, DrawsAfterTheFirstWaitAndLoadsAfterTheSecond) {
+  const LoadingTiming& t = GetParam();
+  PlayerDataClass r;
+  r.roomLevel = 2;
+  WriteSave(r);
+  Fakes::QueueRandomInt(9);
+  BootScene(t.scene);
+  auto* bar = GameObject::Find("ProgressBar")->GetComponent<Slider>();
+  ASSERT_NE(bar, nullptr);
+  if (t.firstWait > 0) {
+    Seconds(t.firstWait - 0.05f);
+    EXPECT_EQ(bar->value(), 0) << t.scene;
+    Seconds(0.1f);
+  }
+  EXPECT_EQ(bar->value(), 9) << t.scene;
+  Seconds(t.secondWait - 0.15f);
+  EXPECT_EQ(bar->value(), 9) << t.scene << ": the load began before the second wait ended";
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), t.scene);
+  Seconds(0.2f);
+  EXPECT_GT(bar->value(), 9) << t.scene << ": the load has not begun";
+  ASSERT_TRUE(RunUntilScene(t.next, 120)) << t.scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingTimingTest,
+                         testing::Values(LoadingTiming{"0_A_Loading_Screen", 1.0f, 2.3f, "Room2"},
+                                         LoadingTiming{"1_Loading", 1.0f, 2.3f, "Room2"},
+                                         LoadingTiming{"00_LoadingScreen_FirstPlay", 0.0f, 2.3f,
+                                                       "0A_Guardaroba"}));
+
+TEST_F(SceneLoaderTest, ReadsTheRoomLevelWhenTheLoadBegins) {
+  PlayerDataClass r;
+  r.roomLevel = 2;
+  WriteSave(r);
+  BootScene("0_A_Loading_Screen");
+  auto* loader = GameObject::Find("Loader")->GetComponent<SceneLoader>();
+  ASSERT_NE(loader, nullptr);
+  Seconds(2.0f);  // inside the second wait: the record is read only when the load begins
+  loader->loadSaveSystem->playerData->roomLevel = 5;
+  ASSERT_TRUE(RunUntilScene("Room5", 60 * 4));
+}
 
 TEST_F(SceneLoaderTest, EntersTheRoomOfTheSavedLevelAndLogsIt) {
   PlayerDataClass r;

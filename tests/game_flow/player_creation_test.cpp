@@ -97,6 +97,25 @@ TEST_F(CreationTest, BackKeyClosesTheErrorPanel) {
   EXPECT_FALSE(ErrorPanel().activeSelf());
 }
 
+TEST_F(CreationTest, BackKeyMakesBothClosesReact) {
+  // The press both starts the animated close and, held, hides the panel at once.
+  BootCreation();
+  auto* animation = ErrorPanel().GetComponent<CheckName_Animation>();
+  ASSERT_NE(animation, nullptr);
+  Type("");
+  loadUserName->CheckName();
+  Seconds(0.5f);
+  ASSERT_NEAR(animation->panel->transform().localPosition.y, 0, 1e-3);
+  runtime_->PressBack();
+  runtime_->SetBackHeld(true);
+  Frames(1);
+  runtime_->SetBackHeld(false);
+  EXPECT_FALSE(ErrorPanel().activeSelf());  // the immediate hide
+  Seconds(0.6f);                            // the close tweens run on the hidden panel
+  EXPECT_NEAR(animation->panel->transform().localPosition.y, -Input::screenSize().y, 1e-3);
+  EXPECT_NEAR(animation->background->alpha, 0, 1e-3);
+}
+
 TEST_F(CreationTest, RetryAnimatesTheErrorPanelOut) {
   BootCreation();
   Type("");
