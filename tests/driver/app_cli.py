@@ -59,6 +59,27 @@ def main():
         p = run([exe] + args)
         check(" ".join(args) or "(no arguments)", p.returncode == 2 and text in p.stderr, p)
 
+    # Headless, without --data-dir: the XDG data folder, else ~/.local/share, made owner-only.
+    with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
+        script = os.path.join(tmp, "boot.vz")
+        with open(script, "w") as f:
+            f.write("pref Probe int 1\nstart\nframes 3\nexpect scene Boot\nexpect pref Probe 1\n")
+        base = {k: v for k, v in os.environ.items() if k not in ("XDG_DATA_HOME", "HOME")}
+        for what, env, folder in [
+            ("XDG_DATA_HOME", dict(base, XDG_DATA_HOME=os.path.join(tmp, "xdg"), HOME=os.path.join(tmp, "h1")),
+             os.path.join(tmp, "xdg", "veravoz")),
+            ("HOME", dict(base, HOME=os.path.join(tmp, "h2")), os.path.join(tmp, "h2", ".local", "share", "veravoz")),
+            ("relative XDG_DATA_HOME", dict(base, XDG_DATA_HOME="rel", HOME=os.path.join(tmp, "h3")),
+             os.path.join(tmp, "h3", ".local", "share", "veravoz")),
+        ]:
+            p = run([exe, "script", script], env=env)
+            check("script without --data-dir (" + what + ")", p.returncode == 0, p)
+            prefs = os.path.join(folder, "prefs.json")
+            if not os.path.isfile(prefs) or not os.path.isfile(os.path.join(folder, "veravoz.log")):
+                failures.append(f"{what}: no prefs.json and veravoz.log in {folder}")
+            elif os.stat(folder).st_mode & 0o777 != 0o700:
+                failures.append(f"{what}: {folder} has mode {oct(os.stat(folder).st_mode & 0o777)}")
+
     if shutil.which("xvfb-run") is None:
         print("\n".join(failures) or "xvfb-run missing: window part skipped")
         return 1 if failures else 77
