@@ -189,9 +189,9 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     GameObject& m = Group(t, "Hair1");
     MeshRenderer& cap =
         Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
-    Follower(m.transform(), "Back", kBox, {0, 1.43f, 0.13f}, {0.42f, 0.50f, 0.16f}, cap);
-    Follower(m.transform(), "LockL", kBox, {-0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
-    Follower(m.transform(), "LockR", kBox, {0.2f, 1.47f, -0.02f}, {0.08f, 0.36f, 0.16f}, cap);
+    Follower(m.transform(), "Back", kCapsule, {0, 1.46f, 0.12f}, {0.44f, 0.24f, 0.2f}, cap);
+    Follower(m.transform(), "LockL", kCapsule, {-0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
+    Follower(m.transform(), "LockR", kCapsule, {0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
     rig.hairModels[1] = &m;
     rig.hairRenderers[1] = &cap;
   }
@@ -264,8 +264,9 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
         Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
     Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
     Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
-    Follower(m.transform(), "LegL", kCapsule, {-0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
-    Follower(m.transform(), "LegR", kCapsule, {0.12f, 0.38f, 0}, {0.18f, 0.30f, 0.18f}, hips);
+    // Straight legs down to the shoes, with a gap between them.
+    Follower(m.transform(), "LegL", kCylinder, {-0.115f, 0.40f, 0}, {0.17f, 0.29f, 0.17f}, hips);
+    Follower(m.transform(), "LegR", kCylinder, {0.115f, 0.40f, 0}, {0.17f, 0.29f, 0.17f}, hips);
     rig.pantsModels[0] = &m;
     rig.pantsRenderers[0] = &hips;
   }
@@ -276,10 +277,10 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
         Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
     Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
     Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
-    Follower(m.transform(), "ShortL", kCapsule, {-0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
-    Follower(m.transform(), "ShortR", kCapsule, {0.12f, 0.55f, 0}, {0.19f, 0.13f, 0.19f}, hips);
-    Follower(m.transform(), "ShinL", kCapsule, {-0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
-    Follower(m.transform(), "ShinR", kCapsule, {0.12f, 0.27f, 0}, {0.13f, 0.2f, 0.13f}, head);
+    Follower(m.transform(), "ShortL", kCylinder, {-0.115f, 0.55f, 0}, {0.19f, 0.09f, 0.19f}, hips);
+    Follower(m.transform(), "ShortR", kCylinder, {0.115f, 0.55f, 0}, {0.19f, 0.09f, 0.19f}, hips);
+    Follower(m.transform(), "ShinL", kCylinder, {-0.115f, 0.29f, 0}, {0.12f, 0.19f, 0.12f}, head);
+    Follower(m.transform(), "ShinR", kCylinder, {0.115f, 0.29f, 0}, {0.12f, 0.19f, 0.12f}, head);
     rig.pantsModels[1] = &m;
     rig.pantsRenderers[1] = &hips;
   }
@@ -287,9 +288,18 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Shoes: one model, the left shoe follows the right.
   {
     GameObject& m = Group(t, "Shoes");
-    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.12f, 0.055f, -0.04f},
-                                {0.18f, 0.11f, 0.32f}, rig.shoesColors[0]);
-    Follower(m.transform(), "ShoeL", kBox, {-0.12f, 0.055f, -0.04f}, {0.18f, 0.11f, 0.32f}, right);
+    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.115f, 0.055f, -0.02f},
+                                {0.18f, 0.11f, 0.26f}, rig.shoesColors[0]);
+    Follower(m.transform(), "ShoeL", kBox, {-0.115f, 0.055f, -0.02f}, {0.18f, 0.11f, 0.26f},
+             right);
+    // Rounded toes.
+    Follower(m.transform(), "ToeR", kSphere, {0.115f, 0.055f, -0.15f}, {0.18f, 0.11f, 0.16f},
+             right);
+    Follower(m.transform(), "ToeL", kSphere, {-0.115f, 0.055f, -0.15f}, {0.18f, 0.11f, 0.16f},
+             right);
+    auto sole = Solid("sole", {0.95f, 0.95f, 0.93f, 1});
+    Piece(m.transform(), "SoleR", kBox, {0.115f, 0.012f, -0.04f}, {0.19f, 0.024f, 0.32f}, sole);
+    Piece(m.transform(), "SoleL", kBox, {-0.115f, 0.012f, -0.04f}, {0.19f, 0.024f, 0.32f}, sole);
     rig.shoes = &right;
   }
 

@@ -67,7 +67,8 @@ WardrobeBase BuildWardrobeBase(std::string_view titleKey) {
   GameObject& stage = GameObject::Create("Stage");
   Prop(&stage.transform(), "Backdrop", PrimitiveType::Box, {0, 3.5f, 3.0f}, {9, 7, 0.2f},
        Paint("wardrobe_wall", {0.86f, 0.82f, 0.98f, 1}));
-  Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0, 0, -1.2f}, {0.9f, 1, 0.9f},
+  // Deep enough towards the camera that the floor reaches the screen's bottom edge.
+  Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0, 0, -5.0f}, {2, 1, 1.8f},
        Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
   Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0, 0.06f, 0}, {1.5f, 0.06f, 1.5f},
        Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
