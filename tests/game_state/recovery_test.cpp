@@ -179,7 +179,12 @@ TEST_F(RecoveryTest, PanelFadesInAndSlidesUp) {
       << "the box waits 0.1 s";
   EXPECT_GT(animation->background->alpha, 0.0f);
   EXPECT_LT(animation->background->alpha, 0.5f);
-  Seconds(0.55f);
+  // Half-way through the box's 0.3 s: the exponential in-out ease is at exactly half; the
+  // backdrop, half-way through its 0.5 s with the default out-quad ease, at three quarters.
+  Seconds(0.2f);
+  EXPECT_NEAR(animation->mainPanel->transform().localPosition.y, -750.0f, 30.0f);
+  EXPECT_NEAR(animation->background->alpha, 0.75f, 0.03f);
+  Seconds(0.35f);
   EXPECT_NEAR(animation->background->alpha, 1.0f, 1e-4);
   EXPECT_NEAR(animation->mainPanel->transform().localPosition.y, 0.0f, 1e-3);
 }
