@@ -1,6 +1,8 @@
 // Install/Shutdown of the services and the per-frame pump.
 #include "platform/platform.h"
 
+#include <filesystem>
+
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -24,6 +26,15 @@ struct PlatformState {
 PlatformState& state() {
   static PlatformState s;
   return s;
+}
+
+std::string Absolute(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(folder, ec);
+  if (ec) return folder;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 // Lives on a persistent object so that it sees every frame and application event
@@ -58,9 +69,13 @@ void Install(const PlatformConfig& config) {
   if (state().installed) Shutdown();
   auto& s = state();
   s.config = config;
-  std::string dataDir = config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir;
-  std::string shipped =
-      config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir;
+  // Callers join the data folder with a file name and hand the result back to Files, which
+  // reads a relative name as one inside the folder: a relative folder would count twice
+  // ("d/d/playerData.json"), so both folders are made absolute here.
+  std::string dataDir = Absolute(
+      config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir);
+  std::string shipped = Absolute(
+      config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir);
   std::string folderError;
   bool folderOk = platform_detail::EnsureFolder(dataDir, &folderError);
   platform_detail::SetFolders(dataDir, shipped);

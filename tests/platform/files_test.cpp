@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 #include "helpers.h"
@@ -37,6 +38,26 @@ TEST_F(FilesTest, TheDataFolderIsCreatedOwnerOnly) {
   ASSERT_TRUE(Files::WriteText("playerData.json", "{}"));
   ASSERT_EQ(::stat((c.dataDir + "/playerData.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0077, 0u) << "the save file must not be readable by others";
+}
+
+TEST_F(FilesTest, ARelativeDataFolderIsMadeAbsoluteOnce) {
+  test::TempDir cwd;
+  std::string was = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
+  for (const char* given : {"rel", "./rel/", "rel/../rel"}) {
+    SCOPED_TRACE(given);
+    PlatformConfig c = Config();
+    c.dataDir = given;
+    Platform::Install(c);
+    EXPECT_EQ(Files::PersistentDataPath(), cwd / "rel");
+    // The game's way of naming its save: the folder joined with the name.
+    ASSERT_TRUE(Files::WriteText(Files::Combine(Files::PersistentDataPath(), "playerData.json"),
+                                 given));
+    EXPECT_EQ(test::ReadFile(cwd / "rel/playerData.json"), given);
+    EXPECT_FALSE(std::filesystem::exists(cwd / "rel/rel"));
+    Platform::Shutdown();
+  }
+  ASSERT_EQ(::chdir(was.c_str()), 0);
 }
 
 TEST_F(FilesTest, WholeFileReadWriteExistsRenameRemove) {
