@@ -165,8 +165,13 @@ void World::StepTweens() {
       if (!t.fromSet_) t.from_ = TweenAccess::Read(t);
       if (t.kind_ == TweenHandle::Kind::RotateZ) {
         // The angle reads back in 0..360: turn the short way, as the tween package does.
-        while (t.to_.x - t.from_.x > 180) t.to_.x -= 360;
-        while (t.from_.x - t.to_.x > 180) t.to_.x += 360;
+        // A target far away (or not finite) must not make this loop for ever.
+        float d = t.to_.x - t.from_.x;
+        if (std::isfinite(d)) {
+          if (std::fabs(d) > 720) t.to_.x = t.from_.x + std::fmod(d, 360.0f);
+          while (t.to_.x - t.from_.x > 180) t.to_.x -= 360;
+          while (t.from_.x - t.to_.x > 180) t.to_.x += 360;
+        }
       }
     }
     double active = elapsed - t.delay_;

@@ -1,6 +1,8 @@
 // Tweens: endpoints, delay, eases, completion, game time, dying with the target.
 #include "engine/tween.h"
 
+#include <cmath>
+
 #include "engine/ui.h"
 #include "engine_test_support.h"
 
@@ -90,6 +92,26 @@ TEST_F(Tweens, RotationTakesTheShortWay) {
   EXPECT_NEAR(z, 360 - 12.5f, 1e-2) << "halfway between -25 and 0";
   Frames(5, 0.1f);
   EXPECT_NEAR(g->transform().localEulerAngles().z, 0, 1e-3);
+}
+
+TEST_F(Tweens, RotationToAFarOrBadAngleEnds) {
+  struct Case {
+    float to;
+    bool checkEnd;
+    float endZ;  // read back in 0..360
+  };
+  // The far and the infinite targets never came within 180 degrees: the loop that turns
+  // the short way ran for ever.
+  for (Case c : {Case{540, true, 180}, Case{-450, true, 270}, Case{1e30f, false, 0},
+                 Case{INFINITY, false, 0}}) {
+    g->transform().SetLocalEulerAngles({0, 0, 0});
+    Tween::RotateLocalZ(*g, c.to, 0.2f).setEase(Ease::Linear);
+    Frames(3, 0.1f);
+    if (c.checkEnd) {
+      EXPECT_NEAR(g->transform().localEulerAngles().z, c.endZ, 1e-2) << c.to;
+    }
+    EXPECT_EQ(Tween::activeCount(), 0) << c.to;
+  }
 }
 
 TEST_F(Tweens, AdvanceOnInactiveObjectsButStandStillWhilePaused) {
