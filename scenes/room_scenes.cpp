@@ -263,6 +263,7 @@ void BuildRoom(int roomLevel) {
   MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
   Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56,
                             colors::kPaper, Text::Left);
+  nickname.wrap = false;  // one line: a long nickname is cut at the coins, not wrapped out
   MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f}, "rounded");
   MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold, "circle");
   MakeText(bar.transform(), "CoinIconMark", "$", {185, -10}, {80, 80}, 52,
@@ -280,9 +281,10 @@ void BuildRoom(int roomLevel) {
            48);
 
   // The nickname plate floats above the avatar's head.
-  Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.2f, 0});
-  MakeImage(c, "NicknamePlateBack", plate, {420, 80}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
-  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {420, 80}, 48, colors::kPaper);
+  Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.45f, 0});
+  MakeImage(c, "NicknamePlateBack", plate, {560, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
+  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {540, 76}, 44, colors::kPaper);
+  plateLabel.wrap = false;
   plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
 
   // The network-loss watch, on a canvas above the room's own.
