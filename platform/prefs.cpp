@@ -71,51 +71,59 @@ std::string Serialize(const PrefsState& s) {
   return root.dump(2, ' ', false, Json::Value::error_handler_t::replace) + "\n";
 }
 
-// Reads prefs.json; a damaged file is set aside (never silently overwritten) and the
-// store starts empty.
-void Load(PrefsState& s) {
+// Reads prefs.json. A file that is not a JSON object is set aside (never silently
+// overwritten) and the store starts empty. Damaged entries in a readable file are dropped by
+// name and the rest kept; the file as it was is kept aside too, and true asks for the cleaned
+// store to be written back.
+bool Load(PrefsState& s) {
   s.values.clear();
   std::string path = FilePath();
-  if (!Files::Exists(path)) return;
+  if (!Files::Exists(path)) return false;
   std::string error;
   auto text = Files::ReadText(path, &error);
   if (!text) {
     Debug::LogError("PlayerPrefs: " + error);
-    return;
+    return false;
   }
+  std::string aside = path + ".damaged";
   auto root = Json::Value::parse(*text, nullptr, false);
-  std::string problem;
   if (root.is_discarded() || !root.is_object()) {
-    problem = "not a JSON object";
-  } else {
-    for (auto it = root.begin(); it != root.end() && problem.empty(); ++it) {
-      const auto& entry = it.value();
-      if (!entry.is_object() || entry.size() != 1) {
-        problem = "entry '" + it.key() + "' is not {kind: value}";
-        break;
-      }
+    Debug::LogError("PlayerPrefs: " + path + " is damaged (not a JSON object); kept as " + aside +
+                    ", starting with empty preferences");
+    std::rename(path.c_str(), aside.c_str());
+    return false;
+  }
+  std::string dropped;
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const auto& entry = it.value();
+    bool ok = false;
+    if (entry.is_object() && entry.size() == 1) {
       auto kind = entry.begin();
-      if (kind.key() == "int" && kind.value().is_number_integer() &&
-          !(kind.value().is_number_unsigned() &&
-            kind.value().get<uint64_t>() > std::numeric_limits<int32_t>::max()) &&
-          kind.value().get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-          kind.value().get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-        s.values[it.key()] = static_cast<int32_t>(kind.value().get<int64_t>());
-      } else if (kind.key() == "float" && FloatFromJson(kind.value())) {
-        s.values[it.key()] = *FloatFromJson(kind.value());
-      } else if (kind.key() == "text" && kind.value().is_string()) {
-        s.values[it.key()] = kind.value().get<std::string>();
-      } else {
-        problem = "entry '" + it.key() + "' has a bad value";
+      const auto& v = kind.value();
+      if (kind.key() == "int" && v.is_number_integer() &&
+          !(v.is_number_unsigned() && v.get<uint64_t>() > std::numeric_limits<int32_t>::max()) &&
+          v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+          v.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+        s.values[it.key()] = static_cast<int32_t>(v.get<int64_t>());
+        ok = true;
+      } else if (kind.key() == "float" && FloatFromJson(v)) {
+        s.values[it.key()] = *FloatFromJson(v);
+        ok = true;
+      } else if (kind.key() == "text" && v.is_string()) {
+        s.values[it.key()] = v.get<std::string>();
+        ok = true;
       }
     }
+    if (!ok) dropped += (dropped.empty() ? "'" : ", '") + it.key() + "'";
   }
-  if (problem.empty()) return;
-  s.values.clear();
-  std::string aside = path + ".damaged";
-  Debug::LogError("PlayerPrefs: " + path + " is damaged (" + problem + "); kept as " + aside +
-                  ", starting with empty preferences");
-  std::rename(path.c_str(), aside.c_str());
+  if (dropped.empty()) return false;
+  std::string keepError;
+  bool kept = Files::AtomicWrite(aside, *text, &keepError);
+  Debug::LogError("PlayerPrefs: " + path + " is damaged: entries " + dropped +
+                  " are not {int|float|text: value} and were dropped, the others kept; " +
+                  (kept ? "the file as it was is kept as " + aside
+                        : "could not keep the file as it was: " + keepError));
+  return true;
 }
 
 void Flush(PrefsState& s) {
@@ -162,9 +170,9 @@ int32_t TruncateToInt(float f) {
 namespace platform_detail {
 void LoadPrefs() {
   auto& s = state();
-  Load(s);
+  bool rewrite = Load(s);
   s.loaded = true;
-  s.dirty = false;
+  s.dirty = rewrite;
   s.failing = false;
   s.lastWrite = NowSteady();
 }

@@ -129,7 +129,7 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideNotLost) {
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is damaged"));
 }
 
-TEST_F(PrefsTest, EntriesOfTheWrongKindOrRangeMarkTheFileDamaged) {
+TEST_F(PrefsTest, DamagedEntriesAreDroppedByNameAndTheOthersKept) {
   const char* entries[] = {
       R"({"int": 18446744073709551615})",  // would wrap to -1
       R"({"int": 2147483648})",
@@ -138,18 +138,28 @@ TEST_F(PrefsTest, EntriesOfTheWrongKindOrRangeMarkTheFileDamaged) {
       R"({"float": "fast"})",
       R"({"text": 3})",
       R"({"int": 1, "text": "x"})",
+      R"({"bool": true})",
       R"([1])",
   };
   for (const char* entry : entries) {
     SCOPED_TRACE(entry);
     Platform::Shutdown();
     std::filesystem::remove(prefsFile() + ".damaged");
-    std::string text = std::string("{\"Coins\": ") + entry + "}";
+    std::string text =
+        std::string(R"({"Audio": {"int": 1}, "Coins": )") + entry + R"(, "Name": {"text": "Zoë"}})";
     test::WriteFile(prefsFile(), text);
     Install();
     EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "Zoë");
     EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), text);
+    EXPECT_TRUE(Fakes::LogContainsSince(0, "entries 'Coins' are not"));
+    // The cleaned store goes back to disk without waiting for a change.
+    Platform::OnApplicationPause(true);
+    std::string cleaned = test::ReadFile(prefsFile());
+    EXPECT_EQ(cleaned.find("Coins"), std::string::npos) << cleaned;
+    EXPECT_NE(cleaned.find("Audio"), std::string::npos) << cleaned;
   }
 }
 
