@@ -231,30 +231,32 @@ TEST_F(EngineTest, SequenceThatDestroysItsOwnObject) {
 class LateStarter : public Component {
  public:
   VZ_COMPONENT(LateStarter)
-  int steps = 0;
+  explicit LateStarter(int* steps) : steps_(steps) {}
   Sequence Tick() {
     for (;;) {
-      ++steps;
+      ++*steps_;
       co_await NextFrame{};
     }
   }
+  int* steps_;  // outlives the component
   void OnDisable() override { StartCoroutine(Tick()); }
   void OnDestroy() override { StartCoroutine(Tick()); }
 };
 
 TEST_F(EngineTest, SequenceStartedFromOnDisableOrOnDestroyNeverRuns) {
+  int steps = 0;
   auto& g = GameObject::Create("Late");
-  auto& s = g.AddComponent<LateStarter>();
+  auto& s = g.AddComponent<LateStarter>(&steps);
   rt.Frame(0.02f);
   g.SetActive(false);
-  EXPECT_EQ(s.steps, 0);
+  EXPECT_EQ(steps, 0);
   EXPECT_EQ(s.runningSequenceCount(), 0u);
   EXPECT_TRUE(log.Has("sequence not started: object 'Late' is inactive (LateStarter)"));
   g.SetActive(true);
   Destroy(g);
   rt.Frame(0.02f);
-  EXPECT_EQ(s.steps, 0);
   rt.Frame(0.02f);
+  EXPECT_EQ(steps, 0);
 }
 
 struct LoadRequests : EngineTest {
