@@ -389,3 +389,32 @@ TEST_F(EngineTest, ScreenSizeMustBeFiniteAndFitsAnInt) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(EngineTest, InputBecomesVisibleAtStepFour) {
+  struct Probe : Component {
+    VZ_COMPONENT(Probe)
+    std::vector<std::string> seen;
+    void Note(const char* when) {
+      seen.push_back(std::string(when) + " held=" + std::to_string(Input::backHeld()) +
+                     " pressed=" + std::to_string(Input::backPressed()) +
+                     " touches=" + std::to_string(Input::touchCount()));
+    }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+  };
+  auto& p = GameObject::Create("Probe").AddComponent<Probe>();
+  rt.Frame(0.02f);
+  p.seen.clear();
+  rt.SetBackHeld(true);
+  rt.PressBack();
+  rt.TouchDown(0, {5, 5});
+  rt.Frame(0.02f);
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"fixed held=0 pressed=0 touches=0",
+                                              "update held=1 pressed=1 touches=1"}));
+}
+
+}  // namespace
+}  // namespace vz::test
