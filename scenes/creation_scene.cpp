@@ -63,12 +63,13 @@ void BuildCreaGiocatore() {
              colors::kPrimary, Call(loadUserName, &LoadUserName::CheckName));
 
   // Welcome panel, shown after a valid nickname.
-  Modal welcome = MakeModal(c, "WelcomePanel", {900, 620});
-  MakeText(welcome.box->transform(), "Title", Phrase("Crea_Benvenuto"), {0, 190}, {820, 110}, 64);
+  // Big enough to cover the nickname card behind it, which would show round its edges.
+  Modal welcome = MakeModal(c, "WelcomePanel", {960, 720});
+  MakeText(welcome.box->transform(), "Title", Phrase("Crea_Benvenuto"), {0, 220}, {820, 110}, 64);
   MakeText(welcome.box->transform(), "Body", Phrase("Crea_BenvenutoBody"), {0, 40}, {800, 180}, 48,
            colors::kMuted);
   Button& continueButton =
-      MakeButton(welcome.box->transform(), "ContinueButton", Phrase("Continua"), {0, -190});
+      MakeButton(welcome.box->transform(), "ContinueButton", Phrase("Continua"), {0, -220});
   continueButton.AddListener(Call(saveNickname, &SaveNickname::SaveUserNickName));
   continueButton.AddListener(Call(playerSave, &Player_SaveNickname::SaveNickname));
   continueButton.AddListener(Call(opener, &Open_LoadingScreen_FIRST_PLAY::AvviaCaricamento));
@@ -90,14 +91,14 @@ void BuildCreaGiocatore() {
              Call(closeInstructions, &Close_CreaPersonaggioISTRUZIONI::ClosePanel));
 
   // Empty-nickname error panel.
-  Modal error = MakeModal(c, "CheckNamePanel", {900, 620});
+  Modal error = MakeModal(c, "CheckNamePanel", {960, 720});
   auto& errorAnimation = error.panel->AddComponent<CheckName_Animation>();
   errorAnimation.panel = error.box;
   errorAnimation.background = error.backdrop;
-  MakeText(error.box->transform(), "Title", Phrase("NicknameVuoto_Titolo"), {0, 190}, {820, 110},
+  MakeText(error.box->transform(), "Title", Phrase("NicknameVuoto_Titolo"), {0, 220}, {820, 110},
            64, colors::kPrimary);
   MakeText(error.box->transform(), "Body", Phrase("NicknameVuoto_Body"), {0, 30}, {800, 200}, 48);
-  MakeButton(error.box->transform(), "RetryButton", Phrase("Riprova"), {0, -190}, {400, 140},
+  MakeButton(error.box->transform(), "RetryButton", Phrase("Riprova"), {0, -220}, {400, 140},
              colors::kSecondary, Call(errorAnimation, &CheckName_Animation::ClosePanel));
   error.panel->SetActive(false);
   loadUserName.checkNamePanel = error.panel;
