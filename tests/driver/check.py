@@ -20,7 +20,7 @@ def main():
     exe, script = sys.argv[1], sys.argv[2]
     want_exit, want_err, want_out, reject_err, extra = 0, [], [], [], []
     run = script
-    with open(script, encoding="utf-8") as f:
+    with open(script, encoding="utf-8", errors="replace") as f:
         for line in f:
             if not line.startswith("#"):
                 break
@@ -41,7 +41,7 @@ def main():
                 extra = shlex.split(value)
     with tempfile.TemporaryDirectory(prefix="veravoz-driver-") as data:
         p = subprocess.run([exe, "script", run, "--data-dir", data] + extra,
-                           capture_output=True, text=True, timeout=100)
+                           capture_output=True, text=True, errors="replace", timeout=100)
     failures = []
     if p.returncode != want_exit:
         failures.append(f"exit status {p.returncode}, expected {want_exit}")
