@@ -72,8 +72,8 @@ void Install(const PlatformConfig& config) {
   // Callers join the data folder with a file name and hand the result back to Files, which
   // reads a relative name as one inside the folder: a relative folder would count twice
   // ("d/d/playerData.json"), so both folders are made absolute here.
-  std::string dataDir = Absolute(
-      config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir);
+  std::string dataDir =
+      Absolute(config.dataDir.empty() ? platform_detail::DefaultDataDir() : config.dataDir);
   std::string shipped = Absolute(
       config.shippedDataDir.empty() ? platform_detail::DefaultShippedDir() : config.shippedDataDir);
   std::string folderError;

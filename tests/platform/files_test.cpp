@@ -51,8 +51,8 @@ TEST_F(FilesTest, ARelativeDataFolderIsMadeAbsoluteOnce) {
     Platform::Install(c);
     EXPECT_EQ(Files::PersistentDataPath(), cwd / "rel");
     // The game's way of naming its save: the folder joined with the name.
-    ASSERT_TRUE(Files::WriteText(Files::Combine(Files::PersistentDataPath(), "playerData.json"),
-                                 given));
+    ASSERT_TRUE(
+        Files::WriteText(Files::Combine(Files::PersistentDataPath(), "playerData.json"), given));
     EXPECT_EQ(test::ReadFile(cwd / "rel/playerData.json"), given);
     EXPECT_FALSE(std::filesystem::exists(cwd / "rel/rel"));
     Platform::Shutdown();

@@ -258,22 +258,28 @@ class AdWatcher : public Component {
   void Start() override {
     ad_ = std::make_unique<RewardedAd>(Settings::Get(Settings::kAdsRewardedTest));
     Ref<Component> self(this);
-    ad_->Subscribe(AdEvent::Loaded, [this](const AdSender&, const AdEventArgs&) {
-      status->text = "loaded";
-    }, self);
-    ad_->Subscribe(AdEvent::FailedToLoad, [this](const AdSender&, const AdEventArgs&) {
-      status->text = "load failed";
-    }, self);
-    ad_->Subscribe(AdEvent::UserEarnedReward, [this](const AdSender&, const AdEventArgs& a) {
-      earned_ += static_cast<int>(a.rewardAmount);
-      rewards->text = std::to_string(earned_);
-    }, self);
-    ad_->Subscribe(AdEvent::Closed, [this](const AdSender&, const AdEventArgs&) { Reload(); },
-                   self);
-    ad_->Subscribe(AdEvent::FailedToShow, [this](const AdSender&, const AdEventArgs&) {
-      Reload();
-      status->text = "show failed, loading";
-    }, self);
+    ad_->Subscribe(
+        AdEvent::Loaded, [this](const AdSender&, const AdEventArgs&) { status->text = "loaded"; },
+        self);
+    ad_->Subscribe(
+        AdEvent::FailedToLoad,
+        [this](const AdSender&, const AdEventArgs&) { status->text = "load failed"; }, self);
+    ad_->Subscribe(
+        AdEvent::UserEarnedReward,
+        [this](const AdSender&, const AdEventArgs& a) {
+          earned_ += static_cast<int>(a.rewardAmount);
+          rewards->text = std::to_string(earned_);
+        },
+        self);
+    ad_->Subscribe(
+        AdEvent::Closed, [this](const AdSender&, const AdEventArgs&) { Reload(); }, self);
+    ad_->Subscribe(
+        AdEvent::FailedToShow,
+        [this](const AdSender&, const AdEventArgs&) {
+          Reload();
+          status->text = "show failed, loading";
+        },
+        self);
     Reload();
   }
   void Watch() {
