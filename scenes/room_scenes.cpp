@@ -159,11 +159,29 @@ void BuildRoomShell(const RoomLook& look, int level) {
   // Bigger rooms gain a sofa.
   if (level >= 3) {
     const Vector3 sofa{-w / 2 + 0.55f, 0, -d / 2 + 1.4f};
-    Block(t, "SofaSeat", PrimitiveType::Box, {sofa.x, 0.3f, sofa.z}, {0.9f, 0.35f, 1.8f}, accent);
+    // The seat stops where the back begins: boxes that cut into each other sort badly.
+    Block(t, "SofaSeat", PrimitiveType::Box, {sofa.x + 0.1f, 0.3f, sofa.z}, {0.7f, 0.35f, 1.8f},
+          accent);
     Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f},
           accent);
   }
 }
+
+// The nickname plate's backdrop shows only while the plate has a nickname to show (a
+// player whose nickname preference is empty gets no empty dark bar over the avatar).
+class NicknamePlateBackdrop : public Component {
+ public:
+  VZ_COMPONENT(NicknamePlateBackdrop)
+  Ref<Text> label;
+  Ref<Image> backdrop;
+
+  void LateUpdate() override {
+    Image* image = backdrop.Get();
+    if (!image) return;
+    const bool show = label && !label->text.empty();
+    if (image->enabled() != show) image->SetEnabled(show);
+  }
+};
 
 struct CameraSetup {
   Vector3 position;
@@ -282,9 +300,13 @@ void BuildRoom(int roomLevel) {
 
   // The nickname plate floats above the avatar's head.
   Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.45f, 0});
-  MakeImage(c, "NicknamePlateBack", plate, {560, 76}, Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
+  Image& plateBack = MakeImage(c, "NicknamePlateBack", plate, {560, 76},
+                               Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
   auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {540, 76}, 44, colors::kPaper);
   plateLabel.wrap = false;
+  auto& plateBackdrop = plateBack.gameObject().AddComponent<NicknamePlateBackdrop>();
+  plateBackdrop.label = &plateLabel;
+  plateBackdrop.backdrop = &plateBack;
   plateLabel.gameObject().AddComponent<Mostra_Nickname>().nickname = &plateLabel;
 
   // The network-loss watch, on a canvas above the room's own.

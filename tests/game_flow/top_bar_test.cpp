@@ -55,6 +55,23 @@ TEST_F(TopBarTest, RoomShowsNicknameOnceAndCoinsEveryFrame) {
   EXPECT_EQ(plate->text, "renamed");
 }
 
+TEST_F(TopBarTest, NicknamePlateBackdropShowsOnlyWithANickname) {
+  PlayerDataClass r;
+  r.roomLevel = 1;
+  WriteSave(r);
+  BootScene("Room1");  // no "PlayerNickname" yet
+  Frames(1);
+  auto* back = GameObject::Find("NicknamePlateBack")->GetComponent<Image>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->enabled());
+  PlayerPrefs::SetString(pref::PlayerNickname, "Ada");
+  Frames(1);
+  EXPECT_TRUE(back->enabled());
+  PlayerPrefs::SetString(pref::PlayerNickname, "");
+  Frames(1);
+  EXPECT_FALSE(back->enabled());
+}
+
 TEST_F(TopBarTest, WardrobeButtonSavesThenOpensTheRoomWardrobe) {
   PlayerDataClass r;
   r.coins = 50;
