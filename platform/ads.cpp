@@ -245,6 +245,15 @@ void ShutdownAds() {
   s.showing.reset();
   s.fakeLoading.clear();
 }
+// The game has ended (quit, or the driver's restart): loads it asked for never report, as
+// none would once its process is gone, so no handler reaches a component of the old game.
+void ForgetPendingAds() {
+  state().fakeLoading.clear();
+  if (loadWorker) {
+    std::lock_guard lock(loadWorker->mutex);
+    loadWorker->pending.clear();
+  }
+}
 void AdsTick() {
   auto& s = state();
   if (s.fakeLoading.empty()) return;

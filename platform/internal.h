@@ -75,6 +75,7 @@ std::vector<std::string> FakeRequests();
 // ---- ads
 void ResetAds();
 void ShutdownAds();
+void ForgetPendingAds();  // at quit: loads in flight never report
 void AdsTick();
 void SetFakeAdBehaviour(Fakes::AdBehaviour);
 int AdShowCount();

@@ -174,6 +174,7 @@ void OnApplicationFocus(bool focused) {
 
 void OnApplicationQuit() {
   platform_detail::FlushPrefs();
+  platform_detail::ForgetPendingAds();
 }
 
 }  // namespace Platform

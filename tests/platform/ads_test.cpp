@@ -115,6 +115,31 @@ TEST_F(AdsTest, TheFakeLoadsAfterOneSecondOfWallTime) {
   EXPECT_TRUE(other.IsLoaded());
 }
 
+TEST_F(AdsTest, LoadsInFlightEndWithTheGame) {
+  for (bool fake : {true, false}) {
+    SCOPED_TRACE(fake ? "fake" : "desktop");
+    platform_detail::SetRealAdLoadDelay(std::chrono::milliseconds(50));
+    Start(fake);
+    RewardedAd ad("unit");
+    std::vector<std::string> log;
+    SubscribeAll(ad, log);  // no owner: a handler of the old game would run on a dead object
+    ad.LoadAd(AdRequest::Builder().Build());
+    runtime_->Quit();
+    // The driver's restart: a new game in the same process.
+    Platform::AttachToRuntime();
+    runtime_->Boot("ads-test");
+    for (int i = 0; i < 90; ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(ad.IsLoaded());
+    runtime_->Quit();
+    runtime_.reset();
+    Platform::Shutdown();
+  }
+}
+
 TEST_F(AdsTest, TheFakeFollowsTheAdsCommand) {
   struct Case {
     const char* name;
