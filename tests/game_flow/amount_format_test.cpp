@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace vz {
 namespace {
@@ -13,6 +14,8 @@ struct AmountCase {
   const char* point;
   const char* comma;
 };
+
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.amount; }
 
 class AmountFormatTest : public testing::TestWithParam<AmountCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "engine/ui.h"
@@ -20,6 +21,8 @@ struct RoutePosition {
   int roomLevel;
   const char* scene;
 };
+
+void PrintTo(const RoutePosition& p, std::ostream* os) { *os << "level" << p.roomLevel; }
 
 class RouterListTest : public testing::TestWithParam<RoutePosition> {};
 
@@ -151,10 +154,11 @@ TEST_P(LoadingTimingTest, DrawsAfterTheFirstWaitAndLoadsAfterTheSecond) {
   Seconds(t.secondWait - 0.15f);
   EXPECT_EQ(bar->value(), 9) << t.scene << ": the load began before the second wait ended";
   EXPECT_EQ(SceneManager::GetActiveSceneName(), t.scene);
-  Seconds(0.2f);
-  EXPECT_GT(bar->value(), 9) << t.scene << ": the load has not begun";
-  ASSERT_TRUE(RunUntilScene(t.next, 120)) << t.scene;
+  // The load begins at the end of the second wait and takes a few frames.
+  EXPECT_TRUE(RunUntilScene(t.next, static_cast<int>(0.45f / kFrame))) << t.scene;
 }
+
+void PrintTo(const LoadingTiming& t, std::ostream* os) { *os << t.scene; }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoadingTimingTest,
                          testing::Values(LoadingTiming{"0_A_Loading_Screen", 1.0f, 2.3f, "Room2"},

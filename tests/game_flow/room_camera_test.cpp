@@ -2,6 +2,7 @@
 // between the top bar and the wardrobe button, on the canvas's screen and on narrower and
 // wider ones.
 #include <array>
+#include <ostream>
 
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -17,6 +18,10 @@ struct RoomView {
   int level;
   Vector2 screen;
 };
+
+void PrintTo(const RoomView& v, std::ostream* os) {
+  *os << "Room" << v.level << "_" << v.screen.x << "x" << v.screen.y;
+}
 
 class RoomCameraTest : public FlowTest, public testing::WithParamInterface<RoomView> {};
 
