@@ -49,6 +49,24 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// Edit distance, capped: only "is it within a typo or two" matters.
+size_t Distance(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 2) return 3;
+  std::vector<size_t> row(a.size() + 1);
+  for (size_t i = 0; i <= a.size(); ++i) row[i] = i;
+  for (size_t j = 1; j <= b.size(); ++j) {
+    size_t diagonal = row[0];
+    row[0] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      size_t above = row[i];
+      row[i] = std::min({row[i] + 1, row[i - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[a.size()];
+}
+
 // The texts a button shows: its own Text and its active descendants' Texts.
 void ButtonTexts(const GameObject& go, bool self, std::vector<std::string>& out) {
   if (!self && !go.activeSelf()) return;
@@ -123,15 +141,25 @@ Resolved ResolvePath(std::string_view path) {
     r.error = "\"" + std::string(path) + "\" is ambiguous: " + ListOf(pool);
     return r;
   }
-  // Unknown: offer the objects whose name resembles the last name of PATH.
+  // Unknown: offer the objects whose name holds the last name of PATH or is a typo or two
+  // away from it; failing those, the scene's top objects.
   std::string last =
       Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   std::vector<const Entry*> near;
+  for (const Entry& e : all) {
+    std::string name = Lower(e.object->name());
+    if (name.find(last) != std::string::npos || Distance(name, last) <= 2) near.push_back(&e);
+  }
+  if (!near.empty()) {
+    r.error = "no object at \"" + std::string(path) + "\"; similar: " + ListOf(near);
+    return r;
+  }
+  std::vector<const Entry*> roots;
   for (const Entry& e : all)
-    if (Lower(e.object->name()).find(last) != std::string::npos) near.push_back(&e);
-  r.error = "no object at \"" + std::string(path) + "\"" +
-            (near.empty() ? " in scene \"" + SceneManager::GetActiveSceneName() + "\""
-                          : "; similar: " + ListOf(near));
+    if (e.path.find('/') == std::string::npos) roots.push_back(&e);
+  r.error = "no object at \"" + std::string(path) + "\" in scene \"" +
+            SceneManager::GetActiveSceneName() + "\"" +
+            (roots.empty() ? std::string(" (it is empty)") : "; its top objects: " + ListOf(roots));
   return r;
 }
 
