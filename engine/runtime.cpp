@@ -451,9 +451,14 @@ void World::StepInput() {
     hasExplicitTouches = false;
   }
   if (!fingerEvents.empty()) {
-    for (const FingerEvent& e : fingerEvents) {
+    size_t used = 0;
+    for (; used < fingerEvents.size(); ++used) {
+      const FingerEvent& e = fingerEvents[used];
       auto it = std::find_if(fingers.begin(), fingers.end(),
                              [&](const Finger& f) { return f.id == e.id; });
+      // A finger lifted and put down again before a frame: this frame shows the lift,
+      // the new press waits for the next one (a quick second tap is not lost).
+      if (e.op == FingerOp::Down && it != fingers.end() && it->releasePending) break;
       switch (e.op) {
         case FingerOp::Down:
           if (it == fingers.end())
@@ -472,7 +477,7 @@ void World::StepInput() {
           break;
       }
     }
-    fingerEvents.clear();
+    fingerEvents.erase(fingerEvents.begin(), fingerEvents.begin() + static_cast<long>(used));
   }
   for (size_t i = 0; i < fingers.size();) {
     Finger& f = fingers[i];

@@ -169,6 +169,18 @@ TEST_F(UiTest, TapBecomesAClickOnlyWhenItStaysOnTheButton) {
   EXPECT_EQ(other, 0);
 }
 
+TEST_F(UiTest, TwoQuickTapsBetweenTwoFramesAreTwoClicks) {
+  int clicks = 0;
+  MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
+  rt.Frame(0.02f);
+  for (int tap = 0; tap < 2; ++tap) {  // a fast double tap in the window, inside one frame
+    rt.TouchDown(0, {540, 960});
+    rt.TouchUp(0, {540, 960});
+  }
+  for (int i = 0; i < 4; ++i) rt.Frame(0.02f);  // down, up, down, up
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(UiTest, TapWithScreenScalingAndExplicitTouches) {
   int clicks = 0;
   MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
