@@ -105,7 +105,11 @@ class Reader {
       field = v.get<bool>();
     } else if constexpr (std::is_floating_point_v<F>) {
       if (!v.is_number()) return Fail(where, "a number", v);
-      field = static_cast<F>(v.get<double>());
+      double d = v.get<double>();
+      // A double beyond the field's range has no defined conversion.
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+        return OutOfRange(where);
+      field = static_cast<F>(d);
     } else if constexpr (std::is_integral_v<F>) {
       if (!v.is_number()) return Fail(where, "an integer", v);
       if (v.is_number_integer()) {

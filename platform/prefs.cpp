@@ -47,7 +47,12 @@ Json::Value FloatJson(float f) {
 }
 
 std::optional<float> FloatFromJson(const Json::Value& v) {
-  if (v.is_number()) return static_cast<float>(v.get<double>());
+  if (v.is_number()) {
+    double d = v.get<double>();
+    // Beyond the float range the conversion is undefined: a damaged entry, not a value.
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+  }
   if (v == "nan") return std::numeric_limits<float>::quiet_NaN();
   if (v == "inf") return std::numeric_limits<float>::infinity();
   if (v == "-inf") return -std::numeric_limits<float>::infinity();

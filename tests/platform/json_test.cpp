@@ -123,6 +123,8 @@ TEST(Json, BadInputFailsNamingTheMemberAndLeavesTheRecord) {
       {R"({"nickname": 3})", "nickname: expected a string, found number"},
       {R"({"flag": 1})", "flag: expected a boolean, found number"},
       {R"({"speed": null})", "speed: expected a number, found null"},
+      {R"({"speed": 1e300})", "speed: number out of range"},
+      {R"({"speed": -1e39})", "speed: number out of range"},
       {R"({"tips": {"tip": "x"}})", "tips: expected a list, found object"},
       {R"({"tips": [{"tip": "ok"}, {"tip": false}]})",
        "tips[1].tip: expected a string, found boolean"},

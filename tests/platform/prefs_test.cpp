@@ -136,6 +136,7 @@ TEST_F(PrefsTest, DamagedEntriesAreDroppedByNameAndTheOthersKept) {
       R"({"int": -2147483649})",
       R"({"int": 1.5})",
       R"({"float": "fast"})",
+      R"({"float": 1e300})",  // beyond the float range
       R"({"text": 3})",
       R"({"int": 1, "text": "x"})",
       R"({"bool": true})",
