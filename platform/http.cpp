@@ -88,6 +88,9 @@ HttpResult FakeGet(std::string_view url, const HttpOptions& options) {
 
 // ---- libcurl
 std::atomic<bool> cancelAll{false};
+// Bumped when the game quits: answers to requests of an earlier game are dropped, as they
+// would be with its process gone (the driver's restart runs a new game in the same one).
+std::atomic<uint64_t> generation{0};
 
 struct Transfer {
   std::string body;
@@ -193,6 +196,7 @@ HttpResult CurlGet(std::string_view url, const HttpOptions& options) {
 
 // ---- worker
 struct Job {
+  uint64_t generation = 0;
   std::string url;
   HttpOptions options;
   std::shared_ptr<HttpRequest> request;
@@ -219,6 +223,7 @@ struct Worker {
       HttpResult result = CurlGet(job.url, job.options);
       if (cancelAll.load()) return;
       Runtime::PostToMainThread([job = std::move(job), result = std::move(result)]() mutable {
+        if (job.generation != generation.load()) return;
         HttpAccess::Finish(*job.request, result);
         if (job.onDone) job.onDone(job.request->result());
       });
@@ -291,6 +296,13 @@ void ShutdownHttp() {
   w->thread.join();
   cancelAll = false;
 }
+void ForgetPendingHttp() {
+  ++generation;
+  std::lock_guard guard(workerMutex);
+  if (!worker) return;
+  std::lock_guard lock(worker->mutex);
+  worker->jobs.clear();
+}
 void SetFakeNet(Fakes::NetState s) {
   fake().net = s;
 }
@@ -318,12 +330,14 @@ std::shared_ptr<const HttpRequest> Send(std::string_view url,
   HttpAccess::SetUrl(*request, std::string(url));
   if (platform_detail::FakeMode()) {
     HttpResult result = FakeGet(url, options);
-    Runtime::PostToMainThread([request, result = std::move(result), onDone = std::move(onDone)] {
+    Runtime::PostToMainThread([request, result = std::move(result), onDone = std::move(onDone),
+                               sent = generation.load()] {
+      if (sent != generation.load()) return;
       HttpAccess::Finish(*request, result);
       if (onDone) onDone(request->result());
     });
   } else {
-    Enqueue(Job{std::string(url), options, request, std::move(onDone)});
+    Enqueue(Job{generation.load(), std::string(url), options, request, std::move(onDone)});
   }
   return request;
 }

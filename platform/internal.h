@@ -75,7 +75,8 @@ std::vector<std::string> FakeRequests();
 // ---- ads
 void ResetAds();
 void ShutdownAds();
-void ForgetPendingAds();  // at quit: loads in flight never report
+void ForgetPendingHttp();  // at quit: answers to the old game never arrive
+void ForgetPendingAds();   // at quit: loads in flight never report
 void AdsTick();
 void SetFakeAdBehaviour(Fakes::AdBehaviour);
 int AdShowCount();

@@ -175,6 +175,7 @@ void OnApplicationFocus(bool focused) {
 void OnApplicationQuit() {
   platform_detail::FlushPrefs();
   platform_detail::ForgetPendingAds();
+  platform_detail::ForgetPendingHttp();
 }
 
 }  // namespace Platform

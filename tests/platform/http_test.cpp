@@ -231,6 +231,33 @@ TEST_F(HttpTest, SendDeliversOnTheMainThreadDuringAFrame) {
   EXPECT_EQ(request->url(), server_.Url("/ok"));
 }
 
+// The driver's restart: a new game in the same process never gets the old game's answers.
+TEST_F(HttpTest, AnswersToAGameThatQuitNeverArrive) {
+  for (bool fake : {false, true}) {
+    SCOPED_TRACE(fake ? "fake" : "libcurl");
+    Install(fake);
+    Runtime runtime;
+    int called = 0;
+    auto request = Http::Send(server_.Url("/ok"), [&](const HttpResult&) { ++called; });
+    Platform::OnApplicationQuit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 50; ++i) {
+      runtime.Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(called, 0);
+    EXPECT_FALSE(request->isDone());
+    // The next game's requests are answered as ever.
+    auto next = Http::Send(server_.Url("/ok"), [&](const HttpResult&) { ++called; });
+    for (int i = 0; i < 500 && !next->isDone(); ++i) {
+      runtime.Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(next->isDone());
+    EXPECT_EQ(called, 1);
+  }
+}
+
 TEST_F(HttpTest, ShutdownDoesNotWaitForASlowRequest) {
   auto request = Http::Send(server_.Url("/slow"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
