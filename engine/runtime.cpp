@@ -36,6 +36,17 @@ PostQueue& Posted() {
   return q;
 }
 
+// What other threads handed to a game that has ended must not reach the next one.
+void DiscardPosted() {
+  PostQueue& q = Posted();
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    dropped.swap(q.items);
+    q.any.store(false, std::memory_order_release);
+  }
+}  // the closures die here, outside the lock
+
 std::map<std::string, SceneBuilder, std::less<>>& Registry() {
   static std::map<std::string, SceneBuilder, std::less<>> r;
   return r;
@@ -620,6 +631,7 @@ Runtime::~Runtime() {
   Runtime* self = g_current;
   g_current = this;
   world_->DestroyEverything();
+  DiscardPosted();
   g_current = self == this ? previous_ : self;
 }
 
@@ -781,6 +793,7 @@ void Runtime::Quit() {
   }
   w.SendApplicationEvent(2, true);
   w.DestroyEverything();
+  DiscardPosted();
   w.quitRequested = false;
   w.hasPendingLoad = false;
   w.pendingAsync = nullptr;

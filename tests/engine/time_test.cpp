@@ -104,6 +104,24 @@ TEST_F(EngineTest, PostedEventsRunAtStepNineOnTheMainThread) {
   EXPECT_TRUE(log.Has("posted failure"));
 }
 
+TEST_F(EngineTest, EventsHandedToAGameThatQuitNeverReachTheNextOne) {
+  int ran = 0;
+  std::thread other([&] { Runtime::PostToMainThread([&] { ++ran; }); });
+  other.join();
+  rt.Quit();
+  {
+    Runtime next;
+    next.Frame(0.02f);
+  }
+  Runtime::PostToMainThread([&] { ++ran; });  // pending when its runtime goes
+  {
+    Runtime last;  // nested: destroyed first, taking the post with it
+    Runtime::PostToMainThread([&] { ++ran; });
+  }
+  rt.Frame(0.02f);
+  EXPECT_EQ(ran, 0);
+}
+
 TEST_F(EngineTest, ApplicationQuitIsARequestFlag) {
   EXPECT_FALSE(rt.quitRequested());
   Application::Quit();
