@@ -8,8 +8,13 @@
 namespace vz::front_test {
 
 inline bool PinRuntimeLoadedLibraries() {
+  // SDL also opens the X extension libraries itself and closes them at SDL_Quit: a cache one
+  // of them keeps would then show as a leak of an unknown module.
   for (const char* lib : {"libdbus-1.so.3", "libudev.so.1", "libGL.so.1", "libGLX_mesa.so.0",
-                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libX11.so.6",
+                          "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXi.so.6",
+                          "libXfixes.so.3", "libXrandr.so.2", "libXss.so.1", "libXrender.so.1",
+                          "libxkbcommon.so.0"})
     dlopen(lib, RTLD_NOW | RTLD_NODELETE);
   return true;
 }
