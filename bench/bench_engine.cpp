@@ -3,53 +3,16 @@
 // the global operator new; a steady frame must make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
+#include "tests/support/allocation_counter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -140,14 +103,14 @@ struct Floor {
 
 void BM_EngineFrame(benchmark::State& state) {
   Scene scene;
-  long long before = g_allocations.load();
+  long long before = vz::allocation_counter::Now();
   long long frames = 0;
   for (auto _ : state) {
     scene.rt.Frame(1.0f / 60);
     ++frames;
   }
   state.counters["heap_allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / frames;
+      static_cast<double>(vz::allocation_counter::Now() - before) / frames;
   state.counters["components"] = kObjects * kComponentsPerObject;
 }
 BENCHMARK(BM_EngineFrame);
@@ -182,14 +145,14 @@ void BM_EngineFrameBusy(benchmark::State& state) {
     vz::Tween::Scale(g, {2, 2, 2}, 1e9f);
   }
   for (int i = 0; i < 10; ++i) scene.rt.Frame(1.0f / 60);
-  long long before = g_allocations.load();
+  long long before = vz::allocation_counter::Now();
   long long frames = 0;
   for (auto _ : state) {
     scene.rt.Frame(1.0f / 60);
     ++frames;
   }
   state.counters["heap_allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / frames;
+      static_cast<double>(vz::allocation_counter::Now() - before) / frames;
 }
 BENCHMARK(BM_EngineFrameBusy);
 
@@ -212,7 +175,7 @@ void BM_FrameVersusFloor(benchmark::State& state) {
   Floor floor(oneType);
   using Clock = std::chrono::steady_clock;
   Clock::duration frameTime{}, floorTime{};
-  long long before = g_allocations.load();
+  long long before = vz::allocation_counter::Now();
   long long frames = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -225,7 +188,7 @@ void BM_FrameVersusFloor(benchmark::State& state) {
     floorTime += t2 - t1;
     ++frames;
   }
-  long long allocs = g_allocations.load() - before;
+  long long allocs = vz::allocation_counter::Now() - before;
   double frameNs = std::chrono::duration<double, std::nano>(frameTime).count() / frames;
   double floorNs = std::chrono::duration<double, std::nano>(floorTime).count() / frames;
   state.counters["frame_ns"] = frameNs;

@@ -2,10 +2,7 @@
 // no disk write. Each room is entered through the real boot, then its frames are counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -16,36 +13,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
+#include "tests/support/allocation_counter.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -95,10 +64,10 @@ Counts RunRoom(int room) {
     if (inRoom && firstCounted < 0) firstCounted = frame + kSettleFrames;
     bool count = firstCounted >= 0 && frame >= firstCounted;
     if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
-    g_counting = count;
+    long long before = vz::allocation_counter::Now();
     vz::Runtime::Current().Frame(dt);
-    g_counting = false;
     if (count) {
+      counts.allocations += vz::allocation_counter::Now() - before;
       ++counts.countedFrames;
       counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
     }
@@ -107,7 +76,6 @@ Counts RunRoom(int room) {
   std::ostringstream out, err;
   counts.exitCode = vz::driver::RunScript("steady.vz", script, hooks, out, err);
   counts.errors = err.str();
-  counts.allocations = g_allocations.exchange(0);
   vz::Platform::Shutdown();
   fs::remove_all(dir);
   return counts;
