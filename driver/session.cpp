@@ -233,7 +233,7 @@ void Session::DefineBuiltins() {
   Def("tap3d", 1, 1, true, &Session::CmdTap3d, "tap3d PATH");
   Def("back", 0, 0, true, &Session::CmdBack, "back");
   Def("net", 1, 1, false, &Session::CmdNet, "net online|offline|probe-fails");
-  Def("http", 2, 3, false, &Session::CmdHttp, "http URL STATUS TEXT | http URL connection-error");
+  Def("http", 2, 3, false, &Session::CmdHttp, "http URL STATUS TEXT | http URL connection-error | http URL hangs");
   Def("ads", 1, 1, false, &Session::CmdAds,
       "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
@@ -618,10 +618,15 @@ CommandResult Session::CmdHttp(const Command& c) {
     Fakes::SetHttpConnectionError(url);
     return CommandResult::Ok();
   }
+  if (c.args.size() == 2 && c.args[1] == "hangs") {
+    Fakes::SetHttpHangs(url);
+    return CommandResult::Ok();
+  }
   auto status = ParseInt(c.args[1]);
   if (!status || *status < 100 || *status > 599)
     return CommandResult::Error(
-        "STATUS must be an HTTP status 100..599 or connection-error, not \"" + c.args[1] + "\"");
+        "STATUS must be an HTTP status 100..599, connection-error or hangs, not \"" + c.args[1] +
+        "\"");
   Fakes::SetHttpAnswer(url, static_cast<int>(*status),
                        c.args.size() == 3 ? c.args[2] : std::string());
   return CommandResult::Ok();

@@ -30,6 +30,10 @@ void SetHttpConnectionError(std::string_view url) {
   platform_detail::SetFakeAnswer(ResolveUrlAlias(url), std::nullopt);
 }
 
+void SetHttpHangs(std::string_view url) {
+  platform_detail::SetFakeHang(ResolveUrlAlias(url));
+}
+
 std::vector<std::string> HttpRequestsSent() {
   return platform_detail::FakeRequests();
 }

@@ -29,6 +29,9 @@ NetState Net();
 // any other address -> connection error (a script never reaches the outside world).
 void SetHttpAnswer(std::string_view url, int status, std::string body);
 void SetHttpConnectionError(std::string_view url);
+// The address never answers: a request to it ends as a connection error once its time-out
+// has passed on the fake wall clock, as a real hung server would.
+void SetHttpHangs(std::string_view url);
 std::string ResolveUrlAlias(
     std::string_view url);                    // "probe"/"version" -> the address, else unchanged
 std::vector<std::string> HttpRequestsSent();  // addresses requested so far, in order

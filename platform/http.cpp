@@ -11,10 +11,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/clock.h"
 #include "platform/internal.h"
 #include "platform/os.h"
 #include "platform/settings.h"
@@ -37,15 +39,37 @@ struct FakeNetState {
   std::map<std::string, std::optional<std::pair<int, std::string>>, std::less<>>
       answers;  // nullopt: connection error
   std::vector<std::string> requests;
+  std::set<std::string, std::less<>> hangs;  // addresses that never answer
+  struct Hung {
+    std::shared_ptr<HttpRequest> request;
+    std::function<void(const HttpResult&)> onDone;
+    std::chrono::system_clock::time_point deadline;
+    uint64_t generation;
+    std::chrono::milliseconds timeout;
+  };
+  std::vector<Hung> hung;
 };
 FakeNetState& fake() {
   static FakeNetState s;
   return s;
 }
 
+HttpResult TimedOut(std::chrono::milliseconds timeout) {
+  HttpResult r;
+  r.outcome = HttpOutcome::ConnectionError;
+  r.error = "no answer within " + std::to_string(timeout.count()) + " ms (fake)";
+  return r;
+}
+
+bool FakeHangs(std::string_view url) {
+  const auto& f = fake();
+  return f.net != Fakes::NetState::Offline && f.hangs.find(url) != f.hangs.end();
+}
+
 HttpResult FakeGet(std::string_view url, const HttpOptions& options) {
   auto& f = fake();
   f.requests.emplace_back(url);
+  if (FakeHangs(url)) return TimedOut(options.timeout);  // blocking: the time-out at once
   HttpResult r;
   if (f.net == Fakes::NetState::Offline) {
     r.outcome = HttpOutcome::ConnectionError;
@@ -310,10 +334,38 @@ Fakes::NetState FakeNet() {
   return fake().net;
 }
 void SetFakeAnswer(const std::string& url, std::optional<std::pair<int, std::string>> answer) {
+  fake().hangs.erase(url);
   fake().answers[url] = std::move(answer);
 }
 std::vector<std::string> FakeRequests() {
   return fake().requests;
+}
+void SetFakeHang(const std::string& url) {
+  fake().answers.erase(url);
+  fake().hangs.insert(url);
+}
+void HttpTick() {
+  auto& hung = fake().hung;
+  if (hung.empty()) return;
+  const auto now = Clock::Now();
+  for (size_t i = 0; i < hung.size();) {
+    auto& h = hung[i];
+    if (h.generation != generation.load()) {  // asked by a game that has quit
+      hung.erase(hung.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (now < h.deadline) {
+      ++i;
+      continue;
+    }
+    Runtime::PostToMainThread([request = std::move(h.request), onDone = std::move(h.onDone),
+                               result = TimedOut(h.timeout), sent = h.generation] {
+      if (sent != generation.load()) return;
+      HttpAccess::Finish(*request, result);
+      if (onDone) onDone(request->result());
+    });
+    hung.erase(hung.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 }  // namespace platform_detail
 
@@ -328,7 +380,11 @@ std::shared_ptr<const HttpRequest> Send(std::string_view url,
                                         const HttpOptions& options) {
   auto request = std::make_shared<HttpRequest>();
   HttpAccess::SetUrl(*request, std::string(url));
-  if (platform_detail::FakeMode()) {
+  if (platform_detail::FakeMode() && FakeHangs(url)) {
+    fake().requests.emplace_back(url);
+    fake().hung.push_back({request, std::move(onDone), Clock::Now() + options.timeout,
+                           generation.load(), options.timeout});
+  } else if (platform_detail::FakeMode()) {
     HttpResult result = FakeGet(url, options);
     Runtime::PostToMainThread([request, result = std::move(result), onDone = std::move(onDone),
                                sent = generation.load()] {

@@ -71,6 +71,8 @@ void SetFakeNet(Fakes::NetState);
 Fakes::NetState FakeNet();
 void SetFakeAnswer(const std::string& url, std::optional<std::pair<int, std::string>> answer);
 std::vector<std::string> FakeRequests();
+void SetFakeHang(const std::string& url);
+void HttpTick();  // fake: hung requests time out against the fake clock
 
 // ---- ads
 void ResetAds();

@@ -153,6 +153,7 @@ void Tick(float deltaSeconds) {
   if (s.config.fake) {
     platform_detail::AdvanceFakeClock(deltaSeconds);
     platform_detail::AdsTick();
+    platform_detail::HttpTick();
   }
   if (Runtime::CurrentOrNull()) {
     const std::string& scene = SceneManager::GetActiveSceneName();
