@@ -15,7 +15,8 @@
 // missing members keep their values, unknown members are ignored. A member of the wrong
 // type, an integer out of range or text that is not JSON fails the whole parse with a
 // message naming the member ("tipsListITA[2].tip: expected a string, found number"),
-// and then the record is left exactly as it was.
+// and then the record is left exactly as it was. FromJson with `requireAll` also refuses a
+// missing member ("coins: missing"), for input that must be complete.
 // Describe must not change the record: Serialize calls it on a const record.
 #pragma once
 
