@@ -220,6 +220,27 @@ def damaged_imports(exe, tmp, fields):
         fail("after refused imports the save is not the old one", p)
 
 
+def edited_file_accepted(exe, tmp, fields):
+    """A file edited by hand or by another editor: members in any order, Windows line ends, a
+    byte-order mark, an unknown member, 3.0 for 3. All accepted, as the loader takes them."""
+    record = {k: ("Éd" if isinstance(v, str) else i) for i, (k, v) in enumerate(fields.items())}
+    text = json.dumps(dict(reversed(list(record.items())), futureThing=[1, {"a": 2}]), indent=2,
+                      ensure_ascii=False)
+    text = text.replace('"coins": %d' % record["coins"], '"coins": %d.0' % record["coins"])
+    path = os.path.join(tmp, "edited.json")
+    with open(path, "wb") as f:
+        f.write(b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"))
+    data = os.path.join(tmp, "edited")
+    p = run([exe, "import-save", path, "--data-dir", data])
+    if p.returncode != 0:
+        return fail("import of a hand-edited file", p)
+    out = os.path.join(tmp, "edited-out.json")
+    p = run([exe, "export-save", out, "--data-dir", data])
+    with open(out, encoding="utf-8") as f:
+        if p.returncode != 0 or json.load(f) != record:
+            fail("the hand-edited file did not become the save", p)
+
+
 def refused_exports(exe, tmp):
     out = os.path.join(tmp, "out.json")
     empty = os.path.join(tmp, "never-played")
@@ -279,6 +300,7 @@ def main():
         if fields:
             round_trip(exe, tmp, fields)
             damaged_imports(exe, tmp, fields)
+            edited_file_accepted(exe, tmp, fields)
         import_over_a_save_and_play(exe, tmp)
         refused_exports(exe, tmp)
         usage_errors(exe)
