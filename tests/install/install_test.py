@@ -20,7 +20,11 @@ ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
 
 
 def run(args, cwd=None, timeout=120, env=None):
-    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd, env=env)
+    try:
+        return subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd, env=env)
+    except FileNotFoundError:
+        # A missing checker is a set-up fault; say which, rather than end in a traceback.
+        sys.exit(f"{args[0]} is not installed (tools/install-deps.sh installs what the tests need)")
 
 
 def fail(what, p=None):

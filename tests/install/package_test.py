@@ -16,8 +16,12 @@ import tempfile
 FAILURES = []
 
 
-def run(args, cwd=None, timeout=120):
-    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd)
+def run(args, cwd=None, timeout=120, env=None):
+    try:
+        return subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd, env=env)
+    except FileNotFoundError:
+        # A missing checker is a set-up fault; say which, rather than end in a traceback.
+        sys.exit(f"{args[0]} is not installed (tools/install-deps.sh installs what the tests need)")
 
 
 def fail(what, p=None):
