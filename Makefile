@@ -1,10 +1,13 @@
 # make play: set up, build and start the game.  make test: set up, build and run every test,
 # then the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# make install PREFIX=DIR: build and install under DIR (default /usr/local; DESTDIR is honoured).
+# make package: build the Debian package into $(BUILD)/.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: play test deps build build-asan test-main test-asan bench clean
+.PHONY: play test deps build build-asan test-main test-asan bench clean install package
 
 play: build
 	./$(BUILD)/app/veravoz play $(ARGS)
@@ -28,6 +31,12 @@ test-main: build
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,9 +1,11 @@
-// The `veravoz` executable: `play` opens the window, `script` runs a driver script headless.
+// The `veravoz` executable: `play` opens the window, `script` runs a driver script headless,
+// `export-save` / `import-save` move the save in and out as plain JSON (app/save_transfer).
 // Parts that other folders are still building are picked up as soon as their headers exist.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/save_transfer.h"
 #include "driver/cli.h"
 #include "driver/session.h"
 #include "engine/runtime.h"
@@ -35,6 +37,12 @@ constexpr const char* kUsage =
     "  script FILE [OPTIONS]                   run a driver script headless; exit 0 when every\n"
     "                                          expect held, 1 at the first that failed, 2 for a\n"
     "                                          script that cannot be read or understood\n"
+    "  export-save FILE [--data-dir DIR]       write the save to FILE as plain, readable JSON\n"
+    "  import-save FILE [--data-dir DIR]       check FILE (every field, of its type) and make it\n"
+    "                                          the save; the current one is kept aside as\n"
+    "                                          playerData.json.before-import-<time>. Exit 0 done,\n"
+    "                                          1 refused (the first wrong field is named; nothing\n"
+    "                                          is changed), 2 wrong arguments\n"
     "  --help                                  this text\n"
     "  --version                               the game's version\n"
     "\n"
@@ -140,6 +148,10 @@ int main(int argc, char** argv) {
                                     FirstScene());
   }
   if (command == "play") return Play(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "export-save")
+    return vz::app::ExportSave(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "import-save")
+    return vz::app::ImportSave(std::vector<std::string>(argv + 2, argv + argc));
   std::cerr << "veravoz: unknown command \"" << command << "\" (see veravoz --help)\n";
   return vz::driver::kExitScriptError;
 }

@@ -22,6 +22,7 @@
 #include "front/audio.h"
 #include "front/draw_list.h"
 #include "front/frame_stats.h"
+#include "front/game_icon.h"
 #include "front/scene_renderer.h"
 #include "front/sprites.h"
 #include "front/text.h"
@@ -545,6 +546,13 @@ bool Window::Open(const WindowOptions& opt) {
     return false;
   }
   SDL_SetWindowMinimumSize(m.window, 180, 320);
+  // The task bar and window switcher show the menu entry's icon (small: drawn at each open).
+  std::vector<uint8_t> icon = DrawGameIcon(64, 3);
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4,
+                                                          SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(m.window, s);
+    SDL_FreeSurface(s);
+  }
   SDL_StopTextInput();  // on only while a field is focused, so the IME stays out of the way
   m.textInputOn = false;
   IMG_Init(IMG_INIT_PNG);

@@ -174,17 +174,22 @@ std::string DefaultDataDir() {
   return "/tmp/veravoz-" + std::to_string(::getuid());
 }
 
-// The source tree's data/ while running from the build tree, the installed folder once
-// installed (the executable then lives under the install prefix).
+// Installed, the data sits beside the executable's folder (<prefix>/bin/veravoz ->
+// <prefix>/share/veravoz) wherever the prefix was moved or packaged to; run from the build
+// tree, it is the source tree's data/. The configured install folder is the last resort.
 std::string DefaultShippedDir() {
-  std::string install = VERAVOZ_INSTALL_DATA_DIR;
-  std::string source = VERAVOZ_SOURCE_DATA_DIR;
+  const std::string install = VERAVOZ_INSTALL_DATA_DIR;
+  const std::string source = VERAVOZ_SOURCE_DATA_DIR;
   char exe[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string prefix = ParentOf(ParentOf(install));  // <prefix>/share/veravoz -> <prefix>
   if (n > 0) {
-    std::string self(exe, static_cast<size_t>(n));
-    if (WithinFolder(self, prefix + "/bin") && IsDirectory(install)) return install;
+    std::string bin = ParentOf(std::string(exe, static_cast<size_t>(n)));
+    if (bin.size() >= 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0) {
+      std::string beside = ParentOf(bin) + "/share/veravoz";
+      struct stat st;
+      if (::stat((beside + "/settings.json").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return beside;
+    }
   }
   if (IsDirectory(source)) return source;
   return install;

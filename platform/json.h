@@ -15,7 +15,8 @@
 // missing members keep their values, unknown members are ignored. A member of the wrong
 // type, an integer out of range or text that is not JSON fails the whole parse with a
 // message naming the member ("tipsListITA[2].tip: expected a string, found number"),
-// and then the record is left exactly as it was.
+// and then the record is left exactly as it was. FromJson with `requireAll` also refuses a
+// missing member ("coins: missing"), for input that must be complete.
 // Describe must not change the record: Serialize calls it on a const record.
 #pragma once
 
@@ -86,7 +87,10 @@ class Writer {
 
 class Reader {
  public:
-  Reader(const Value& in, std::string path) : in_(in), path_(std::move(path)) {}
+  // `requireAll`: a missing member is an error too (named like a wrong one), for input that
+  // must be complete rather than a record to overwrite.
+  Reader(const Value& in, std::string path, bool requireAll = false)
+      : in_(in), path_(std::move(path)), requireAll_(requireAll) {}
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
@@ -94,7 +98,10 @@ class Reader {
   void operator()(std::string_view name, F& field) {
     if (!ok()) return;
     auto it = in_.find(std::string(name));
-    if (it == in_.end()) return;
+    if (it == in_.end()) {
+      if (requireAll_) error_ = Join(path_, name) + ": missing";
+      return;
+    }
     Decode(*it, field, Join(path_, name));
   }
 
@@ -139,7 +146,7 @@ class Reader {
       field = v.get<std::string>();
     } else if constexpr (Record<F>) {
       if (!v.is_object()) return Fail(where, "an object", v);
-      Reader inner(v, where);
+      Reader inner(v, where, requireAll_);
       field.Describe(inner);
       if (!inner.ok()) {
         error_ = inner.error();
@@ -174,6 +181,7 @@ class Reader {
 
   const Value& in_;
   std::string path_;
+  bool requireAll_ = false;
   std::string error_;
 };
 
@@ -190,13 +198,14 @@ std::string Serialize(const T& record, bool pretty = true) {
 }
 
 template <Record T>
-bool FromJson(const Value& value, T& record, std::string* error = nullptr) {
+bool FromJson(const Value& value, T& record, std::string* error = nullptr,
+              bool requireAll = false) {
   if (!value.is_object()) {
     if (error) *error = std::string("expected a JSON object, found ") + value.type_name();
     return false;
   }
   T copy = record;
-  Reader reader(value, "");
+  Reader reader(value, "", requireAll);
   copy.Describe(reader);
   if (!reader.ok()) {
     if (error) *error = reader.error();

@@ -2,6 +2,8 @@
 // text. No engine here: the build's template generator (tools/scramble_save) links this file.
 #include "game/state/player_data.h"
 
+#include <algorithm>
+
 #include "platform/json.h"
 
 namespace vz {
@@ -140,8 +142,21 @@ std::string SerializeRecord(const PlayerDataClass& record) {
   return Json::Serialize(record);
 }
 
-bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error) {
-  return ParseJsonInto(json, record, error);
+bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error,
+                             MissingMembers missing) {
+  return ParseJsonInto(json, record, error, missing);
+}
+
+std::string TextPosition(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < offset; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 }  // namespace vz

@@ -148,25 +148,50 @@ bool DescrambleFileText(std::string_view fileBytes, int32_t key, std::string& js
 
 // Pretty-printed JSON of the record, members in declared order.
 std::string SerializeRecord(const PlayerDataClass&);
-// Overwrites `record`'s fields from JSON text: members missing keep their value, unknown ones
-// are ignored. false, record untouched and `error` naming the cause, when the text is not a
-// JSON object or a member has the wrong kind or lies outside the 32-bit range.
+// Which members a read needs. The save loader takes a missing member as the fresh record's
+// value; a save brought in from outside (import) must carry every field.
+enum class MissingMembers { KeepValue, Refuse };
+
+// Overwrites `record`'s fields from JSON text: members missing keep their value (or are
+// refused), unknown ones are ignored. false, record untouched and `error` naming the first
+// wrong field in declared order, when the text is not a JSON object, is nested deeper than
+// kMaxJsonDepth, or a member has the wrong kind or lies outside the 32-bit range.
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record,
-                             std::string* error = nullptr);
+                             std::string* error = nullptr,
+                             MissingMembers missing = MissingMembers::KeepValue);
+
+// Deeper nesting is refused before any field is read: no record of ours comes near it, and it
+// bounds what a hostile file costs.
+inline constexpr int kMaxJsonDepth = 32;
 
 // Parses JSON text into any record with a Describe (platform/json.h), all or nothing.
 template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error);
+bool ParseJsonInto(std::string_view json, T& record, std::string* error,
+                   MissingMembers missing = MissingMembers::KeepValue);
+
+// "line 3, column 7" of byte `offset` (counted from 0) of `text`.
+std::string TextPosition(std::string_view text, size_t offset);
 
 template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error) {
-  Json::Value value =
-      Json::Value::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    if (error) *error = "not valid JSON";
+bool ParseJsonInto(std::string_view json, T& record, std::string* error, MissingMembers missing) {
+  bool tooDeep = false;
+  Json::Value::parser_callback_t depthCheck = [&tooDeep](int depth, Json::Value::parse_event_t,
+                                                         Json::Value&) {
+    if (depth > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;  // once too deep, nothing more is kept
+  };
+  Json::Value value;
+  try {
+    value = Json::Value::parse(json.begin(), json.end(), depthCheck);
+  } catch (const Json::Value::parse_error& e) {
+    if (error) *error = "not valid JSON (" + TextPosition(json, e.byte > 0 ? e.byte - 1 : 0) + ")";
     return false;
   }
-  return Json::FromJson(value, record, error);
+  if (tooDeep) {
+    if (error) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
+  return Json::FromJson(value, record, error, missing == MissingMembers::Refuse);
 }
 
 }  // namespace vz

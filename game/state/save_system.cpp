@@ -71,7 +71,7 @@ bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, 
   return Files::WriteText(path, scrambled, error);
 }
 
-std::string MoveAside(const std::string& path, std::string* error, std::string_view why) {
+std::string AsidePath(const std::string& path, std::string_view why) {
   // "2026-12-22 20:08:11" -> "20261222-200811": sorts by time and is safe in a file name.
   std::string stamp;
   for (char c : Clock::FormatLocal(Clock::Now())) {
@@ -81,6 +81,11 @@ std::string MoveAside(const std::string& path, std::string* error, std::string_v
   const std::string prefix = path + "." + std::string(why) + "-" + stamp;
   std::string target = prefix;
   for (int n = 2; Files::Exists(target); ++n) target = prefix + "-" + std::to_string(n);
+  return target;
+}
+
+std::string MoveAside(const std::string& path, std::string* error, std::string_view why) {
+  const std::string target = AsidePath(path, why);
   if (!Files::Rename(path, target, error)) return {};
   return target;
 }

@@ -62,6 +62,8 @@ bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, 
 // Returns the new path, or "" with `error`.
 std::string MoveAside(const std::string& path, std::string* error,
                       std::string_view why = "damaged");
+// The name MoveAside would pick now, for a copy kept aside while the save stays in place.
+std::string AsidePath(const std::string& path, std::string_view why);
 }  // namespace SaveFile
 
 }  // namespace vz

@@ -45,7 +45,8 @@ def main():
     p = run([exe, "--version"])
     check("--version", p.returncode == 0 and p.stdout.startswith("veravoz "), p)
     p = run([exe, "--help"])
-    check("--help", p.returncode == 0 and "script FILE" in p.stdout and "play" in p.stdout, p)
+    check("--help", p.returncode == 0 and all(c in p.stdout for c in
+                                              ["script FILE", "play", "export-save FILE", "import-save FILE"]), p)
     cases = [
         ([], "usage: veravoz"),
         (["frobnicate"], 'unknown command "frobnicate"'),

@@ -76,6 +76,70 @@ TEST(RecordJson, BadTextLeavesTheRecordUntouched) {
   }
 }
 
+// The import's read: the loader's own parser, with every field required.
+TEST(RecordJson, RefusingMissingMembersNamesTheFirstWrongField) {
+  PlayerDataClass full;
+  full.nickname = "Ada";
+  full.coins = 12;
+  const std::string complete = SerializeRecord(full);
+  PlayerDataClass r;
+  std::string error;
+  ASSERT_TRUE(OverwriteRecordFromJson(complete, r, &error, MissingMembers::Refuse)) << error;
+  EXPECT_EQ(r, full);
+
+  auto without = [&](std::string_view name) {
+    Json::Value v = Json::Value::parse(complete);
+    v.erase(std::string(name));
+    return v.dump();
+  };
+  for (const RecordField& f : kRecordFields) {
+    PlayerDataClass out;
+    out.coins = 77;
+    error.clear();
+    EXPECT_FALSE(OverwriteRecordFromJson(without(f.name), out, &error, MissingMembers::Refuse))
+        << f.name;
+    EXPECT_EQ(error, std::string(f.name) + ": missing");
+    EXPECT_EQ(out.coins, 77) << f.name;
+    // The loader keeps taking the same text, with the fresh record's value for the gap.
+    EXPECT_TRUE(OverwriteRecordFromJson(without(f.name), out, &error)) << f.name;
+  }
+  // Declared order decides which of several wrong fields is named.
+  Json::Value v = Json::Value::parse(complete);
+  v.erase("likes");
+  v["coins"] = "x";
+  EXPECT_FALSE(OverwriteRecordFromJson(v.dump(), r, &error, MissingMembers::Refuse));
+  EXPECT_EQ(error, "coins: expected an integer, found string");
+  v = Json::Value::parse(complete);
+  v.erase("followers");
+  v["gems"] = true;
+  EXPECT_FALSE(OverwriteRecordFromJson(v.dump(), r, &error, MissingMembers::Refuse));
+  EXPECT_EQ(error, "followers: missing");
+}
+
+TEST(RecordJson, DeepNestingIsRefusedWhereverItIs) {
+  auto nested = [](int levels) {
+    return "{\"coins\": 1, \"extra\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
+  };
+  PlayerDataClass r;
+  std::string error;
+  EXPECT_TRUE(OverwriteRecordFromJson(nested(kMaxJsonDepth - 1), r, &error)) << error;
+  EXPECT_EQ(r.coins, 1);
+  for (int levels : {kMaxJsonDepth + 1, 1000, 200000}) {
+    PlayerDataClass out;
+    error.clear();
+    EXPECT_FALSE(OverwriteRecordFromJson(nested(levels), out, &error)) << levels;
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_EQ(out.coins, 0);
+  }
+}
+
+TEST(RecordJson, TextThatIsNotJsonSaysWhere) {
+  PlayerDataClass r;
+  std::string error;
+  EXPECT_FALSE(OverwriteRecordFromJson("{\n    \"coins\": 1,\n    oops\n}", r, &error));
+  EXPECT_EQ(error, "not valid JSON (line 3, column 5)");
+}
+
 TEST(RecordJson, FieldLookupByRecordOrMirrorName) {
   ASSERT_NE(FindRecordField("coins"), nullptr);
   EXPECT_EQ(FindRecordField("coinsTemp"), FindRecordField("coins"));

@@ -148,6 +148,53 @@ TEST(Json, BadInputFailsNamingTheMemberAndLeavesTheRecord) {
   }
 }
 
+TEST(Json, RequireAllRefusesTheFirstMissingMemberInDeclaredOrder) {
+  Record full;
+  full.tips = {{"a"}};
+  const Json::Value complete = Json::ToJson(full);
+  Record r;
+  std::string error;
+  ASSERT_TRUE(Json::FromJson(complete, r, &error, true)) << error;
+
+  struct Case {
+    std::vector<std::string> drop;  // top-level members removed
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"nickname"}, "nickname: missing"},
+      {{"grid"}, "grid: missing"},
+      {{"coins", "zeta"}, "zeta: missing"},  // declared before coins
+      {{"inner"}, "inner: missing"},
+  };
+  for (const auto& c : cases) {
+    Json::Value v = complete;
+    for (const auto& name : c.drop) v.erase(name);
+    Record out;
+    out.coins = 42;
+    error.clear();
+    EXPECT_FALSE(Json::FromJson(v, out, &error, true)) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(out.coins, 42) << "a refused read changes nothing";
+    // Without requireAll the same text is fine.
+    EXPECT_TRUE(Json::FromJson(v, out, &error, false)) << c.error;
+  }
+  // Inside nested records and list elements too, with the member's full path.
+  Json::Value v = complete;
+  v["inner"].erase("values");
+  EXPECT_FALSE(Json::FromJson(v, r, &error, true));
+  EXPECT_EQ(error, "inner.values: missing");
+  v = complete;
+  v["tips"][0].erase("tip");
+  EXPECT_FALSE(Json::FromJson(v, r, &error, true));
+  EXPECT_EQ(error, "tips[0].tip: missing");
+  // A wrong member before a missing one is the one named.
+  v = complete;
+  v["nickname"] = 5;
+  v.erase("coins");
+  EXPECT_FALSE(Json::FromJson(v, r, &error, true));
+  EXPECT_EQ(error, "nickname: expected a string, found number");
+}
+
 TEST(Json, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
   Record r;
   r.nickname = "Zo\xC3";  // cut inside a character
