@@ -70,6 +70,15 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   return b;
 }
 
+Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vector2 pos,
+                     float diameter, Color color, Color glyphColor) {
+  Image& badge = MakeImage(parent, name, pos, {diameter, diameter}, color, "circle");
+  Text& mark = MakeText(badge.transform(), "Glyph", std::move(glyph), {0, 0}, {diameter, diameter},
+                        static_cast<int>(diameter * 0.55f), glyphColor);
+  mark.wrap = false;
+  return badge;
+}
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size) {
   GameObject& go = Node(parent, std::move(name), pos, size);
   Image& image = go.AddComponent<Image>();

@@ -49,6 +49,10 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
                    std::function<void()> onClick = {}, int fontSize = 56,
                    Color textColor = colors::kPaper);
 
+// A round badge with a glyph on it (the icons of stats, coins and controls).
+Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vector2 pos,
+                     float diameter, Color color, Color glyphColor = colors::kPaper);
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
 // A horizontal progress bar (the slider draws its own track and fill).

@@ -1,0 +1,254 @@
+// The result panel of a finished vlip and the room's advertisement components, wired
+// together. One build per room scene (scenes/room_scenes calls it).
+#include "scenes/result_panel.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "game/chat/chat_feed.h"
+#include "game/production/result_doubling.h"
+#include "game/production/video_results.h"
+#include "game/services/advertising.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "platform/settings.h"
+#include "scenes/chat_view.h"
+#include "scenes/flow_scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace vz::scenes {
+
+using namespace ui;
+
+namespace {
+
+constexpr Vector2 kBoxSize{1000, 1640};
+constexpr Color kPerTeRibbon = colors::kGold;
+constexpr Color kPerTeInk{0.42f, 0.26f, 0.02f, 1};
+
+// The verdict ribbon turns gold, with stars, for a for-you result.
+class ResultVerdictLook : public Component {
+ public:
+  VZ_COMPONENT(ResultVerdictLook)
+  Ref<Reward_Script> reward;
+  Ref<Image> ribbon;
+  Ref<Text> verdict;
+  Ref<GameObject> stars;
+
+  void LateUpdate() override {
+    Reward_Script* r = reward.Get();
+    Image* image = ribbon.Get();
+    if (!r || !image) return;
+    const bool perTe = r->perTeOutcome;
+    const Color want = perTe ? kPerTeRibbon : colors::kPrimary;
+    if (image->color.r != want.r || image->color.g != want.g || image->color.b != want.b)
+      image->color = want;
+    if (Text* t = verdict.Get()) {
+      const Color ink = perTe ? kPerTeInk : colors::kPaper;
+      if (t->color.r != ink.r || t->color.g != ink.g || t->color.b != ink.b) t->color = ink;
+    }
+    if (GameObject* s = stars.Get(); s && s->activeSelf() != perTe) s->SetActive(perTe);
+  }
+};
+
+// Opening: the card rises from below the canvas while the backdrop fades in; and the chat
+// starts one frame later, once the result it reads has been drawn.
+class ResultPanelOpening : public Component {
+ public:
+  VZ_COMPONENT(ResultPanelOpening)
+  Ref<GameObject> box;
+  Ref<CanvasGroup> backdrop;
+  Ref<AvviaGeneraCommenti> chatStarter;
+  bool chatPending = false;
+
+  void OnEnable() override {
+    if (backdrop) {
+      backdrop->alpha = 0;
+      Tween::Alpha(*backdrop, 1, 0.4f);
+    }
+    if (GameObject* b = box.Get()) {
+      b->transform().localPosition.y = -kCanvasHeight;
+      Tween::MoveLocalY(*b, 0, 0.5f).setEase(Ease::OutExpo).setDelay(0.05f);
+    }
+    chatPending = true;
+  }
+  void Update() override {
+    if (!chatPending) return;
+    chatPending = false;
+    if (AvviaGeneraCommenti* s = chatStarter.Get()) s->StartGeneraCommenti();
+  }
+};
+
+// A stat card: icon badge, caption and the number's text field.
+Text& StatRow(Transform& parent, const std::string& name, const std::string& glyph, Color iconColor,
+              const std::string& caption, Vector2 pos) {
+  GameObject& row =
+      MakeImage(parent, name + "Row", pos, {450, 150}, Color{0.93f, 0.92f, 0.99f, 1}, "rounded")
+          .gameObject();
+  Transform& r = row.transform();
+  MakeIconBadge(r, name + "Icon", glyph, {-160, 0}, 104, iconColor);
+  Text& label =
+      MakeText(r, name + "Label", caption, {60, 36}, {300, 52}, 34, colors::kMuted, Text::Left);
+  label.wrap = false;
+  Text& value = MakeText(r, name + "Text", "0", {60, -22}, {300, 80}, 60, colors::kInk, Text::Left);
+  value.wrap = false;
+  return value;
+}
+
+}  // namespace
+
+ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_FromJsonClass& tempVar,
+                                  JSON_LoadSaveSystem& saveSystem) {
+  ResultPanelParts parts;
+  const bool testAds =
+      Settings::Has(Settings::kAdsTestMode) && Settings::Get(Settings::kAdsTestMode) == "true";
+
+  // The advertisement components live on a root object that stays active, so the doubling
+  // advertisement loads while the room is shown, before the first result.
+  GameObject& ads = GameObject::Create("Advertising");
+  AdMobV2& interstitial = ads.AddComponent<AdMobV2>();
+  Vlip_MostraInterstitial& cadence = ads.AddComponent<Vlip_MostraInterstitial>();
+  cadence.adMob = &interstitial;
+  RewardADSVlipResultRaddoppia* doubling = nullptr;
+  AdMob* testDoubling = nullptr;
+  if (testAds)
+    testDoubling = &ads.AddComponent<AdMob>();
+  else
+    doubling = &ads.AddComponent<RewardADSVlipResultRaddoppia>();
+
+  Modal modal = MakeModal(canvas, "RewardVlipPanel", kBoxSize);
+  GameObject& panel = *modal.panel;
+  Transform& box = modal.box->transform();
+  parts.panel = &panel;
+
+  // The celebration behind the card's top: confetti around the verdict.
+  GameObject& celebration = Node(box, "RewardVlipObject", {0, 700}, {1000, 300});
+  parts.object = &celebration;
+  {
+    struct Piece {
+      Vector2 pos, size;
+      Color color;
+    };
+    const Piece pieces[] = {
+        {{-455, 120}, {34, 34}, colors::kGold},     {{-380, 170}, {22, 22}, colors::kSecondary},
+        {{-300, 140}, {28, 16}, colors::kPrimary},  {{-210, 185}, {18, 18}, colors::kSky},
+        {{210, 180}, {26, 26}, colors::kSecondary}, {{300, 138}, {20, 30}, colors::kGold},
+        {{385, 175}, {30, 18}, colors::kPrimary},   {{455, 125}, {24, 24}, colors::kSky},
+        {{-470, -40}, {18, 18}, colors::kPrimary},  {{470, -30}, {20, 20}, colors::kGold},
+    };
+    int n = 0;
+    for (const Piece& p : pieces)
+      MakeImage(celebration.transform(), "Confetti" + std::to_string(n++), p.pos, p.size, p.color,
+                p.size.x == p.size.y ? "circle" : "rounded");
+  }
+
+  // Verdict ribbon.
+  Image& ribbon =
+      MakeImage(box, "VerdictRibbon", {0, 700}, {880, 130}, colors::kPrimary, "rounded");
+  Text& verdict =
+      MakeText(ribbon.transform(), "RisultatiText", "", {0, 0}, {840, 120}, 54, colors::kPaper);
+  verdict.wrap = false;
+  GameObject& stars = Node(ribbon.transform(), "PerTeStars", {0, 0}, {880, 130});
+  MakeText(stars.transform(), "StarLeft", "\u2605", {-395, 0}, {80, 100}, 64, kPerTeInk);
+  MakeText(stars.transform(), "StarRight", "\u2605", {395, 0}, {80, 100}, 64, kPerTeInk);
+  stars.SetActive(false);
+
+  // Category and level.
+  Text& category =
+      MakeText(box, "CategoriaText", "", {-80, 570}, {640, 90}, 62, colors::kInk, Text::Left);
+  category.wrap = false;
+  category.gameObject().transform().localPosition.x = -120;
+  Image& levelPill =
+      MakeImage(box, "LevelPill", {330, 570}, {260, 84}, colors::kSecondary, "rounded");
+  Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-40, 0},
+                              {160, 70}, 36, colors::kPaper, Text::Right);
+  levelLabel.wrap = false;
+  Text& level = MakeText(levelPill.transform(), "LivelloCategoriaText", "0", {78, 0}, {90, 70}, 44,
+                         colors::kPaper, Text::Left);
+  level.wrap = false;
+
+  // The four numbers on the left, the chat on the right.
+  Text& views =
+      StatRow(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"), {-245, 400});
+  Text& coins = StatRow(box, "Coins", "$", colors::kGold, Phrase("Monete"), {-245, 230});
+  Text& likes =
+      StatRow(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"), {-245, 60});
+  Text& followers = StatRow(box, "Followers", "\u263A", colors::kSecondary,
+                            Phrase("Risultato_Follower"), {-245, -110});
+
+  Image& chatCard = MakeImage(box, "ChatCard", {245, 145}, {450, 660}, colors::kNight, "rounded");
+  MakeText(chatCard.transform(), "ChatTitle", Phrase("Risultato_Chat"), {0, 290}, {400, 60}, 36,
+           colors::kPaper)
+      .wrap = false;
+  GameObject& chatHolder = Node(chatCard.transform(), "ChatHolder", {0, -30}, {430, 570});
+
+  // Controls: double (with the advertisement), collect, and done after doubling.
+  Button& adButton = MakeButton(box, "RewardAdButton", Phrase("Risultato_Raddoppia"), {0, -390},
+                                {880, 170}, colors::kSecondary, {}, 52);
+  adButton.gameObject().transform().Find("Text")->localPosition.x = 40;
+  MakeIconBadge(adButton.transform(), "AdIcon", "\u25B6", {-360, 0}, 110, colors::kPaper,
+                colors::kSecondary);
+  Button& closeButton = MakeButton(box, "CloseButton", Phrase("Risultato_Riscuoti"), {0, -590},
+                                   {880, 150}, colors::kPrimary, {}, 56);
+  Button& fattoButton = MakeButton(box, "FattoButton", Phrase("Fatto"), {0, -590}, {880, 150},
+                                   Color{0.20f, 0.72f, 0.46f, 1}, {}, 56);
+  fattoButton.gameObject().SetActive(false);
+  parts.closeButton = &closeButton;
+  parts.fattoButton = &fattoButton;
+  parts.rewardAdButton = &adButton;
+
+  // The result component and its wiring.
+  Reward_Script& reward = panel.AddComponent<Reward_Script>();
+  parts.reward = &reward;
+  reward.rewardVideoClass = doubling;
+  reward.closeButton = &closeButton.gameObject();
+  reward.rewardAdButton = &adButton.gameObject();
+  reward.fattoButton = &fattoButton.gameObject();
+  reward.tempVar = &tempVar;
+  reward.loadSaveSystem = &saveSystem;
+  reward.viewsText = &views;
+  reward.coinsText = &coins;
+  reward.likesText = &likes;
+  reward.followersText = &followers;
+  reward.categoriaText = &category;
+  reward.livelloCategoriaText = &level;
+  reward.risultatiText = &verdict;
+  reward.vlipInterstitial = &cadence;
+  for (int room = 1; room <= 8; ++room)
+    if (auto text = LoadResultRangeAsset(room))
+      reward.roomJSON[static_cast<size_t>(room - 1)] = std::move(*text);
+
+  auto& look = panel.AddComponent<ResultVerdictLook>();
+  look.reward = &reward;
+  look.ribbon = &ribbon;
+  look.verdict = &verdict;
+  look.stars = &stars;
+
+  ChatView chat = BuildChatView(chatHolder.transform(), &reward);
+  auto& opening = panel.AddComponent<ResultPanelOpening>();
+  opening.box = modal.box;
+  opening.backdrop = modal.backdrop;
+  opening.chatStarter = chat.starter;
+
+  auto& controller = panel.AddComponent<RewardController>();
+  controller.closePanel = &closeButton;
+  controller.fattoButton = &fattoButton;
+  controller.rewardPanel = &panel;
+  // Closing runs first (pay once, count the vlip), then the controller's own close, which it
+  // binds when first run.
+  closeButton.AddListener(Call(reward, &Reward_Script::ChiudiRisultato));
+  fattoButton.AddListener(Call(reward, &Reward_Script::ChiudiRisultato));
+  if (testDoubling) {
+    testDoubling->rewardScript = &reward;
+    adButton.AddListener(Call(*testDoubling, &AdMob::ShowRewardVideo));
+  } else {
+    adButton.AddListener(Call(*doubling, &RewardADSVlipResultRaddoppia::ShowAdVlipDoppieReward));
+  }
+
+  (void)roomLevel;  // the result follows the mirror's room level, read on activation
+  panel.SetActive(false);
+  return parts;
+}
+
+}  // namespace vz::scenes
