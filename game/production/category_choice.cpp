@@ -3,6 +3,7 @@
 #include "game/production/category_choice.h"
 
 #include "game/state/pref_keys.h"
+#include "platform/localization.h"
 #include "platform/prefs.h"
 
 namespace vz {
@@ -75,6 +76,20 @@ void VlipController::Start() {
     case VlipStage::Idle:
       break;
   }
+}
+
+std::string_view CategoryNameKey(int32_t category) {
+  constexpr std::string_view kKeys[7] = {"IntrattenimentoNomeUpgradeTab", "VoiceOverNomeUpgradeTab",
+                                         "SfidaNomeUpgradeTab",           "BalloNomeUpgradeTab",
+                                         "VideogiochiNomeUpgradeTab",     "FitnessNomeUpgradeTab",
+                                         "CucinaNomeUpgradeTab"};
+  if (category < 0 || category > 6) return {};
+  return kKeys[category];
+}
+
+void NewVlipCategoryText::OnEnable() {
+  const std::string_view key = CategoryNameKey(PlayerPrefs::GetInt(pref::SelectedCategory));
+  categoryText->text = key.empty() ? std::string() : Localization::Get(key);
 }
 
 }  // namespace vz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -54,6 +55,20 @@ class VlipController : public Component {
   Ref<GameObject> rewardVlipObject;
 
   void Start() override;
+};
+
+// The phrase key of `ContentCategory` 0..6's name ("IntrattenimentoNomeUpgradeTab" ...); empty
+// for any other value.
+std::string_view CategoryNameKey(int32_t category);
+
+// The new-vlip panel's caption: the name of the category being recorded, on each activation.
+class NewVlipCategoryText : public Component {
+ public:
+  VZ_COMPONENT(NewVlipCategoryText)
+
+  Ref<Text> categoryText;
+
+  void OnEnable() override;
 };
 
 }  // namespace vz

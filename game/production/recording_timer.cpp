@@ -14,6 +14,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
 
@@ -51,6 +52,19 @@ bool ParseTimerBase(const std::string& text, TimerBaseCategorieList& list, std::
     return false;
   }
   return true;
+}
+
+std::string TimerBaseAssetName(int roomLevel) {
+  return "timer_base_room" + std::to_string(roomLevel) + ".json";
+}
+
+std::optional<std::string> LoadTimerBaseAsset(int roomLevel) {
+  std::string error;
+  auto text = Files::ReadText(
+      Files::Combine(Files::ShippedDataPath(), TimerBaseAssetName(roomLevel)), &error);
+  if (!text)
+    Debug::LogError("timer base asset of room " + std::to_string(roomLevel) + ": " + error);
+  return text;
 }
 
 float RecordingSeconds(float base, float internetPercent) {
@@ -277,6 +291,20 @@ void ClapperBoard_RotateAnimation::OnDisable() {
   isActive = false;
   running_ = false;
   if (clapperBoardBottom) clapperBoardBottom->transform().SetLocalEulerAngles({0, 0, 0});
+}
+
+void ClapperStickView::LateUpdate() {
+  Transform& t = transform();
+  const Quaternion q = t.localRotation();
+  // The opening angle about Z; the stick only ever turns about Z.
+  const float radians = 2 * std::atan2(q.z, q.w);
+  const float c = std::cos(radians), s = std::sin(radians);
+  const size_t n = t.childCount();
+  for (size_t i = 0; i < n; ++i) {
+    const float along = (static_cast<float>(i) + 0.5f) * segmentLength;
+    Transform& segment = t.GetChild(i);
+    segment.localPosition = {hinge.x + along * c, hinge.y + along * s, 0};
+  }
 }
 
 }  // namespace vz

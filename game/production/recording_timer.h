@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct TimerBaseCategorieList {
 
 // Parses a timer base asset; false with `error` naming what is wrong (bad JSON, empty array).
 bool ParseTimerBase(const std::string& text, TimerBaseCategorieList& list, std::string* error);
+
+// Room N's timer base asset, "timer_base_roomN.json" in the shipped data; its text, or
+// nullopt with an error log naming the file.
+std::string TimerBaseAssetName(int roomLevel);
+std::optional<std::string> LoadTimerBaseAsset(int roomLevel);
 
 // B x (1 - internet / 100), in the game's float order: B + (B / -100) x internet.
 float RecordingSeconds(float base, float internetPercent);
@@ -138,6 +144,19 @@ class ClapperBoard_RotateAnimation : public Component {
   bool running_ = false;
   bool firstFrame_ = false;
   float elapsed_ = 0;
+};
+
+// Draws a turned stick on the canvas, which places controls without rotation: the stick's
+// children (its striped segments, left to right from the hinge) are laid along the stick's
+// local Z angle after every frame.
+class ClapperStickView : public Component {
+ public:
+  VZ_COMPONENT(ClapperStickView)
+
+  float segmentLength = 40;  // canvas units along the stick
+  Vector2 hinge{0, 0};       // where the first segment starts, in the stick's frame
+
+  void LateUpdate() override;
 };
 
 }  // namespace vz

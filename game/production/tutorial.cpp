@@ -76,6 +76,11 @@ void FirstVlipTutorialStart::Start() {
   rewardTab->SetActive(hint == FirstVlipHint::Result);
 }
 
+void HintFollowsPanel::LateUpdate() {
+  const float alpha = panel->activeInHierarchy() ? 1.0f : 0.0f;
+  if (hint->alpha != alpha) hint->alpha = alpha;
+}
+
 void HintArrowBob::OnEnable() {
   if (!arrow) return;
   rest_ = arrow->transform().localPosition;

@@ -83,6 +83,18 @@ class FirstVlipTutorialStart : public Component {
   void Start() override;
 };
 
+// Shows a hint only while the panel holding what it points at is open (the recording hint
+// over the category list, which the player may close and open again).
+class HintFollowsPanel : public Component {
+ public:
+  VZ_COMPONENT(HintFollowsPanel)
+
+  Ref<CanvasGroup> hint;
+  Ref<GameObject> panel;
+
+  void LateUpdate() override;
+};
+
 // A hint's arrow bobbing along its own axis (2 s a cycle), stepped per frame.
 class HintArrowBob : public Component {
  public:

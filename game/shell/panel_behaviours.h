@@ -1,0 +1,23 @@
+// Panel motion shared by the room's panels: a box sliding in from below the canvas over a
+// fading backdrop. Distances are in canvas units (the reference height), so a panel starts and
+// ends off screen at any window size.
+#pragma once
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui.h"
+
+namespace vz {
+
+class Open_Panel_Anim : public Component {
+ public:
+  VZ_COMPONENT(Open_Panel_Anim)
+
+  Ref<GameObject> box;
+  Ref<CanvasGroup> backgroud;
+
+  void OnEnable() override;
+  void ClosePanel();  // slides out, then deactivates its own object
+};
+
+}  // namespace vz
