@@ -156,15 +156,14 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
 
   // Category and level.
   Text& category =
-      MakeText(box, "CategoriaText", "", {-80, 570}, {640, 90}, 62, colors::kInk, Text::Left);
+      MakeText(box, "CategoriaText", "", {-150, 570}, {580, 90}, 62, colors::kInk, Text::Left);
   category.wrap = false;
-  category.gameObject().transform().localPosition.x = -120;
   Image& levelPill =
-      MakeImage(box, "LevelPill", {330, 570}, {260, 84}, colors::kSecondary, "rounded");
-  Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-40, 0},
-                              {160, 70}, 36, colors::kPaper, Text::Right);
+      MakeImage(box, "LevelPill", {320, 570}, {300, 84}, colors::kSecondary, "rounded");
+  Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-35, 0},
+                              {190, 70}, 36, colors::kPaper, Text::Right);
   levelLabel.wrap = false;
-  Text& level = MakeText(levelPill.transform(), "LivelloCategoriaText", "0", {78, 0}, {90, 70}, 44,
+  Text& level = MakeText(levelPill.transform(), "LivelloCategoriaText", "0", {112, 0}, {80, 70}, 44,
                          colors::kPaper, Text::Left);
   level.wrap = false;
 
