@@ -48,6 +48,15 @@ class ResultsTest : public ::testing::Test {
     mark_ = Fakes::LogMark();
   }
 
+  // Installs the platform again with `settingsJson` laid over the shipped settings.
+  void InstallWithSettings(const std::string& settingsJson) {
+    std::ofstream(root_ + "/test-settings.json") << settingsJson;
+    PlatformConfig c = Platform::Config();
+    c.settingsFile = root_ + "/test-settings.json";
+    Platform::Install(c);
+    mark_ = Fakes::LogMark();
+  }
+
   void TearDown() override {
     if (runtime_) {
       runtime_->Quit();
