@@ -94,9 +94,13 @@ class ResultsTest : public ::testing::Test {
   // Opens the result panel of `category` with the draws given (views, coins, likes,
   // followers, comments, then the outcome 0..999).
   void Open(int category, std::array<float, 5> draws, int32_t outcome = 500) {
-    PlayerPrefs::SetInt(pref::SelectedCategory, category);
     for (float d : draws) Random::QueueFloat(d);
     Random::QueueInt(outcome);
+    OpenWithoutDraws(category);
+  }
+  // For a result that draws nothing: no queued draw may be left for the chat.
+  void OpenWithoutDraws(int category) {
+    PlayerPrefs::SetInt(pref::SelectedCategory, category);
     parts_.panel->SetActive(true);
     parts_.object->SetActive(true);
     Frames(1);

@@ -197,7 +197,7 @@ TEST_F(ResultPanelTest, ACategoryTheRoomDoesNotOfferDrawsAndPaysNothing) {
   Open(0, {1000, 50, 40, 12, 7});
   Tap(parts_.closeButton);
   ASSERT_EQ(tempVar_->coinsTemp, 150);
-  Open(3, {1000, 50, 40, 12, 7});
+  OpenWithoutDraws(3);
   EXPECT_EQ(ViewsShown(), "0");
   EXPECT_EQ(CoinsShown(), "0");
   EXPECT_EQ(PlayerPrefs::GetFloat(pref::likesRewardVlip), 0);
@@ -211,12 +211,12 @@ TEST_F(ResultPanelTest, ACategoryTheRoomDoesNotOfferDrawsAndPaysNothing) {
 TEST_F(ResultPanelTest, AnAssetWithoutTheCategoryArrayLogsAndPaysNothing) {
   BootRoom(Player(2, 100));
   reward().roomJSON[1] = R"({"intrattenimento": [{"minCoinsIntrattenimento": 5}]})";
-  Open(1, {1000, 50, 40, 12, 7});
+  OpenWithoutDraws(1);
   EXPECT_GT(CountLog("'voiceOver' is missing or empty"), 0u);
   Tap(parts_.closeButton);
   EXPECT_EQ(tempVar_->coinsTemp, 100);
   reward().roomJSON[1] = "not json";
-  Open(0, {1000, 50, 40, 12, 7});
+  OpenWithoutDraws(0);
   EXPECT_GT(CountLog("result range asset of room 2"), 0u);
   EXPECT_EQ(CoinsShown(), "0");
 }
