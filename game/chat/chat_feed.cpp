@@ -75,6 +75,14 @@ void CommentGenerator::CreateComment() {
 // ------------------------------------------------------------ ChatMovement
 
 void ChatMovement::OnEnable() {
+  // A chat started again while the last one's container still slides back would take its
+  // steps from mid-slide and jump: finish the slide first.
+  GameObject& parent = *chatParent;
+  if (Tween::IsTweening(parent))
+    if (auto* origin = originPosition->GetComponent<OriginPosition>()) {
+      Tween::Cancel(parent);
+      parent.transform().localPosition.y = origin->originY;
+    }
   ypos = chatParent->transform().localPosition.y;
   originParentPos = chatParent->transform().localPosition;
   counter = 0;
@@ -100,6 +108,9 @@ Sequence ChatMovement::MoveComments() {
 void ChatMovement::OnDisable() {
   destroyLine = true;
   destroyComment = true;
+  // Switched off with its panel: the chat has ended, and must not start scrolling again
+  // when the panel opens for the next result.
+  if (GameObject* self = moveComment.Get(); self && self->activeSelf()) self->SetActive(false);
   ActivateOriginPosition();
   GameObject& destroyer = *chatLineDestroyer;
   destroyer.SetActive(true);

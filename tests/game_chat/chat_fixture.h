@@ -50,7 +50,9 @@ class ChatTest : public FlowTest {
     });
   }
 
-  GameObject& Container() { return *GameObject::Find("ChatParent"); }
+  GameObject& Container() {
+    return view_.area->transform().Find("ChatViewport/ChatParent")->gameObject();
+  }
   std::vector<GameObject*> Lines() const {
     std::vector<GameObject*> lines;
     Transform* parent = view_.area->transform().Find("ChatViewport/ChatParent");
