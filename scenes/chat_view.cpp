@@ -8,11 +8,8 @@
 #include "engine/ui.h"
 #include "game/chat/chat_feed.h"
 #include "game/chat/comment_data.h"
-#include "scenes/ui_kit.h"
-#if __has_include("game/production/video_results.h")
 #include "game/production/video_results.h"
-#define VZ_CHAT_HAS_RESULTS 1
-#endif
+#include "scenes/ui_kit.h"
 
 namespace vz::scenes {
 namespace {
@@ -61,30 +58,35 @@ GameObject& MakeChatLine(Transform& parent, const std::shared_ptr<const ChatList
   avatar.raycastTarget = false;
 
   const float textLeft = 8 + kAvatar + 12;
-  Text& nick =
-      Anchored(line.transform(), "NicknameText", {0, 0.5f}, {0, 0.5f}, {textLeft, 14}, {360, 26})
-          .AddComponent<Text>();
+  constexpr float kLikesRight = 38, kLikesWidth = 72;  // the count, right of it the heart
+  GameObject& nickNode =
+      Anchored(line.transform(), "NicknameText", {0, 0.5f}, {0, 0.5f}, {textLeft, 14}, {0, 32});
+  nickNode.GetComponent<RectTransform>()->anchorMax = {1, 0.5f};
+  nickNode.GetComponent<RectTransform>()->sizeDelta = {-(textLeft + kLikesRight + kLikesWidth + 6),
+                                                       32};
+  Text& nick = nickNode.AddComponent<Text>();
   nick.fontSize = 21;
   nick.color = ui::colors::kPrimary;
   nick.alignment = Text::Left;
   nick.wrap = false;
-  Text& likes = Anchored(line.transform(), "LikesText", {1, 0.5f}, {1, 0.5f}, {-12, 14}, {90, 26})
+  Text& likes = Anchored(line.transform(), "LikesText", {1, 0.5f}, {1, 0.5f}, {-kLikesRight, 14},
+                         {kLikesWidth, 32})
                     .AddComponent<Text>();
   likes.fontSize = 20;
   likes.color = ui::colors::kMuted;
   likes.alignment = Text::Right;
   likes.wrap = false;
   Image& heart =
-      Anchored(line.transform(), "LikesIcon", {1, 0.5f}, {0.5f, 0.5f}, {-112, 14}, {20, 20})
+      Anchored(line.transform(), "LikesIcon", {1, 0.5f}, {0.5f, 0.5f}, {-22, 14}, {20, 20})
           .AddComponent<Image>();
   heart.sprite = "chat/heart";
   heart.color = ui::colors::kPrimary;
   heart.raycastTarget = false;
   GameObject& commentNode =
-      Anchored(line.transform(), "CommentText", {0, 0.5f}, {0, 0.5f}, {textLeft, -13}, {0, 28});
+      Anchored(line.transform(), "CommentText", {0, 0.5f}, {0, 0.5f}, {textLeft, -13}, {0, 34});
   auto* crt = commentNode.GetComponent<RectTransform>();
   crt->anchorMax = {1, 0.5f};
-  crt->sizeDelta = {-(textLeft + 12), 28};
+  crt->sizeDelta = {-(textLeft + 12), 34};
   Text& text = commentNode.AddComponent<Text>();
   text.fontSize = 23;
   text.color = ui::colors::kInk;
@@ -155,11 +157,7 @@ ChatView BuildChatView(Transform& parent, Reward_Script* reward) {
     o->SetActive(false);
 
   CommentGenerator& generator = generatorObject.AddComponent<CommentGenerator>();
-#ifdef VZ_CHAT_HAS_RESULTS
   if (reward) generator.reward_Script = reward;
-#else
-  (void)reward;
-#endif
   generator.chatMovementController = &movementObject;
   generator.chatGenerator = &generatorObject;
   generator.chatDestroyer = &destroyerObject;

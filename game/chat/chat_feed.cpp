@@ -8,10 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/tween.h"
-#if __has_include("game/production/video_results.h")
 #include "game/production/video_results.h"
-#define VZ_CHAT_HAS_RESULTS 1
-#endif
 
 namespace vz {
 
@@ -20,9 +17,7 @@ using namespace chat_feed;
 // ------------------------------------------------------------ CommentGenerator
 
 float CommentGenerator::CommentsResult() const {
-#ifdef VZ_CHAT_HAS_RESULTS
   if (Reward_Script* r = reward_Script.Get()) return r->commentsResult;
-#endif
   if (commentsSource) return commentsSource();
   Debug::LogError("chat: the feed has no result to read the comment count from");
   return 0;
