@@ -284,10 +284,12 @@ HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransf
     close = CentreOf(*resultClose);
     closeSize = SizeOf(*resultClose);
   }
-  const float closeTop = close.y + closeSize.y / 2;
+  // Below the close control: above it sit the result's numbers and the doubling control.
+  const float closeBottom = close.y - closeSize.y / 2;
   const float cardX = std::max(-kCanvasWidth / 2 + 370, std::min(kCanvasWidth / 2 - 370, close.x));
-  tabs.reward = &MakeHintTab(c, "RewardTutorialTab", "Tutorial_Risultato", {cardX, closeTop + 200},
-                             {700, 170}, {close.x, closeTop + 60}, true);
+  tabs.reward =
+      &MakeHintTab(c, "RewardTutorialTab", "Tutorial_Risultato", {cardX, closeBottom - 175},
+                   {700, 150}, {close.x, closeBottom - 45}, false);
   return tabs;
 }
 
