@@ -23,11 +23,12 @@ using namespace ui;
 
 namespace {
 
-constexpr Vector2 kBoxSize{1000, 1640};
+constexpr Vector2 kBoxSize{1000, 1560};
 constexpr Color kPerTeRibbon = colors::kGold;
 constexpr Color kPerTeInk{0.42f, 0.26f, 0.02f, 1};
 
-// The verdict ribbon turns gold, with stars, for a for-you result.
+// The verdict ribbon turns gold, with stars, for a for-you result; a doubled result shows its
+// banner where the doubling control was.
 class ResultVerdictLook : public Component {
  public:
   VZ_COMPONENT(ResultVerdictLook)
@@ -35,6 +36,7 @@ class ResultVerdictLook : public Component {
   Ref<Image> ribbon;
   Ref<Text> verdict;
   Ref<GameObject> stars;
+  Ref<GameObject> doubledBanner;
 
   void LateUpdate() override {
     Reward_Script* r = reward.Get();
@@ -49,6 +51,8 @@ class ResultVerdictLook : public Component {
       if (t->color.r != ink.r || t->color.g != ink.g || t->color.b != ink.b) t->color = ink;
     }
     if (GameObject* s = stars.Get(); s && s->activeSelf() != perTe) s->SetActive(perTe);
+    const bool doubled = r->watchedAdReward;
+    if (GameObject* d = doubledBanner.Get(); d && d->activeSelf() != doubled) d->SetActive(doubled);
   }
 };
 
@@ -123,7 +127,7 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
   parts.panel = &panel;
 
   // The celebration behind the card's top: confetti around the verdict.
-  GameObject& celebration = Node(box, "RewardVlipObject", {0, 700}, {1000, 300});
+  GameObject& celebration = Node(box, "RewardVlipObject", {0, 660}, {1000, 300});
   parts.object = &celebration;
   {
     struct Piece {
@@ -145,9 +149,9 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
 
   // Verdict ribbon.
   Image& ribbon =
-      MakeImage(box, "VerdictRibbon", {0, 700}, {880, 130}, colors::kPrimary, "rounded");
+      MakeImage(box, "VerdictRibbon", {0, 660}, {880, 130}, colors::kPrimary, "rounded");
   Text& verdict =
-      MakeText(ribbon.transform(), "RisultatiText", "", {0, 0}, {840, 120}, 54, colors::kPaper);
+      MakeText(ribbon.transform(), "RisultatiText", "", {0, 0}, {700, 120}, 52, colors::kPaper);
   verdict.wrap = false;
   GameObject& stars = Node(ribbon.transform(), "PerTeStars", {0, 0}, {880, 130});
   MakeText(stars.transform(), "StarLeft", "\u2605", {-395, 0}, {80, 100}, 64, kPerTeInk);
@@ -156,10 +160,10 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
 
   // Category and level.
   Text& category =
-      MakeText(box, "CategoriaText", "", {-150, 570}, {580, 90}, 62, colors::kInk, Text::Left);
+      MakeText(box, "CategoriaText", "", {-150, 530}, {580, 90}, 62, colors::kInk, Text::Left);
   category.wrap = false;
   Image& levelPill =
-      MakeImage(box, "LevelPill", {320, 570}, {300, 84}, colors::kSecondary, "rounded");
+      MakeImage(box, "LevelPill", {320, 530}, {300, 84}, colors::kSecondary, "rounded");
   Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-35, 0},
                               {190, 70}, 36, colors::kPaper, Text::Right);
   levelLabel.wrap = false;
@@ -169,30 +173,38 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
 
   // The four numbers on the left, the chat on the right.
   Text& views =
-      StatRow(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"), {-245, 400});
-  Text& coins = StatRow(box, "Coins", "$", colors::kGold, Phrase("Monete"), {-245, 230});
+      StatRow(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"), {-245, 360});
+  Text& coins = StatRow(box, "Coins", "$", colors::kGold, Phrase("Monete"), {-245, 190});
   Text& likes =
-      StatRow(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"), {-245, 60});
+      StatRow(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"), {-245, 20});
   Text& followers = StatRow(box, "Followers", "\u263A", colors::kSecondary,
-                            Phrase("Risultato_Follower"), {-245, -110});
+                            Phrase("Risultato_Follower"), {-245, -150});
 
-  Image& chatCard = MakeImage(box, "ChatCard", {245, 145}, {450, 660}, colors::kNight, "rounded");
+  Image& chatCard = MakeImage(box, "ChatCard", {245, 105}, {450, 660}, colors::kNight, "rounded");
   MakeText(chatCard.transform(), "ChatTitle", Phrase("Risultato_Chat"), {0, 290}, {400, 60}, 36,
            colors::kPaper)
       .wrap = false;
   GameObject& chatHolder = Node(chatCard.transform(), "ChatHolder", {0, -30}, {430, 570});
 
   // Controls: double (with the advertisement), collect, and done after doubling.
-  Button& adButton = MakeButton(box, "RewardAdButton", Phrase("Risultato_Raddoppia"), {0, -390},
+  Button& adButton = MakeButton(box, "RewardAdButton", Phrase("Risultato_Raddoppia"), {0, -430},
                                 {880, 170}, colors::kSecondary, {}, 52);
   adButton.gameObject().transform().Find("Text")->localPosition.x = 40;
   MakeIconBadge(adButton.transform(), "AdIcon", "\u25B6", {-360, 0}, 110, colors::kPaper,
                 colors::kSecondary);
-  Button& closeButton = MakeButton(box, "CloseButton", Phrase("Risultato_Riscuoti"), {0, -590},
+  Button& closeButton = MakeButton(box, "CloseButton", Phrase("Risultato_Riscuoti"), {0, -630},
                                    {880, 150}, colors::kPrimary, {}, 56);
-  Button& fattoButton = MakeButton(box, "FattoButton", Phrase("Fatto"), {0, -590}, {880, 150},
+  Button& fattoButton = MakeButton(box, "FattoButton", Phrase("Fatto"), {0, -630}, {880, 150},
                                    Color{0.20f, 0.72f, 0.46f, 1}, {}, 56);
   fattoButton.gameObject().SetActive(false);
+  Image& doubled = MakeImage(box, "DoubledBanner", {0, -430}, {880, 150},
+                             Color{1.0f, 0.93f, 0.7f, 1}, "rounded");
+  MakeIconBadge(doubled.transform(), "DoubledIcon", "\u00D72", {-360, 0}, 110, colors::kGold,
+                kPerTeInk);
+  MakeText(doubled.transform(), "DoubledText", Phrase("Risultato_Raddoppiato"), {50, 0}, {640, 120},
+           50, kPerTeInk)
+      .wrap = false;
+  doubled.gameObject().SetActive(false);
   parts.closeButton = &closeButton;
   parts.fattoButton = &fattoButton;
   parts.rewardAdButton = &adButton;
@@ -223,6 +235,7 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
   look.ribbon = &ribbon;
   look.verdict = &verdict;
   look.stars = &stars;
+  look.doubledBanner = &doubled.gameObject();
 
   ChatView chat = BuildChatView(chatHolder.transform(), &reward);
   auto& opening = panel.AddComponent<ResultPanelOpening>();
