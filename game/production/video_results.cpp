@@ -210,6 +210,10 @@ void Reward_Script::OnEnable() {
   AssegnaTesto();
   GeneraTestoPanel();
   watchedAdReward = false;
+  // A request left from an earlier result (raised while no panel was up) must not double this
+  // one: only a reward earned while this result is on show does.
+  if (RewardADSVlipResultRaddoppia* ad = rewardVideoClass.Get())
+    ad->wantToDuplicateVlipResults = false;
   // There is nothing to double in an empty result.
   if (!resultDrawn && rewardAdButton) rewardAdButton->SetActive(false);
 }

@@ -179,6 +179,18 @@ TEST_F(ResultPanelTest, DoublingDoublesFourNumbersPaysOnceAndLeavesOnlyDone) {
   EXPECT_FALSE(parts_.fattoButton->gameObject().activeInHierarchy());
 }
 
+TEST_F(ResultPanelTest, ARequestLeftFromBeforeDoesNotDoubleANewResult) {
+  BootRoom(Player(1, 100));
+  RewardADSVlipResultRaddoppia* ad = reward().rewardVideoClass.Get();
+  ASSERT_NE(ad, nullptr);
+  ad->wantToDuplicateVlipResults = true;  // raised while no result was on show
+  Open(0, {1000, 50, 40, 12, 7});
+  Frames(2);
+  EXPECT_FALSE(reward().watchedAdReward);
+  EXPECT_EQ(CoinsShown(), "50");
+  EXPECT_EQ(tempVar_->coinsTemp, 100);
+}
+
 TEST_F(ResultPanelTest, ARewardArrivingAfterTheResultWasPaidPaysNothing) {
   BootRoom(Player(1, 100));
   Open(0, {1000, 50, 40, 12, 7});
