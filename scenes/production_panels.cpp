@@ -192,6 +192,7 @@ CategoryListParts BuildCategoryListPanel(Transform& canvas, int roomLevel) {
   motion.box = frame.box;
   motion.backgroud = frame.backdrop;
   parts.motion = &motion;
+  frame.panel->AddComponent<Back_Gesture_Close_Panel>().panel = frame.panel;
   MakeButton(box, "CloseListButton", "\u2715", {kListBox.x / 2 - 80, top - 80}, {110, 110},
              colors::kMuted, [m = Ref<Open_Panel_Anim>(&motion)] {
                if (m) m->ClosePanel();
@@ -263,8 +264,8 @@ HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransf
   const Vector2 record = CentreOf(recordButton), recordSize = SizeOf(recordButton);
   const float recordTop = record.y + recordSize.y / 2;
   tabs.newVlip =
-      &MakeHintTab(c, "NewVliptutorialTab", "Tutorial_NuovoVlip", {record.x + 150, recordTop + 200},
-                   {700, 170}, {record.x, recordTop + 60}, true);
+      &MakeHintTab(c, "NewVliptutorialTab", "Tutorial_NuovoVlip", {record.x + 250, recordTop + 180},
+                   {820, 130}, {record.x, recordTop + 60}, true);
 
   // The list slides in: its rows are placed where they rest once open.
   const Vector2 entry = CentreOf(firstEntry), entrySize = SizeOf(firstEntry);

@@ -1,6 +1,7 @@
-// Panel motion in canvas units.
+// Panel motion in canvas units; the back key's close.
 #include "game/shell/panel_behaviours.h"
 
+#include "engine/runtime.h"
 #include "engine/tween.h"
 
 namespace vz {
@@ -20,6 +21,10 @@ void Open_Panel_Anim::ClosePanel() {
   Tween::MoveLocalY(*box, -height, 0.5f).setEase(Ease::InExpo).setOnComplete([self] {
     if (self) self->SetActive(false);
   });
+}
+
+void Back_Gesture_Close_Panel::Update() {
+  if (Input::backPressed()) panel->SetActive(false);
 }
 
 }  // namespace vz

@@ -1,6 +1,6 @@
-// Panel motion shared by the room's panels: a box sliding in from below the canvas over a
-// fading backdrop. Distances are in canvas units (the reference height), so a panel starts and
-// ends off screen at any window size.
+// Panel behaviours shared by the room's panels: a box sliding in from below the canvas over a
+// fading backdrop, and the back key closing a panel. Distances are in canvas units (the reference
+// height), so a panel starts and ends off screen at any window size.
 #pragma once
 
 #include "engine/object.h"
@@ -18,6 +18,16 @@ class Open_Panel_Anim : public Component {
 
   void OnEnable() override;
   void ClosePanel();  // slides out, then deactivates its own object
+};
+
+// The back key closes `panel` (checked every frame while this component's object is active).
+class Back_Gesture_Close_Panel : public Component {
+ public:
+  VZ_COMPONENT(Back_Gesture_Close_Panel)
+
+  Ref<GameObject> panel;
+
+  void Update() override;
 };
 
 }  // namespace vz
