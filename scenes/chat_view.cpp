@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/log.h"
 #include "engine/ui.h"
 #include "game/chat/chat_feed.h"
 #include "game/chat/comment_data.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr float kLineHeight = chat_feed::kLinePitch - 6;  // a small gap between the cards
 constexpr float kAvatar = 54;
 constexpr Color kAreaColor{0.93f, 0.92f, 0.99f, 1};
+constexpr float kViewportInset = 20, kLineInset = 8;
+constexpr float kTextLeft = 8 + kAvatar + 12, kTextRight = 12;
+constexpr float kLikesRight = 38, kLikesWidth = 64;  // the count; right of it the heart
+constexpr float kNicknameRight = kLikesRight + kLikesWidth + 6;
+static_assert(chat_layout::NicknameWidth(1000) ==
+              1000 - kViewportInset - kLineInset - kTextLeft - kNicknameRight);
+static_assert(chat_layout::CommentWidth(1000) ==
+              1000 - kViewportInset - kLineInset - kTextLeft - kTextRight);
 
 GameObject& Anchored(Transform& parent, std::string name, Vector2 anchor, Vector2 pivot,
                      Vector2 pos, Vector2 size) {
@@ -38,7 +47,7 @@ GameObject& MakeChatLine(Transform& parent, const std::shared_ptr<const ChatList
   auto* rt = line.GetComponent<RectTransform>();
   rt->anchorMin = {0, 1};
   rt->anchorMax = {1, 1};
-  rt->sizeDelta = {-8, kLineHeight};
+  rt->sizeDelta = {-kLineInset, kLineHeight};
   CanvasGroup& group = line.AddComponent<CanvasGroup>();
   group.blocksRaycasts = false;  // the chat is watched, not tapped
 
@@ -57,22 +66,19 @@ GameObject& MakeChatLine(Transform& parent, const std::shared_ptr<const ChatList
   avatar.color = ui::colors::kPaper;
   avatar.raycastTarget = false;
 
-  const float textLeft = 8 + kAvatar + 12;
-  constexpr float kLikesRight = 38, kLikesWidth = 72;  // the count, right of it the heart
   GameObject& nickNode =
-      Anchored(line.transform(), "NicknameText", {0, 0.5f}, {0, 0.5f}, {textLeft, 14}, {0, 32});
+      Anchored(line.transform(), "NicknameText", {0, 0.5f}, {0, 0.5f}, {kTextLeft, 14}, {0, 32});
   nickNode.GetComponent<RectTransform>()->anchorMax = {1, 0.5f};
-  nickNode.GetComponent<RectTransform>()->sizeDelta = {-(textLeft + kLikesRight + kLikesWidth + 6),
-                                                       32};
+  nickNode.GetComponent<RectTransform>()->sizeDelta = {-(kTextLeft + kNicknameRight), 32};
   Text& nick = nickNode.AddComponent<Text>();
-  nick.fontSize = 21;
+  nick.fontSize = chat_layout::kNicknameFont;
   nick.color = ui::colors::kPrimary;
   nick.alignment = Text::Left;
   nick.wrap = false;
   Text& likes = Anchored(line.transform(), "LikesText", {1, 0.5f}, {1, 0.5f}, {-kLikesRight, 14},
                          {kLikesWidth, 32})
                     .AddComponent<Text>();
-  likes.fontSize = 20;
+  likes.fontSize = chat_layout::kLikesFont;
   likes.color = ui::colors::kMuted;
   likes.alignment = Text::Right;
   likes.wrap = false;
@@ -83,12 +89,12 @@ GameObject& MakeChatLine(Transform& parent, const std::shared_ptr<const ChatList
   heart.color = ui::colors::kPrimary;
   heart.raycastTarget = false;
   GameObject& commentNode =
-      Anchored(line.transform(), "CommentText", {0, 0.5f}, {0, 0.5f}, {textLeft, -13}, {0, 34});
+      Anchored(line.transform(), "CommentText", {0, 0.5f}, {0, 0.5f}, {kTextLeft, -13}, {0, 34});
   auto* crt = commentNode.GetComponent<RectTransform>();
   crt->anchorMax = {1, 0.5f};
-  crt->sizeDelta = {-(textLeft + 12), 34};
+  crt->sizeDelta = {-(kTextLeft + kTextRight), 34};
   Text& text = commentNode.AddComponent<Text>();
-  text.fontSize = 23;
+  text.fontSize = chat_layout::kCommentFont;
   text.color = ui::colors::kInk;
   text.alignment = Text::Left;
   text.wrap = false;
@@ -119,6 +125,10 @@ Vector2 SizeOf(Transform& parent) {
 ChatView BuildChatView(Transform& parent, Reward_Script* reward) {
   ChatView v;
   const Vector2 size = SizeOf(parent);
+  if (size.x < chat_layout::kMinAreaWidth)
+    Debug::LogWarning("chat: an area " + std::to_string(static_cast<int>(size.x)) +
+                      " wide cuts the longer comments; the lists are written for " +
+                      std::to_string(static_cast<int>(chat_layout::kMinAreaWidth)));
   GameObject& area = ui::FullNode(parent, "ChatArea");
   v.area = &area;
   Image& bg = area.AddComponent<Image>();
@@ -127,7 +137,7 @@ ChatView BuildChatView(Transform& parent, Reward_Script* reward) {
   bg.raycastTarget = false;
 
   GameObject& viewport = ui::FullNode(area.transform(), "ChatViewport");
-  viewport.GetComponent<RectTransform>()->sizeDelta = {-20, -20};
+  viewport.GetComponent<RectTransform>()->sizeDelta = {-kViewportInset, -kViewportInset};
   ScrollRect& scroll = viewport.AddComponent<ScrollRect>();
   scroll.horizontal = false;  // the feed moves the container itself
   scroll.vertical = false;
@@ -146,7 +156,7 @@ ChatView BuildChatView(Transform& parent, Reward_Script* reward) {
                             {0, 60}, {size.x - 60, 90}, 36, ui::colors::kMuted);
   Button& start = ui::MakeButton(
       idle.transform(), "AvviaCommentiButton", ui::Phrase("AvviaCommenti"), {0, -120},
-      {std::min(size.x - 80, 460.0f), 110}, ui::colors::kSecondary, {}, 40);
+      {std::min(size.x - 80, 460.0f), 110}, ui::colors::kSecondary, {}, 36);
   v.startButton = &start;
 
   GameObject& generatorObject = GameObject::Create("ChatGenerator", &area.transform());

@@ -16,6 +16,19 @@ class Transform;
 
 namespace vz::scenes {
 
+// The line's texts, for the check that every shipped nickname and comment fits its row.
+namespace chat_layout {
+inline constexpr float kMinAreaWidth = 430;  // the narrowest chat area the lists are written for
+inline constexpr int kNicknameFont = 20, kCommentFont = 22, kLikesFont = 19;
+// Widths of the nickname and comment rows in a chat area `areaWidth` wide.
+inline constexpr float NicknameWidth(float areaWidth) {
+  return areaWidth - 210;
+}
+inline constexpr float CommentWidth(float areaWidth) {
+  return areaWidth - 114;
+}
+}  // namespace chat_layout
+
 struct ChatView {
   GameObject* area = nullptr;              // "ChatArea", stretched over the parent
   CommentGenerator* generator = nullptr;   // the feed: reads the comment count of `reward`
