@@ -228,5 +228,16 @@ TEST_F(ChatFeedTest, ASceneChangeMidChatEndsItQuietly) {
   EXPECT_EQ(Errors().size(), 0u) << Errors().front();
 }
 
+TEST_F(ChatFeedTest, ThePositionDiagnosticLogsOnlyWhileALineExists) {
+  BootChat();
+  view_.area->AddComponent<DEBUG_COMMENT_POSITION>();
+  Frames(2);
+  EXPECT_FALSE(Logged("CommmentsPositions Y: "));
+  comments_ = 2;
+  StartChat();
+  Frames(1);
+  EXPECT_TRUE(Logged("CommmentsPositions Y: "));
+}
+
 }  // namespace
 }  // namespace vz::test
