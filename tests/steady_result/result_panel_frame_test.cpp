@@ -1,13 +1,15 @@
 // The result panel left open with its chat running: between the chat's steps (one every
 // 6.1 s) a frame makes no heap allocation, no disk write and no read or write system call.
 // Each room's panel is reached through the real boot with a result pending.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,15 +29,21 @@ namespace {
 constexpr int kSettleFrames = 120;    // after the panel opens: its slide-in, the chat's lines
 constexpr int kCountedFrames = 1200;  // 20 s: three chat steps
 
-// Read and write system calls of the whole process so far (/proc/self/io), or -1.
+// Read and write system calls of the whole process so far (/proc/self/io), or -1. One open,
+// one read and one close each time, so what the probe itself adds is the same at every call.
 long long ReadWriteSyscalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0, total = 0;
+  const int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[512];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  buf[n] = '\0';
+  long long total = 0;
   int found = 0;
-  while (io >> key >> value) {
-    if (key == "syscr:" || key == "syscw:") {
-      total += value;
+  for (const char* key : {"syscr: ", "syscw: "}) {
+    if (const char* at = std::strstr(buf, key)) {
+      total += std::atoll(at + std::strlen(key));
       ++found;
     }
   }
@@ -122,7 +130,14 @@ Counts RunResultPanel(int room, int category) {
           fprintf(stderr, "frame %d: %lld allocations\n", counts.countedFrames, made);
       }
       counts.allocations += made;
-      if (sys > 0) counts.syscalls += sys;
+      // A chat step's frame may allocate, and a sanitizer's allocator may then call the system
+      // as it grows; every other frame must not.
+      if (sys > 0 && made == 0) {
+        counts.syscalls += sys;
+        if (std::getenv("VZ_STEADY_TRACE"))
+          std::fprintf(stderr, "frame %d: %lld read/write system calls\n", counts.countedFrames,
+                       sys);
+      }
       ++counts.countedFrames;
       counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
     }
