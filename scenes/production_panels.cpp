@@ -8,6 +8,7 @@
 #include "game/production/room_sheets.h"
 #include "game/production/tutorial.h"
 #include "game/shell/panel_behaviours.h"
+#include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -246,7 +247,10 @@ NewVlipParts BuildNewVlipPanel(Transform& canvas) {
   Button& clapper = MakeButton(t, "ClapperBoardButton", "", {0, kClapperY}, {440, 380},
                                Color{0.99f, 0.90f, 0.93f, 1});
   clapper.colors.disabledColor = Color{1, 1, 1, 1};  // the board keeps its look at 00:00
-  MakeClapperBoard(clapper.transform(), clapper);
+  GameObject& board = MakeClapperBoard(clapper.transform(), clapper);
+  auto& squeeze = clapper.gameObject().AddComponent<ScaleEffect_OnClick>();
+  squeeze.clapperBoard = board;
+  clapper.AddListener(Call(squeeze, &ScaleEffect_OnClick::ScaleOnClick));
   parts.clapperBoard = &clapper;
   parts.timer = &timerObject.AddComponent<VlipTimerV2>();
 

@@ -27,4 +27,25 @@ void Back_Gesture_Close_Panel::Update() {
   if (Input::backPressed()) panel->SetActive(false);
 }
 
+void ScaleEffect_OnClick::ScaleOnClick() {
+  if (isActive) return;
+  StartCoroutine(Squeeze());
+}
+
+Sequence ScaleEffect_OnClick::Squeeze() {
+  isActive = true;
+  Tween::Scale(*clapperBoard, {0.8f, 0.8f, 1}, 0.04f);
+  co_await Wait{0.1f};
+  Tween::Scale(*clapperBoard, {1, 1, 1}, 0.04f);
+  co_await Wait{0.1f};
+  isActive = false;
+}
+
+void ScaleEffect_OnClick::OnDisable() {
+  isActive = false;
+  if (!clapperBoard) return;
+  Tween::Cancel(*clapperBoard);
+  clapperBoard->transform().localScale = {1, 1, 1};
+}
+
 }  // namespace vz

@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/sequence.h"
 #include "engine/ui.h"
 
 namespace vz {
@@ -28,6 +29,21 @@ class Back_Gesture_Close_Panel : public Component {
   Ref<GameObject> panel;
 
   void Update() override;
+};
+
+// A tapped control squeezes and springs back (0.2 s); taps during the effect do not restart it.
+class ScaleEffect_OnClick : public Component {
+ public:
+  VZ_COMPONENT(ScaleEffect_OnClick)
+
+  Ref<GameObject> clapperBoard;
+  bool isActive = false;
+
+  void ScaleOnClick();
+  void OnDisable() override;  // a stopped effect leaves the control at its full size
+
+ private:
+  Sequence Squeeze();
 };
 
 }  // namespace vz

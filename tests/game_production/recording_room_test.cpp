@@ -161,6 +161,23 @@ TEST_F(RecordingRoomTest, ClapperboardStickSwingsAndRestsAtZeroWhenHidden) {
   EXPECT_TRUE(Logged("resetto posizione clapperBoard"));
 }
 
+TEST_F(RecordingRoomTest, ClapperboardSqueezesOnATapOnceAtATime) {
+  TimerBases(1, {60, 60, 60, 60, 60, 60, 60});
+  EnterRoom(1);
+  StartRecording();
+  Frames(1);
+  Transform& board = Must("ClapperBoard").transform();
+  Must("ClapperBoardButton").GetComponent<Button>()->Click();
+  Seconds(0.05f);
+  EXPECT_NEAR(board.localScale.x, 0.8f, 1e-3);
+  Must("ClapperBoardButton").GetComponent<Button>()->Click();  // within the effect: ignored
+  Seconds(0.1f);
+  EXPECT_NEAR(board.localScale.x, 1, 1e-3);
+  Seconds(0.1f);
+  EXPECT_NEAR(board.localScale.x, 1, 1e-3);
+  EXPECT_NEAR(board.localScale.z, 1, 1e-3);
+}
+
 struct AwayCase {
   float remaining;
   double away;
