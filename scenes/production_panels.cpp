@@ -123,7 +123,7 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
 }
 
 // A clapperboard: the board with its slate lines, and the striped stick on its hinge.
-GameObject& MakeClapperBoard(Transform& parent, Button& button) {
+GameObject& MakeClapperBoard(Transform& parent) {
   GameObject& clapper = Node(parent, "ClapperBoard", {0, 0}, {420, 360});
   Transform& c = clapper.transform();
   const Color board{0.16f, 0.15f, 0.22f, 1};
@@ -149,7 +149,6 @@ GameObject& MakeClapperBoard(Transform& parent, Button& button) {
   view.hinge = {0, 22};
   auto& anim = clapper.AddComponent<ClapperBoard_RotateAnimation>();
   anim.clapperBoardBottom = stick;
-  (void)button;
   return clapper;
 }
 
@@ -247,7 +246,7 @@ NewVlipParts BuildNewVlipPanel(Transform& canvas) {
   Button& clapper = MakeButton(t, "ClapperBoardButton", "", {0, kClapperY}, {440, 380},
                                Color{0.99f, 0.90f, 0.93f, 1});
   clapper.colors.disabledColor = Color{1, 1, 1, 1};  // the board keeps its look at 00:00
-  GameObject& board = MakeClapperBoard(clapper.transform(), clapper);
+  GameObject& board = MakeClapperBoard(clapper.transform());
   auto& squeeze = clapper.gameObject().AddComponent<ScaleEffect_OnClick>();
   squeeze.clapperBoard = board;
   clapper.AddListener(Call(squeeze, &ScaleEffect_OnClick::ScaleOnClick));
