@@ -290,10 +290,11 @@ HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransf
   }
   // Below the close control: above it sit the result's numbers and the doubling control.
   const float closeBottom = close.y - closeSize.y / 2;
-  const float cardX = std::max(-kCanvasWidth / 2 + 370, std::min(kCanvasWidth / 2 - 370, close.x));
-  tabs.reward =
-      &MakeHintTab(c, "RewardTutorialTab", "Tutorial_Risultato", {cardX, closeBottom - 175},
-                   {700, 150}, {close.x, closeBottom - 45}, false);
+  constexpr Vector2 kCard{900, 120};
+  const float edge = kCanvasWidth / 2 - kCard.x / 2 - 10;
+  const float cardX = std::max(-edge, std::min(edge, close.x));
+  tabs.reward = &MakeHintTab(c, "RewardTutorialTab", "Tutorial_Risultato",
+                             {cardX, closeBottom - 150}, kCard, {close.x, closeBottom - 40}, false);
   return tabs;
 }
 
