@@ -350,6 +350,23 @@ TEST_F(RecordingRoomTest, OpeningTheListScrollsItBackToTheTop) {
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition, 1);
 }
 
+// The list's box starts a whole canvas below its place and slides up, at any window size.
+TEST_F(RecordingRoomTest, TheListSlidesInFromBelowTheCanvasInASmallWindow) {
+  TimerBases(1, {300, 300, 300, 300, 300, 300, 300});
+  EnterRoom(1);
+  runtime_->SetScreenSize({540, 960});
+  Tap("RecordButton");
+  Transform& box = Must("CategoryListPanel").transform().Find("Box")->gameObject().transform();
+  EXPECT_FLOAT_EQ(box.localPosition.y, 15 - 1920);
+  Seconds(0.7f);
+  EXPECT_NEAR(box.localPosition.y, 0, 1e-3);
+  // The close control slides it out by a whole canvas, then hides it.
+  Tap("CloseListButton");
+  Seconds(0.6f);
+  EXPECT_NEAR(box.localPosition.y, -1920, 1e-3);
+  EXPECT_FALSE(Must("CategoryListPanel").activeSelf());
+}
+
 TEST_F(RecordingRoomTest, TopBarShowsFollowersInShortForm) {
   TimerBases(1, {300, 300, 300, 300, 300, 300, 300});
   PlayerDataClass r;
