@@ -95,7 +95,7 @@ Text& StatRow(Transform& parent, const std::string& name, const std::string& gly
   Text& label =
       MakeText(r, name + "Label", caption, {60, 36}, {300, 52}, 34, colors::kMuted, Text::Left);
   label.wrap = false;
-  Text& value = MakeText(r, name + "Text", "0", {60, -22}, {300, 80}, 60, colors::kInk, Text::Left);
+  Text& value = MakeText(r, name + "Text", "0", {62, -22}, {310, 80}, 54, colors::kInk, Text::Left);
   value.wrap = false;
   return value;
 }
@@ -163,11 +163,11 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
       MakeText(box, "CategoriaText", "", {-150, 530}, {580, 90}, 62, colors::kInk, Text::Left);
   category.wrap = false;
   Image& levelPill =
-      MakeImage(box, "LevelPill", {320, 530}, {300, 84}, colors::kSecondary, "rounded");
-  Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-35, 0},
+      MakeImage(box, "LevelPill", {310, 530}, {320, 84}, colors::kSecondary, "rounded");
+  Text& levelLabel = MakeText(levelPill.transform(), "LivelloLabel", Phrase("Livello"), {-45, 0},
                               {190, 70}, 36, colors::kPaper, Text::Right);
   levelLabel.wrap = false;
-  Text& level = MakeText(levelPill.transform(), "LivelloCategoriaText", "0", {112, 0}, {80, 70}, 44,
+  Text& level = MakeText(levelPill.transform(), "LivelloCategoriaText", "0", {108, 0}, {96, 70}, 44,
                          colors::kPaper, Text::Left);
   level.wrap = false;
 
