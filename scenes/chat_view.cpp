@@ -20,7 +20,7 @@ constexpr float kAvatar = 54;
 constexpr Color kAreaColor{0.93f, 0.92f, 0.99f, 1};
 constexpr float kViewportInset = 20, kLineInset = 8;
 constexpr float kTextLeft = 8 + kAvatar + 12, kTextRight = 12;
-constexpr float kLikesRight = 38, kLikesWidth = 64;  // the count; right of it the heart
+constexpr float kLikesRight = 38, kLikesWidth = chat_layout::LikesWidth;  // then the heart
 constexpr float kNicknameRight = kLikesRight + kLikesWidth + 6;
 static_assert(chat_layout::NicknameWidth(1000) ==
               1000 - kViewportInset - kLineInset - kTextLeft - kNicknameRight);

@@ -22,8 +22,10 @@ inline constexpr float kMinAreaWidth = 430;  // the narrowest chat area the list
 inline constexpr int kNicknameFont = 20, kCommentFont = 22, kLikesFont = 19;
 // Widths of the nickname and comment rows in a chat area `areaWidth` wide.
 inline constexpr float NicknameWidth(float areaWidth) {
-  return areaWidth - 210;
+  return areaWidth - 234;
 }
+// The like count's row: 7 digits, 12 % of a result of up to 83 million likes.
+inline constexpr float LikesWidth = 88;
 inline constexpr float CommentWidth(float areaWidth) {
   return areaWidth - 114;
 }

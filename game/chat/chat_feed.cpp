@@ -59,8 +59,12 @@ void CommentGenerator::CreateComment() {
   line.transform().SetParent(&container->transform(), false);
   line.transform().SetAsLastSibling();
   line.transform().SetLocalRotation(transform().rotation());
-  // The container stacks its lines one under another from its top edge.
-  const size_t index = container->transform().childCount() - 1;
+  // The container stacks its lines one under another from its top edge; lines of a chat
+  // cleared in this frame are still children until the frame ends, and do not count.
+  Transform& stack = container->transform();
+  size_t index = 0;
+  for (size_t i = 0; i + 1 < stack.childCount(); ++i)
+    index += !stack.GetChild(i).gameObject().destroyPending();
   line.transform().localPosition = commentPosition;
   line.transform().localPosition.y =
       commentPosition.y - kLinePitch * 0.5f - kLinePitch * static_cast<float>(index);
@@ -163,6 +167,8 @@ void ChatDestroy::Run() {
     chatLine.clear();
   } catch (const MissingReference&) {
     // Logged by the reference; the text and the destroyer's own switch-off still follow.
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("chat: clearing the lines failed: ") + e.what());
   }
   nessunCommentoText->SetActive(true);
   chatLineDestroyer->SetActive(false);
@@ -173,12 +179,18 @@ void ChatDestroy::Run() {
 void AvviaGeneraCommenti::StartGeneraCommenti() {
   GameObject* scroller = chatMovementController.Get();
   GameObject& generator = *chatGenerator;
+  GameObject& idle = *nessunCommentoText;
+  if (scroller && scroller->activeSelf() && idle.activeSelf()) {
+    // Its lines were cleared early (DestroyCommenti) while it still scrolled: end that chat
+    // first, so the start the player sees works.
+    scroller->SetActive(false);
+  }
   if (generator.activeSelf() || (scroller && scroller->activeSelf())) {
     Debug::LogWarning("chat: already running; a new start waits for the clear-up");
     return;
   }
   generator.SetActive(true);
-  nessunCommentoText->SetActive(false);
+  idle.SetActive(false);
 }
 
 void AttivaDestroyerBTN::DestroyCommenti() {

@@ -39,11 +39,18 @@ void LoadList(std::string_view folder, std::string_view file, List& list, Elemen
                     std::string(arrayKey) + "\"");
 }
 
-// A uniform index in [0, count); -1 for an empty list or set (nothing to show).
+// A uniform index in [0, count); -1 for an empty list or set (nothing to show). A draw outside
+// the range (a queued test value) is an error, never an index past the end.
 int DrawIndex(size_t count) {
   if (count == 0) return -1;
   const int n = static_cast<int>(std::min<size_t>(count, std::numeric_limits<int32_t>::max()));
-  return Random::Range(0, n);
+  const int i = Random::Range(0, n);
+  if (i < 0 || i >= n) {
+    Debug::LogError("chat: a draw of " + std::to_string(i) + " is outside 0.." +
+                    std::to_string(n - 1) + "; showing the first entry");
+    return 0;
+  }
+  return i;
 }
 
 void ShowSprite(const Ref<Image>& image, const std::vector<std::string>& set, int index) {

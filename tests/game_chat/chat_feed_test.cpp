@@ -239,5 +239,44 @@ TEST_F(ChatFeedTest, ThePositionDiagnosticLogsOnlyWhileALineExists) {
   EXPECT_TRUE(Logged("CommmentsPositions Y: "));
 }
 
+TEST_F(ChatFeedTest, ClearingEarlyLeavesAStartThatWorks) {
+  comments_ = 6;
+  BootChat();
+  StartChat();
+  RunTo(chat_feed::kStepSeconds + 2);
+  view_.clearer->DestroyCommenti();
+  Frames(1);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Idle().activeSelf());
+  EXPECT_TRUE(view_.startButton->gameObject().activeInHierarchy());
+  // The player's start ends the emptied chat and plays a new one from the start height.
+  view_.startButton->Click();
+  EXPECT_EQ(Lines().size(), 6u);
+  EXPECT_FALSE(Idle().activeSelf());
+  EXPECT_NEAR(ContainerY(), chat_feed::kOriginY, 1e-3);
+  started_ = Time::time();
+  RunTo(chat_feed::kStepSeconds + chat_feed::kMoveDelay + chat_feed::kMoveSeconds + 0.05);
+  EXPECT_NEAR(ContainerY(), chat_feed::kOriginY + chat_feed::kLinePitch, 1e-3);
+  EXPECT_EQ(view_.movement->counter, 1);
+  // Made at the top of the emptied container, not under the lines cleared before.
+  EXPECT_EQ(Lines().size(), 6u);
+}
+
+TEST_F(ChatFeedTest, ANewChatInTheFrameOfAClearUpStacksFromTheTop) {
+  comments_ = 5;
+  BootChat();
+  StartChat();
+  Frames(2);
+  // Closed and opened again within one frame: the old lines are still children until it ends.
+  panel_->SetActive(false);
+  panel_->SetActive(true);
+  StartChat();
+  Frames(1);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_FLOAT_EQ(lines[0]->transform().localPosition.y, -chat_feed::kLinePitch / 2);
+  EXPECT_FLOAT_EQ(lines[4]->transform().localPosition.y, -chat_feed::kLinePitch * 4.5f);
+}
+
 }  // namespace
 }  // namespace vz::test

@@ -196,6 +196,19 @@ TEST_F(ChatLineTest, BadListsAreNamedAndTheirLinesStayEmpty) {
   }
 }
 
+TEST_F(ChatLineTest, ADrawOutsideItsListShowsTheFirstEntryWithAnError) {
+  BootChat();
+  // Queued values ignore the range they are drawn in: 500 for the background, -3 for the
+  // picture, 99 for the nickname and the comment.
+  GameObject& line = OneLine({500, 1, 0, -3, 99, 99});
+  EXPECT_EQ(Sprite(line, "BackgroudAvatarPhoto"), "chat/bg_0");
+  EXPECT_EQ(Sprite(line, "AvatarImagePhoto"), "chat/avatar_m_0");
+  EXPECT_EQ(TextOf(line, "NicknameText"), "m0");
+  EXPECT_EQ(TextOf(line, "CommentText"), "c0");
+  EXPECT_EQ(Errors().size(), 4u);
+  EXPECT_TRUE(Logged("a draw of 500 is outside 0..7"));
+}
+
 // The shipped lists themselves: their keys, a few hundred entries in all, none empty or
 // repeated, and each short enough for the one text row of a line.
 TEST_F(ChatTest, ShippedListsParseAndFitTheirLines) {
