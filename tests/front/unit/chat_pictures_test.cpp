@@ -1,6 +1,6 @@
 // The chat's pictures and texts as the window draws them: every avatar and background id
 // paints a round picture of its own, other ids fall through to the shared placeholder, and every
-// shipped nickname and comment fits its row of a chat line at the window's scales.
+// shipped nickname, comment and like count fits its row of a chat line at the window's scales.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -49,9 +49,9 @@ TEST(ChatPictures, EachIdPaintsARoundPictureOfItsOwn) {
 }
 
 TEST(ChatPictures, OtherIdsAreNotChatPictures) {
-  for (const char* id : {"circle", "chat/bg_8", "chat/bg_", "chat/bg_-1", "chat/avatar_x_1",
-                         "chat/avatar_u_", "chat/avatar_u_1x", "chat/avatar_uu_1", "chat/hearts",
-                         "bg_1", "chat/"})
+  for (const char* id :
+       {"circle", "chat/bg_8", "chat/bg_", "chat/bg_-1", "chat/avatar_x_1", "chat/avatar_u_",
+        "chat/avatar_u_1x", "chat/avatar_uu_1", "chat/hearts", "bg_1", "chat/"})
     EXPECT_EQ(PaintChatSprite(id), nullptr) << id;
 }
 
@@ -88,11 +88,17 @@ TEST_F(ChatTextFit, EveryNicknameAndCommentFitsItsRow) {
     int font;
     float width;
   } rows[] = {
-      {{"unisexNicknames.json", "maleNicknames.json", "femaleNicknames.json"}, kNicknameFont,
+      {{"unisexNicknames.json", "maleNicknames.json", "femaleNicknames.json"},
+       kNicknameFont,
        NicknameWidth(kMinAreaWidth)},
       {{"comments.json"}, kCommentFont, CommentWidth(kMinAreaWidth)},
   };
   // The phone's own canvas scale and the default 540 x 960 window's.
+  for (float scale : {1.0f, 0.5f}) {
+    const int px = static_cast<int>(std::lround(kLikesFont * scale));
+    EXPECT_LE(cache_.Get("8888888", px, 0, TextAlign::Right).w / scale, LikesWidth)
+        << "a seven-digit like count at scale " << scale;
+  }
   for (float scale : {1.0f, 0.5f})
     for (const Row& row : rows)
       for (const char* file : row.files)
