@@ -157,6 +157,31 @@ TEST_F(ResultAdsTest, TestModeDoublesThroughAdMob) {
   EXPECT_TRUE(reward().watchedAdReward);
   EXPECT_EQ(tempVar_->coinsTemp, 200);
   EXPECT_GT(CountLog("AdMob script: raddoppio i reward"), 0u);
+  // A fresh test advertisement is loading on the return, and loaded a second later.
+  ASSERT_TRUE(admob->videoReward);
+  EXPECT_FALSE(admob->videoReward->IsLoaded());
+  Seconds(1.2f);
+  EXPECT_TRUE(admob->videoReward->IsLoaded());
+}
+
+// Two calls at once show one interstitial; once it has closed, a fresh one loads for the
+// next fourth vlip.
+TEST_F(ResultAdsTest, AnInterstitialShowsOnceAtATimeAndIsReplacedAfterItsShow) {
+  BootRoom(Player());
+  Seconds(1.2f);
+  AdMobV2& interstitial = *Ads().GetComponent<AdMobV2>();
+  interstitial.ShowInterstitial();
+  interstitial.ShowInterstitial();
+  Frames(3);
+  EXPECT_EQ(Fakes::AdShows(), 1);
+  interstitial.ShowInterstitial();  // the spent one is gone, the fresh one still loading
+  Frames(1);
+  EXPECT_EQ(Fakes::AdShows(), 1);
+  Seconds(1.2f);
+  interstitial.ShowInterstitial();
+  Frames(3);
+  EXPECT_EQ(Fakes::AdShows(), 2);
+  EXPECT_EQ(CountLog("Avvio richiesta Interstitial"), 3u);
 }
 
 struct CadenceCase {
