@@ -84,6 +84,22 @@ class ResultPanelOpening : public Component {
   }
 };
 
+// The celebration's confetti pop in one after the other each time a result opens.
+class ConfettiPop : public Component {
+ public:
+  VZ_COMPONENT(ConfettiPop)
+  void OnEnable() override {
+    Transform& t = transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+      GameObject& piece = t.GetChild(i).gameObject();
+      piece.transform().localScale = {0, 0, 1};
+      Tween::Scale(piece, {1, 1, 1}, 0.35f)
+          .setEase(Ease::OutQuad)
+          .setDelay(0.3f + 0.05f * static_cast<float>(i));
+    }
+  }
+};
+
 // A stat card: icon badge, caption and the number's text field.
 Text& StatRow(Transform& parent, const std::string& name, const std::string& glyph, Color iconColor,
               const std::string& caption, Vector2 pos) {
@@ -129,6 +145,7 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
   // The celebration behind the card's top: confetti around the verdict.
   GameObject& celebration = Node(box, "RewardVlipObject", {0, 660}, {1000, 300});
   parts.object = &celebration;
+  celebration.AddComponent<ConfettiPop>();
   {
     struct Piece {
       Vector2 pos, size;
