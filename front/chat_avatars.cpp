@@ -156,8 +156,11 @@ void Avatar(Set set, int n, float x, float y, Pixel& p) {
       break;
     case Set::Female:
       // Fringe swept to one side, over the top of the head.
-      p.Over(l.hair, Ellipse(x, y, hx, hy - 10, hr + 3, hv - 7) *
-                         Box(x, y, 0, 0, 128, hy - 10 + (x > hx ? 0 : 6)));
+      {  // its lower edge slants from low on one side to high on the other
+        const float edge = hy - 6 - (x - (hx - hr)) * 0.28f;
+        p.Over(l.hair,
+               Ellipse(x, y, hx, hy - 8, hr + 3, hv - 5) * std::clamp(edge - y + 0.5f, 0.0f, 1.0f));
+      }
       if (l.style == 2)  // hair band
         p.Over(kShirts[(n + 5) % 8],
                Ellipse(x, y, hx, hy - 17, hr + 1, 6) * (1 - Ellipse(x, y, hx, hy - 14, hr - 3, 5)));
