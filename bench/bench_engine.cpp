@@ -1,18 +1,26 @@
 // Cost of one steady frame of 1,000 objects x 3 components against the floor: the same
-// number of virtual calls over a flat array. Heap allocations are counted by replacing
-// the global operator new; a steady frame must make none.
+// number of virtual calls over a flat array; and of a room's frame while a vlip records (the
+// whole game logic headless: countdown, clapperboard, hints, top bar). Heap allocations are
+// counted by replacing the global operator new; a steady frame must make none.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
+#include "game/state/player_data.h"
+#include "game/state/pref_keys.h"
+#include "game/state/save_system.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
-
 
 namespace {
 
@@ -197,6 +205,59 @@ void BM_FrameVersusFloor(benchmark::State& state) {
   state.counters["heap_allocs_per_frame"] = static_cast<double>(allocs) / frames;
 }
 BENCHMARK(BM_FrameVersusFloor)->Arg(0)->Arg(1);
+
+// A room whose vlip is recording (restored from the stage flags, with a countdown far longer
+// than the run) and whose first-vlip hints are on.
+struct RecordingRoom {
+  std::filesystem::path dir;
+  std::unique_ptr<vz::Runtime> rt;
+
+  explicit RecordingRoom(int room) {
+    dir = std::filesystem::temp_directory_path() / ("veravoz-bench-rec-" + std::to_string(room));
+    std::filesystem::remove_all(dir);
+    vz::PlatformConfig config;
+    config.dataDir = dir.string();
+    config.fake = true;
+    vz::Platform::Install(config);
+    vz::scenes::RegisterGameScenes();
+    vz::PlayerDataClass record;
+    record.nickname = "Ada";
+    record.roomLevel = room;
+    record.coins = 123456;
+    vz::SaveFile::Write(vz::JSON_LoadSaveSystem::SavePath(), vz::kSaveScrambleKey, record, nullptr);
+    vz::PlayerPrefs::SetInt(vz::pref::AlredyPlayed, 1);
+    vz::PlayerPrefs::SetInt(vz::pref::InRec, 1);
+    vz::PlayerPrefs::SetFloat(vz::pref::TimeValue, 1e7f);
+    rt = std::make_unique<vz::Runtime>();
+    vz::Platform::AttachToRuntime();
+    rt->Boot("Room" + std::to_string(room));
+    for (int i = 0; i < 180; ++i) rt->Frame(1.0f / 60);  // panel in, texts and caches made
+  }
+  ~RecordingRoom() {
+    rt->Quit();
+    rt.reset();
+    vz::Platform::Shutdown();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_RecordingRoomFrame(benchmark::State& state) {
+  RecordingRoom room(static_cast<int>(state.range(0)));
+  vz::GameObject* panel = vz::GameObject::Find("NewVlipPanel");
+  if (!panel || !panel->activeInHierarchy()) {
+    state.SkipWithError("the recording did not come back");
+    return;
+  }
+  long long before = vz::allocation_counter::Now();
+  long long frames = 0;
+  for (auto _ : state) {
+    room.rt->Frame(1.0f / 60);
+    ++frames;
+  }
+  state.counters["heap_allocs_per_frame"] =
+      static_cast<double>(vz::allocation_counter::Now() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_RecordingRoomFrame)->Arg(1)->Arg(8);
 
 }  // namespace
 

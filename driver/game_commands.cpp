@@ -6,6 +6,8 @@
 //   print state / print record one JSON line each
 //   remove-save                deletes the save file (a save lost after the first start)
 //   damage-save                overwrites the save file with bytes that do not read as a save
+//   expect countdown MIN MAX   the recording countdown on screen has MIN..MAX seconds left (a
+//                              catch-up measures whole seconds, so scripts check a window)
 #include "driver/game_commands.h"
 
 #include <charconv>
@@ -15,6 +17,7 @@
 #include "driver/commands.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "game/production/recording_timer.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
@@ -138,6 +141,33 @@ CommandResult ExpectRecord(const Command& c) {
   return CommandResult::Ok();
 }
 
+std::optional<float> ParseSeconds(std::string_view s) {
+  float v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+CommandResult ExpectCountdown(const Command& c) {
+  std::optional<float> low, high;
+  if (c.args.size() == 2) {
+    low = ParseSeconds(c.args[0]);
+    high = ParseSeconds(c.args[1]);
+  }
+  if (!low || !high) return CommandResult::Error("usage: expect countdown MIN MAX (seconds)");
+  std::vector<VlipTimerV2*> timers;
+  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(timers);
+  VlipTimerV2* running = nullptr;
+  for (VlipTimerV2* t : timers)
+    if (t->isActiveAndEnabled()) running = t;
+  if (!running) return CommandResult::ExpectFailed("a running countdown", "none on screen");
+  const float left = running->timeValue;
+  if (!(left >= *low && left <= *high))
+    return CommandResult::ExpectFailed(c.args[0] + ".." + c.args[1] + " s",
+                                       std::to_string(left) + " s");
+  return CommandResult::Ok();
+}
+
 CommandResult PrintState(const Command&) {
   Json j;
   j["scene"] = SceneManager::GetActiveSceneName();
@@ -184,6 +214,7 @@ void RegisterGameCommands() {
   RegisterCommand("print record", PrintRecord);
   RegisterCommand("remove-save", RemoveSave);
   RegisterCommand("damage-save", DamageSave);
+  RegisterCommand("expect countdown", ExpectCountdown);
 }
 
 }  // namespace vz::driver

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "front/chat_avatars.h"
 #include "front/draw_list.h"
 
 namespace vz::front {
@@ -216,7 +217,8 @@ SpriteTexture SpriteCache::Generate(std::string_view id) {
     surf = Paint(96, 96, 0, Panel);
     s.border = 30;
   } else {
-    surf = Paint(96, 96, Fnv(id), Badge);
+    surf = PaintChatSprite(id);  // the chat's pictures, else a badge
+    if (!surf) surf = Paint(96, 96, Fnv(id), Badge);
   }
   if (!surf) return s;
   s.texture = SDL_CreateTextureFromSurface(renderer_, surf);

@@ -19,6 +19,8 @@ inline constexpr std::string_view kAdsRewardedVlipDouble = "ads.rewardedVlipDoub
 inline constexpr std::string_view kAdsRewardedOfflineDouble = "ads.rewardedOfflineDoubleUnit";
 inline constexpr std::string_view kAdsRewardedExtraCoins = "ads.rewardedExtraCoinsUnit";
 inline constexpr std::string_view kAdsRewardedTest = "ads.rewardedTestUnit";
+// "true": the vlip result's doubling control shows the network's test advertisement.
+inline constexpr std::string_view kAdsTestMode = "adsTestMode";
 inline constexpr std::string_view kProbeUrl = "net.probeUrl";
 inline constexpr std::string_view kVersionUrl = "net.versionUrl";
 inline constexpr std::string_view kGameStorePage = "links.gameStorePage";

@@ -1,6 +1,7 @@
 // The eight room scenes, one builder driven by the table of what sets each room apart.
 // Each room: save service and mirror, the pause/quit save, the top bar, the avatar dressed
-// from the save file, an isometric orthographic camera and the wardrobe button.
+// from the save file, an isometric orthographic camera, the wardrobe button, and the vlip's
+// three stages (category list, new-vlip panel, result panel) with the first vlip's hints.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -13,12 +14,20 @@
 #include "game/flow/amount_format.h"
 #include "game/flow/scene_openers.h"
 #include "game/flow/top_bar.h"
+#include "game/production/category_choice.h"
+#include "game/production/recording_timer.h"
+#include "game/production/room_sheets.h"
+#include "game/production/tutorial.h"
+#include "game/production/video_results.h"
+#include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "scenes/avatar_rig.h"
 #include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/production_panels.h"
+#include "scenes/result_panel.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -183,6 +192,20 @@ class NicknamePlateBackdrop : public Component {
   }
 };
 
+// The record control opens the list only while no stage of a vlip is on screen.
+class RecordButtonGate : public Component {
+ public:
+  VZ_COMPONENT(RecordButtonGate)
+  Ref<Button> recordButton;
+  Ref<GameObject> categoryListPanel, newVlipPanel, rewardVlipPanel;
+
+  void LateUpdate() override {
+    const bool free = !categoryListPanel->activeSelf() && !newVlipPanel->activeSelf() &&
+                      !rewardVlipPanel->activeSelf();
+    if (recordButton->interactable != free) recordButton->interactable = free;
+  }
+};
+
 struct CameraSetup {
   Vector3 position;
   Vector3 euler;
@@ -240,6 +263,87 @@ Vector2 CanvasPointOf(const CameraSetup& cam, Vector3 world) {
   return {local.x * unitsPerWorld, local.y * unitsPerWorld};
 }
 
+// The three stages of a vlip and the first vlip's hints, wired to each other.
+void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar,
+                     JSON_LoadSaveSystem& saveSystem, Button& record) {
+  const std::string timerAsset = LoadTimerBaseAsset(roomLevel).value_or("");
+
+  CategoryListParts list = BuildCategoryListPanel(c, roomLevel);
+  list.sheet->tempVar = &tempVar;
+  list.sheet->roomCategoryValueJSON = LoadResultRangeAsset(roomLevel).value_or("");
+  list.sheet->timerCategoryJSON = timerAsset;
+  record.AddListener([panel = Ref<GameObject>(list.panel)] { panel->SetActive(true); });
+  record.AddListener(Call(*list.scrollReset, &ResetScrollRecPosition::ResetScrollRectPosition));
+
+  NewVlipParts vlip = BuildNewVlipPanel(c);
+  ResultPanelParts result = BuildResultPanel(c, roomLevel, tempVar, saveSystem);
+
+  GameObject& stages = GameObject::Create("VlipStages");
+  auto& choice = stages.AddComponent<SelectedVeravoz>();
+  choice.newVlipPanel = vlip.panel;
+  choice.categoryListPanel = list.panel;
+  choice.vlipTimerObject = vlip.timerObject;
+  choice.intrattenimentoBTN = list.entries[0];
+  choice.voiceOverBTN = list.entries[1];
+  choice.challengeBTN = list.entries[2];
+  choice.balloBTN = list.entries[3];
+  choice.videogiochiBTN = list.entries[4];
+  choice.fitnessBTN = list.entries[5];
+  choice.cucinaBTN = list.entries[6];
+  auto& restore = stages.AddComponent<VlipController>();
+  restore.timerVlipPanel = vlip.panel;
+  restore.timerVlipObject = vlip.timerObject;
+  restore.rewardVlipPanel = result.panel;
+  restore.rewardVlipObject = result.object;
+  auto& gate = stages.AddComponent<RecordButtonGate>();
+  gate.recordButton = &record;
+  gate.categoryListPanel = list.panel;
+  gate.newVlipPanel = vlip.panel;
+  gate.rewardVlipPanel = result.panel;
+
+  VlipTimerV2& timer = *vlip.timer;
+  timer.tempVar = &tempVar;
+  timer.categoryTimerJson = timerAsset;
+  timer.clapperBoardButton = vlip.clapperBoard;
+  timer.rewardPanel = result.panel;
+  timer.rewardObject = result.object;
+  timer.timerVlipPanel = vlip.panel;
+  timer.timerVlipObject = vlip.timerObject;
+  timer.timerText = vlip.timerText;
+
+  // First vlip: the hints and their four watchers.
+  const RectTransform* closeRect =
+      result.closeButton ? result.closeButton->gameObject().GetComponent<RectTransform>() : nullptr;
+  HintTabs tabs = BuildFirstVlipHints(
+      *record.gameObject().GetComponent<RectTransform>(),
+      *list.entries[0]->gameObject().GetComponent<RectTransform>(),
+      *vlip.clapperBoard->gameObject().GetComponent<RectTransform>(), closeRect);
+  auto& start = stages.AddComponent<FirstVlipTutorialStart>();
+  start.tempVar = &tempVar;
+  start.newVlipTab = tabs.newVlip;
+  start.registraTab = tabs.registra;
+  start.inRegistrazioneTab = tabs.inRegistrazione;
+  start.rewardTab = tabs.reward;
+  auto& first = stages.AddComponent<CloseFirstVlipTutorialTab>();
+  first.newVlipButton = &record;
+  first.newVliptutorialTab = tabs.newVlip;
+  first.registraNuovoVlipTab = tabs.registra;
+  auto& recording = tabs.registra->AddComponent<RegistraVlipScript>();
+  recording.registrazioneVlipTab = vlip.panel;
+  recording.registrazioneVlipTutorialTab = tabs.registra;
+  recording.inRegistrazioneTabTutorial = tabs.inRegistrazione;
+  auto& follow = tabs.registra->AddComponent<HintFollowsPanel>();
+  follow.hint = tabs.registra->GetComponent<CanvasGroup>();
+  follow.panel = list.panel;
+  auto& rewardHint = tabs.inRegistrazione->AddComponent<RewardTutorial>();
+  rewardHint.inRegistrazioneTutorialPanel = tabs.inRegistrazione;
+  rewardHint.rewardTutorialPanel = tabs.reward;
+  rewardHint.rewardPanel = result.panel;
+  auto& finished = tabs.reward->AddComponent<TutorialFinishedScript>();
+  finished.rewardTutorialTab = tabs.reward;
+  finished.rewardPanel = result.panel;
+}
+
 }  // namespace
 
 void BuildRoom(int roomLevel) {
@@ -279,9 +383,13 @@ void BuildRoom(int roomLevel) {
   auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
   MakeImage(bar.transform(), "AvatarBadge", {-440, -10}, {120, 120}, colors::kPrimary, "circle");
   MakeText(bar.transform(), "AvatarInitial", "\u263A", {-440, -10}, {120, 120}, 72, colors::kPaper);
-  Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, -10}, {460, 100}, 56,
+  Text& nickname = MakeText(bar.transform(), "NicknameText", "", {-130, 22}, {460, 80}, 52,
                             colors::kPaper, Text::Left);
   nickname.wrap = false;  // one line: a long nickname is cut at the coins, not wrapped out
+  MakeText(bar.transform(), "FollowersIcon", "\u2665", {-340, -48}, {44, 50}, 36, colors::kPrimary);
+  Text& followers = MakeText(bar.transform(), "FollowersText", "", {-150, -48}, {330, 50}, 36,
+                             Color{1, 1, 1, 0.85f}, Text::Left);
+  followers.wrap = false;
   MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f}, "rounded");
   MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold, "circle");
   MakeText(bar.transform(), "CoinIconMark", "$", {185, -10}, {80, 80}, 52,
@@ -293,6 +401,13 @@ void BuildRoom(int roomLevel) {
   topBar.mostraImporti = &formatter;
   topBar.nicknameText = &nickname;
   topBar.coinsText = &coins;
+  auto& values = bar.AddComponent<Room_Text_Controller>();
+  values.mostraImporti = &formatter;
+  values.loadSaveSystem = &saveSystem;
+  values.tempVar = &tempVar;
+  values.nicknameTXT = &nickname;
+  values.coinsTXT = &coins;
+  values.followersTXT = &followers;
 
   MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
   MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
@@ -313,12 +428,16 @@ void BuildRoom(int roomLevel) {
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
   BuildNoInternetWatch(alerts.transform());
 
-  // Wardrobe button.
+  // Record and wardrobe buttons.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
   auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
   wardrobe.loadSaveSystem = &saveSystem;
-  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {280, 0}, {420, 140},
-             colors::kPrimary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
+  Button& record = MakeButton(controls.transform(), "RecordButton", "\u25CF " + Phrase("NuovoVlip"),
+                              {-265, 0}, {470, 150}, colors::kPrimary);
+  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {265, 0}, {470, 150},
+             colors::kSecondary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
+
+  BuildVlipStages(c, roomLevel, tempVar, saveSystem, record);
 }
 
 }  // namespace vz::scenes

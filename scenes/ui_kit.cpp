@@ -70,6 +70,15 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   return b;
 }
 
+Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vector2 pos,
+                     float diameter, Color color, Color glyphColor) {
+  Image& badge = MakeImage(parent, name, pos, {diameter, diameter}, color, "circle");
+  Text& mark = MakeText(badge.transform(), "Glyph", std::move(glyph), {0, 0}, {diameter, diameter},
+                        static_cast<int>(diameter * 0.55f), glyphColor);
+  mark.wrap = false;
+  return badge;
+}
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size) {
   GameObject& go = Node(parent, std::move(name), pos, size);
   Image& image = go.AddComponent<Image>();
@@ -88,6 +97,37 @@ Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, 
   s.maxValue = maxValue;
   s.interactable = false;  // a progress bar, not a control
   return s;
+}
+
+ScrollList MakeScrollList(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                          float contentHeight, Color backing) {
+  ScrollList list;
+  GameObject& view = Node(parent, std::move(name), pos, size);
+  Image& image = view.AddComponent<Image>();
+  image.color = backing;
+  image.sprite = "rounded";
+  list.scroll = &view.AddComponent<ScrollRect>();
+  list.scroll->horizontal = false;
+  GameObject& content = GameObject::Create("Content", &view.transform());
+  RectTransform& rt = content.AddComponent<RectTransform>();
+  rt.anchorMin = {0, 1};
+  rt.anchorMax = {1, 1};
+  rt.pivot = {0.5f, 1};
+  rt.sizeDelta = {0, contentHeight};
+  rt.SetAnchoredPosition({0, 0});
+  list.scroll->content = content;
+  list.content = &content.transform();
+  return list;
+}
+
+GameObject& RowAt(Transform& content, std::string name, float top, Vector2 size) {
+  GameObject& row = GameObject::Create(std::move(name), &content);
+  RectTransform& rt = row.AddComponent<RectTransform>();
+  rt.anchorMin = {0.5f, 1};
+  rt.anchorMax = {0.5f, 1};
+  rt.sizeDelta = size;
+  rt.SetAnchoredPosition({0, -top});
+  return row;
 }
 
 Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxColor) {

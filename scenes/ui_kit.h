@@ -49,11 +49,27 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
                    std::function<void()> onClick = {}, int fontSize = 56,
                    Color textColor = colors::kPaper);
 
+// A round badge with a glyph on it (the icons of stats, coins and controls).
+Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vector2 pos,
+                     float diameter, Color color, Color glyphColor = colors::kPaper);
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
 // A horizontal progress bar (the slider draws its own track and fill).
 Slider& MakeBar(Transform& parent, std::string name, Vector2 pos, Vector2 size, float minValue,
                 float maxValue);
+
+// A vertical scroll list at `pos` of `size`: the viewport (its own rounded backing, clipping
+// the content) and a "Content" node of `contentHeight` hung from the viewport's top. Rows go
+// into `content` at `RowAt`.
+struct ScrollList {
+  ScrollRect* scroll = nullptr;
+  Transform* content = nullptr;
+};
+ScrollList MakeScrollList(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                          float contentHeight, Color backing);
+// A row of `size` whose centre is `top` units below the content's top edge.
+GameObject& RowAt(Transform& content, std::string name, float top, Vector2 size);
 
 // A modal panel: full-screen "Backdrop" (dim image with a CanvasGroup) and a centred "Box"
 // card. Returns the panel; `box` and `backdrop` are filled for the animations.

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
+#include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
@@ -33,8 +34,10 @@ void SaveNickname::SaveUserNickName() {
   PlayerPrefs::SetString(pref::PlayerNickname, InputField->text);
 }
 
+// Distances in canvas units: the reference height puts the box below the screen at any window
+// size (a window's pixel height left it half on screen in a small window).
 void CheckName_Animation::OnEnable() {
-  float height = Input::screenSize().y;
+  float height = UI::ReferenceSize().y;
   background->alpha = 0;
   Tween::Alpha(*background, 1, 0.5f);
   panel->transform().localPosition = Vector3{0, -height, 0};
@@ -46,7 +49,7 @@ void CheckName_Animation::Update() {
 }
 
 void CheckName_Animation::ClosePanel() {
-  float height = Input::screenSize().y;
+  float height = UI::ReferenceSize().y;
   Tween::Alpha(*background, 0, 0.3f);
   Ref<GameObject> self(gameObject());
   Tween::MoveLocalY(*panel, -height, 0.5f).setEase(Ease::InExpo).setOnComplete([self] {
@@ -63,7 +66,7 @@ void Retry_PanelName_Incorrect::ChiudiCheckPanel() {
 }
 
 void Close_CreaPersonaggioISTRUZIONI::ClosePanel() {
-  Tween::MoveLocalY(*panel, -Input::screenSize().x, 0.5f);
+  Tween::MoveLocalY(*panel, -UI::ReferenceSize().x, 0.5f);
   Tween::Alpha(*backgroud, 0, 0.45f);
   mainPanel->SetActive(false);
 }

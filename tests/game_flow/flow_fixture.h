@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/object.h"
@@ -37,13 +38,26 @@ class FlowTest : public ::testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vz-flow-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
-    WriteFile(
-        shipped() + "/settings.json",
-        R"({"links": {"termsPage": "https://terms.test/", "privacyPolicyPage": "https://privacy.test/",
-                  "videoChannel": "https://video.test/"}})");
+    // The shipped settings, with links the tests recognise.
+    {
+      std::ifstream in(VERAVOZ_SOURCE_DIR "/data/settings.json");
+      nlohmann::json settings = nlohmann::json::parse(in);
+      settings["links"] = {{"termsPage", "https://terms.test/"},
+                           {"privacyPolicyPage", "https://privacy.test/"},
+                           {"videoChannel", "https://video.test/"}};
+      WriteFile(shipped() + "/settings.json", settings.dump(2));
+    }
     WriteFile(
         shipped() + "/phrases.json",
         R"({"it": {"Colore": "Colore", "Modello": "Modello"}, "en": {"Colore": "Colour", "Modello": "Model"}})");
+    // The game's own tables (timer bases, result ranges, chat lists) as shipped.
+    for (const auto& entry : std::filesystem::directory_iterator(VERAVOZ_SOURCE_DIR "/data")) {
+      const std::string file = entry.path().filename().string();
+      if (entry.path().extension() != ".json" || file == "settings.json" ||
+          file == "phrases.json" || file.rfind("playerData", 0) == 0 || file == "version.json")
+        continue;
+      std::filesystem::copy_file(entry.path(), shipped() + "/" + file);
+    }
     PlayerDataClass tmplRecord;
     tmplRecord.roomLevel = 1;
     std::string scrambled;

@@ -112,7 +112,7 @@ TEST_F(CreationTest, BackKeyMakesBothClosesReact) {
   runtime_->SetBackHeld(false);
   EXPECT_FALSE(ErrorPanel().activeSelf());  // the immediate hide
   Seconds(0.6f);                            // the close tweens run on the hidden panel
-  EXPECT_NEAR(animation->panel->transform().localPosition.y, -Input::screenSize().y, 1e-3);
+  EXPECT_NEAR(animation->panel->transform().localPosition.y, -UI::ReferenceSize().y, 1e-3);
   EXPECT_NEAR(animation->background->alpha, 0, 1e-3);
 }
 
@@ -129,12 +129,16 @@ TEST_F(CreationTest, RetryAnimatesTheErrorPanelOut) {
   EXPECT_FALSE(ErrorPanel().activeSelf());
 }
 
-TEST_F(CreationTest, ErrorPanelSlidesInFromBelowTheScreenAndOutAgain) {
+class CreationWindowTest : public CreationTest, public testing::WithParamInterface<Vector2> {};
+
+// At any window size the box starts and ends a whole canvas height below its place: off screen.
+TEST_P(CreationWindowTest, ErrorPanelSlidesInFromBelowTheScreenAndOutAgain) {
   BootCreation();
+  runtime_->SetScreenSize(GetParam());
   auto* animation = ErrorPanel().GetComponent<CheckName_Animation>();
   ASSERT_NE(animation, nullptr);
   GameObject& box = *animation->panel;
-  const float height = Input::screenSize().y;
+  const float height = 1920;
   Type("");
   loadUserName->CheckName();
   EXPECT_FLOAT_EQ(box.transform().localPosition.y, -height);
@@ -153,14 +157,18 @@ TEST_F(CreationTest, ErrorPanelSlidesInFromBelowTheScreenAndOutAgain) {
   EXPECT_FALSE(ErrorPanel().activeSelf());
 }
 
-TEST_F(CreationTest, InstructionsBoxLeavesByTheScreenWidth) {
+INSTANTIATE_TEST_SUITE_P(Windows, CreationWindowTest,
+                         testing::Values(Vector2{1080, 1920}, Vector2{540, 960},
+                                         Vector2{1440, 900}));
+
+TEST_F(CreationTest, InstructionsBoxLeavesByTheCanvasWidth) {
   BootCreation();
   auto* close =
       GameObject::Find("InstructionsPanel")->GetComponent<Close_CreaPersonaggioISTRUZIONI>();
   ASSERT_NE(close, nullptr);
   close->ClosePanel();
   Seconds(0.6f);  // tweens run on though the panel is hidden
-  EXPECT_NEAR(close->panel->transform().localPosition.y, -Input::screenSize().x, 1e-3);
+  EXPECT_NEAR(close->panel->transform().localPosition.y, -UI::ReferenceSize().x, 1e-3);
   EXPECT_NEAR(close->backgroud->alpha, 0, 1e-3);
 }
 

@@ -1,5 +1,7 @@
 // A room left alone is the game's steady state: its frames must make no heap allocation and
-// no disk write. Each room is entered through the real boot, then its frames are counted.
+// no disk write. Each room is entered through the real boot, then its frames are counted; so
+// are the frames of a vlip recording (countdown, clapperboard, hints), which also make no read
+// or write system call.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +10,14 @@
 
 #include "driver/game_commands.h"
 #include "driver/session.h"
+#include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
-
+#include "tests/support/syscall_counter.h"
 
 namespace {
 
@@ -48,8 +51,11 @@ Counts RunRoom(int room) {
       "pref PlayerNickname text \"Ada Lovelace, creator of vlips\"\n"
       "start\n"
       "wait 8\n"
-      "expect scene Room" + std::to_string(room) + "\n"
-      "frames " + std::to_string(kSettleFrames + kCountedFrames) + "\n";
+      "expect scene Room" +
+      std::to_string(room) +
+      "\n"
+      "frames " +
+      std::to_string(kSettleFrames + kCountedFrames) + "\n";
 
   Counts counts;
   int frame = 0;
@@ -92,5 +98,98 @@ TEST_P(SteadyRoomFrame, MakesNoAllocationAndNoDiskWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRoomFrame, ::testing::Range(1, 9));
+
+struct RecordingCounts {
+  int exitCode = -1;
+  int countedFrames = 0;
+  long long allocations = 0;
+  long long syscalls = 0;
+  uint64_t diskWrites = 0;
+  int firstAllocatingFrame = -1;
+  std::string errors;
+};
+
+// A new player's room (the first vlip's hints on) with a vlip recording from a category tap.
+RecordingCounts RunRecording(int room) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("veravoz-steady-rec-" + std::to_string(room));
+  fs::remove_all(dir);
+  vz::PlatformConfig config;
+  config.dataDir = dir.string();
+  config.fake = true;
+  vz::Platform::Install(config);
+  vz::driver::RegisterGameCommands();
+
+  const std::string r = std::to_string(room);
+  std::string script = "save nickname=\"Ada\" coins=123456 followers=98765 roomLevel=" + r +
+                       " internetLevel=4 entertainmentLevel=3\n"
+                       "pref AlredyPlayed int 1\n"
+                       "pref TermsAccettati int 1\n"
+                       "start\n"
+                       "wait 8\n"
+                       "expect scene Room" +
+                       r +
+                       "\n"
+                       "tap RecordButton\n"
+                       "wait 1\n"
+                       "tap IntrattenimentoBTN\n"
+                       "frames " +
+                       std::to_string(kSettleFrames + kCountedFrames) +
+                       "\n"
+                       "expect active NewVlipPanel\n"
+                       "expect active InRegistrazioneTabTutorial\n";
+
+  RecordingCounts counts;
+  int frame = 0, firstCounted = -1;
+  uint64_t writesBefore = 0;
+  const long long probeCost = vz::syscall_counter::ProbeCost();
+  vz::driver::SessionHooks hooks;
+  hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
+  hooks.firstScene = vz::scenes::FirstScene();
+  hooks.runFrame = [&](float dt) {
+    ++frame;
+    if (firstCounted < 0) {
+      vz::GameObject* panel = vz::GameObject::Find("NewVlipPanel");
+      if (panel && panel->activeInHierarchy()) firstCounted = frame + kSettleFrames;
+    }
+    const bool count = firstCounted >= 0 && frame >= firstCounted;
+    if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
+    const long long sysBefore = count ? vz::syscall_counter::ReadWrite() : 0;
+    const long long before = vz::allocation_counter::Now();
+    vz::Runtime::Current().Frame(dt);
+    const long long made = vz::allocation_counter::Now() - before;
+    if (count) {
+      const long long sys = vz::syscall_counter::ReadWrite() - sysBefore - probeCost;
+      if (sys > 0) counts.syscalls += sys;
+      if (made > 0 && counts.firstAllocatingFrame < 0)
+        counts.firstAllocatingFrame = counts.countedFrames;
+      counts.allocations += made;
+      ++counts.countedFrames;
+      counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
+    }
+    return true;
+  };
+  std::ostringstream out, err;
+  counts.exitCode = vz::driver::RunScript("steady-recording.vz", script, hooks, out, err);
+  counts.errors = err.str();
+  vz::Platform::Shutdown();
+  fs::remove_all(dir);
+  return counts;
+}
+
+class SteadyRecordingFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(SteadyRecordingFrame, MakesNoAllocationNoDiskWriteAndNoSystemCall) {
+  ASSERT_GE(vz::syscall_counter::ReadWrite(), 0) << "/proc/self/io not readable";
+  RecordingCounts c = RunRecording(GetParam());
+  ASSERT_EQ(c.exitCode, 0) << c.errors;
+  ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
+  EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames, first at frame "
+                              << c.firstAllocatingFrame;
+  EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
+  EXPECT_EQ(c.syscalls, 0) << "read/write system calls over " << c.countedFrames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRecordingFrame, ::testing::Range(1, 9));
 
 }  // namespace

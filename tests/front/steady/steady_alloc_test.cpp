@@ -1,16 +1,26 @@
 // A steady window frame (demo scene, nothing changing) makes no heap allocation in our code:
 // drawing walks the tree without copies and reuses its vertex and text caches. SDL's own
-// allocations go through malloc and are not counted here.
+// allocations go through malloc and are not counted here. A room recording a vlip changes
+// one text a second (the countdown): only the frames that lay out a new text may allocate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "engine/object.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "front/window.h"
+#include "game/state/player_data.h"
+#include "game/state/pref_keys.h"
+#include "game/state/save_system.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "scenes/registry.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
-
 
 namespace vz {
 namespace {
@@ -32,6 +42,58 @@ TEST(SteadyWindowFrame, MakesNoAllocation) {
   for (int i = 0; i < 120; ++i) window.RunFrame(1.0f / 60);
   EXPECT_EQ(allocation_counter::Now() - before, 0) << "over 120 frames";
   window.Close();
+}
+
+// Room 1 with a vlip recording (restored from the stage flags) and the first vlip's hints on.
+TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
+  ASSERT_TRUE(kLibrariesPinned);
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "vz-front-steady-recording";
+  fs::remove_all(dir);
+  PlatformConfig config;
+  config.dataDir = dir.string();
+  config.fake = true;
+  Platform::Install(config);
+  PlayerDataClass record;
+  record.nickname = "Ada";
+  record.roomLevel = 1;
+  record.coins = 4321;
+  ASSERT_TRUE(SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  PlayerPrefs::SetInt(pref::InRec, 1);
+  PlayerPrefs::SetFloat(pref::TimeValue, 3600);
+  scenes::RegisterGameScenes();
+  auto runtime = std::make_unique<Runtime>();
+  Platform::AttachToRuntime();
+  runtime->Boot("Room1");
+  front::Window window;
+  front::WindowOptions o;
+  o.pace = false;
+  o.vsync = false;
+  ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));  // panel in, caches
+  GameObject* panel = GameObject::Find("NewVlipPanel");
+  ASSERT_TRUE(panel && panel->activeInHierarchy());
+  int newTextFrames = 0;
+  long long steadyAllocations = 0;
+  for (int i = 0; i < 300; ++i) {
+    const uint64_t texts = window.Counters().textRenders;
+    const long long before = allocation_counter::Now();
+    window.RunFrame(1.0f / 60);
+    const long long made = allocation_counter::Now() - before;
+    if (window.Counters().textRenders != texts)
+      ++newTextFrames;
+    else
+      steadyAllocations += made;
+  }
+  EXPECT_EQ(steadyAllocations, 0) << "over " << 300 - newTextFrames << " frames";
+  EXPECT_GE(newTextFrames, 4);  // the countdown moved on every second
+  EXPECT_LE(newTextFrames, 6);
+  window.Close();
+  runtime->Quit();
+  runtime.reset();
+  Platform::Shutdown();
+  fs::remove_all(dir);
 }
 
 }  // namespace

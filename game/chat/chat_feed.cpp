@@ -1,0 +1,207 @@
+// The chat feed's steps. Each begins in an activation or deactivation, as the objects switch
+// each other on and off; the lines are all made in the one generation step.
+#include "game/chat/chat_feed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "game/production/video_results.h"
+
+namespace vz {
+
+using namespace chat_feed;
+
+// ------------------------------------------------------------ CommentGenerator
+
+float CommentGenerator::CommentsResult() const {
+  if (Reward_Script* r = reward_Script.Get()) return r->commentsResult;
+  if (commentsSource) return commentsSource();
+  Debug::LogError("chat: the feed has no result to read the comment count from");
+  return 0;
+}
+
+void CommentGenerator::OnEnable() {
+  chatDestroyer->SetActive(false);
+  GeneraComment();
+}
+
+void CommentGenerator::GeneraComment() {
+  Debug::Log("Avvio la generazione dei commenti");
+  commentCounter = 0;
+  const float comments = CommentsResult();
+  // The count is a whole number stored as a float; a damaged one (NaN) makes no extra lines.
+  commentGenerated = std::isnan(comments)    ? 0
+                     : comments >= kMaxLines ? kMaxLines
+                                             : static_cast<int>(std::max(comments, -1.0f));
+  // At least one line, even for a result without comments.
+  do {
+    CreateComment();
+    ++commentCounter;
+  } while (commentCounter < commentGenerated);
+  chatMovementController->SetActive(true);
+  chatGenerator->SetActive(false);
+}
+
+void CommentGenerator::CreateComment() {
+  GameObject* container = GameObject::FindWithTag(kChatTag);
+  if (!container) {
+    Debug::LogError("chat: no object tagged \"chat\" to hold the comment lines");
+    return;
+  }
+  if (!chatPrefab) {
+    Debug::LogError("chat: the feed has no line template");
+    return;
+  }
+  GameObject& line = chatPrefab(container->transform());
+  line.transform().SetParent(&container->transform(), false);
+  line.transform().SetAsLastSibling();
+  line.transform().SetLocalRotation(transform().rotation());
+  // The container stacks its lines one under another from its top edge; lines of a chat
+  // cleared in this frame are still children until the frame ends, and do not count.
+  Transform& stack = container->transform();
+  size_t index = 0;
+  for (size_t i = 0; i + 1 < stack.childCount(); ++i)
+    index += !stack.GetChild(i).gameObject().destroyPending();
+  line.transform().localPosition = commentPosition;
+  line.transform().localPosition.y =
+      commentPosition.y - kLinePitch * 0.5f - kLinePitch * static_cast<float>(index);
+  chatLine = &line;
+}
+
+// ------------------------------------------------------------ ChatMovement
+
+void ChatMovement::OnEnable() {
+  // A chat started again while the last one's container still slides back would take its
+  // steps from mid-slide and jump: finish the slide first.
+  GameObject& parent = *chatParent;
+  if (Tween::IsTweening(parent))
+    if (auto* origin = originPosition->GetComponent<OriginPosition>()) {
+      Tween::Cancel(parent);
+      parent.transform().localPosition.y = origin->originY;
+    }
+  ypos = chatParent->transform().localPosition.y;
+  originParentPos = chatParent->transform().localPosition;
+  counter = 0;
+  destroyLine = false;
+  destroyComment = false;
+  StartCoroutine(MoveComments());
+}
+
+Sequence ChatMovement::MoveComments() {
+  for (;;) {
+    ypos += kLinePitch;
+    co_await Wait{kStepSeconds};
+    Tween::MoveLocalY(*chatParent, ypos, kMoveSeconds).setEase(Ease::InExpo).setDelay(kMoveDelay);
+    const int c = counter;
+    ++counter;
+    if (c - 1 >= commentGenerator->commentGenerated) {
+      moveComment->SetActive(false);
+      co_return;
+    }
+  }
+}
+
+void ChatMovement::OnDisable() {
+  destroyLine = true;
+  destroyComment = true;
+  // Switched off with its panel: the chat has ended, and must not start scrolling again
+  // when the panel opens for the next result.
+  if (GameObject* self = moveComment.Get(); self && self->activeSelf()) self->SetActive(false);
+  ActivateOriginPosition();
+  GameObject& destroyer = *chatLineDestroyer;
+  destroyer.SetActive(true);
+  // With the whole panel switched off the destroyer cannot come alive: clear up now anyway,
+  // so a closed panel keeps no lines for the next result.
+  if (!destroyer.activeInHierarchy())
+    if (auto* d = destroyer.GetComponent<ChatDestroy>()) d->Run();
+}
+
+void ChatMovement::ActivateOriginPosition() {
+  GameObject& origin = *originPosition;
+  origin.SetActive(true);
+  if (!origin.activeInHierarchy())
+    if (auto* o = origin.GetComponent<OriginPosition>()) o->Run();
+}
+
+// ------------------------------------------------------------ OriginPosition
+
+void OriginPosition::OnEnable() {
+  Run();
+}
+
+void OriginPosition::Run() {
+  GameObject& parent = *chatParent;
+  // The last upward move would fight the return: the container must end at its start.
+  Tween::Cancel(parent);
+  Tween::MoveLocalY(parent, originY, kMoveSeconds).setEase(Ease::InExpo).setDelay(kMoveDelay);
+  originPosition->SetActive(false);
+}
+
+// ------------------------------------------------------------ ChatDestroy
+
+void ChatDestroy::OnEnable() {
+  Run();
+}
+
+void ChatDestroy::Run() {
+  Debug::Log("destroy script attivato....");
+  try {
+    std::vector<GameObject*> found = GameObject::FindGameObjectsWithTag(kChatLineTag);
+    if (GameObject* parent = chatParent.Get()) {
+      Transform& t = parent->transform();
+      for (size_t i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.GetChild(i).gameObject();
+        if (child.CompareTag(kChatLineTag) &&
+            std::find(found.begin(), found.end(), &child) == found.end())
+          found.push_back(&child);
+      }
+    }
+    chatLine.assign(found.begin(), found.end());
+    for (size_t i = 0; i < chatLine.size(); ++i) {
+      Debug::Log("Distruggo la chatline n. : " + std::to_string(i));
+      if (GameObject* line = chatLine[i].Get()) Destroy(*line);
+    }
+    chatLine.clear();
+  } catch (const MissingReference&) {
+    // Logged by the reference; the text and the destroyer's own switch-off still follow.
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("chat: clearing the lines failed: ") + e.what());
+  }
+  nessunCommentoText->SetActive(true);
+  chatLineDestroyer->SetActive(false);
+}
+
+// ------------------------------------------------------------ buttons
+
+void AvviaGeneraCommenti::StartGeneraCommenti() {
+  GameObject* scroller = chatMovementController.Get();
+  GameObject& generator = *chatGenerator;
+  GameObject& idle = *nessunCommentoText;
+  if (scroller && scroller->activeSelf() && idle.activeSelf()) {
+    // Its lines were cleared early (DestroyCommenti) while it still scrolled: end that chat
+    // first, so the start the player sees works.
+    scroller->SetActive(false);
+  }
+  if (generator.activeSelf() || (scroller && scroller->activeSelf())) {
+    Debug::LogWarning("chat: already running; a new start waits for the clear-up");
+    return;
+  }
+  generator.SetActive(true);
+  idle.SetActive(false);
+}
+
+void AttivaDestroyerBTN::DestroyCommenti() {
+  chatDestroyer->SetActive(true);
+}
+
+// ------------------------------------------------------------ DEBUG_COMMENT_POSITION
+
+void DEBUG_COMMENT_POSITION::Update() {
+  if (GameObject* line = GameObject::FindWithTag(kChatLineTag))
+    Debug::LogWarning("CommmentsPositions Y: " + std::to_string(line->transform().position().y));
+}
+
+}  // namespace vz

@@ -1,0 +1,119 @@
+// The room's category sheet (`Room1_newVlip_textController` ... `Room8_...`): for each category
+// the room offers, the coins a vlip is expected to bring and its recording time; the seven
+// category levels. Also the room's value texts (`Room_Text_Controller`) and the scroll reset
+// of a list (`ResetScrollRecPosition`).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui.h"
+#include "game/production/recording_timer.h"
+
+namespace vz {
+
+class TempVar_FromJsonClass;
+class JSON_LoadSaveSystem;
+class MostraImportiConLettere;
+
+// How many categories room 1..8 offers, in `ContentCategory` order (room 6 adds none).
+int CategoriesInRoom(int roomLevel);
+
+// A sheet row's coins: the minimum raised by 1 % per level, rounded down.
+float SheetCoins(float minCoins, int32_t level);
+std::string SheetCoinsText(float coins);  // plain decimal, no separators
+
+// Minimum coins of each category from a result range asset: false with `error` at the first
+// category (in order, up to `count`) whose array is missing or empty; those before it are in
+// `out`.
+bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, 7>& out,
+                       int& filled, std::string* error);
+
+class RoomCategorySheet : public Component {
+ public:
+  Ref<TempVar_FromJsonClass> tempVar;
+  std::string roomCategoryValueJSON;  // the room's result range asset (text)
+  std::string timerCategoryJSON;      // the timer base asset (text)
+  std::array<float, 7> minCoins{};    // minCoinsIntrattenimento ... minCoinsCucina
+  std::array<float, 7> timer{};       // timerIntrattenimento ... timerCucina
+  float coinsTot = 0;
+  float internetPercent = 0;
+  float timerTot = 0;
+  float minutesDisplayed = 0, secondsDisplayed = 0;
+  // By `ContentCategory`; rows of categories the room does not offer stay empty.
+  std::array<Ref<Text>, 7> levelText;
+  std::array<Ref<Text>, 7> guadagniText;
+  std::array<Ref<Text>, 7> timerValueText;
+  TimerBaseCategorieList myTimerBaseCategorieList;
+
+  int roomLevel() const { return roomLevel_; }
+
+  void OnEnable() override;
+  void GetValue();  // every row of the room, in category order; stops at a row it cannot fill
+  bool GetData();
+  void GetValueIntrattenimento() { GetRow(0); }
+  void GetValueVoiceOver() { GetRow(1); }
+  void GetValueSfida() { GetRow(2); }
+  void GetValueBallo() { GetRow(3); }
+  void GetValueVideogiochi() { GetRow(4); }
+  void GetValueFitness() { GetRow(5); }
+  void GetValueCucina() { GetRow(6); }
+
+ protected:
+  explicit RoomCategorySheet(int roomLevel) : roomLevel_(roomLevel) {}
+
+ private:
+  void GetRow(int category);
+  int roomLevel_;
+  int rowsReadable_ = 0;  // rows whose range the asset holds
+  bool filledAll_ = false;
+};
+
+#define VZ_ROOM_SHEET(N)                                              \
+  class Room##N##_newVlip_textController : public RoomCategorySheet { \
+   public:                                                            \
+    VZ_COMPONENT(Room##N##_newVlip_textController)                    \
+    Room##N##_newVlip_textController() : RoomCategorySheet(N) {}      \
+  };
+VZ_ROOM_SHEET(1)
+VZ_ROOM_SHEET(2)
+VZ_ROOM_SHEET(3)
+VZ_ROOM_SHEET(4)
+VZ_ROOM_SHEET(5)
+VZ_ROOM_SHEET(6)
+VZ_ROOM_SHEET(7)
+VZ_ROOM_SHEET(8)
+#undef VZ_ROOM_SHEET
+
+// Adds room N's sheet component to `object`.
+RoomCategorySheet& AddRoomSheet(GameObject& object, int roomLevel);
+
+// The room's value texts: the nickname of the save file once, coins and followers every frame.
+class Room_Text_Controller : public Component {
+ public:
+  VZ_COMPONENT(Room_Text_Controller)
+
+  Ref<MostraImportiConLettere> mostraImporti;
+  Ref<JSON_LoadSaveSystem> loadSaveSystem;
+  Ref<TempVar_FromJsonClass> tempVar;
+  Ref<Text> nicknameTXT;
+  Ref<Text> coinsTXT;
+  Ref<Text> followersTXT;
+
+  void Start() override;
+  void Update() override;
+};
+
+class ResetScrollRecPosition : public Component {
+ public:
+  VZ_COMPONENT(ResetScrollRecPosition)
+
+  Ref<ScrollRect> scrollRect;
+
+  void ResetScrollRectPosition();
+};
+
+}  // namespace vz

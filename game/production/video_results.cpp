@@ -1,0 +1,560 @@
+// The vlip result: draw, show, pay, close. The seven per-category operations are one-line
+// calls into one implementation driven by the category tables.
+#include "game/production/video_results.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/log.h"
+#include "game/production/result_doubling.h"
+#include "game/state/pref_keys.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/localization.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+
+namespace vz {
+
+// clang-format off
+const std::array<CategoryRangeKeys, 7> kCategoryRangeKeys = {{
+  {"intrattenimento", {"minViewsIntrattenimento", "maxViewsIntrattenimento", "minCoinsIntrattenimento", "maxCoinsIntrattenimento", "minLikesIntrattenimento", "maxLikesIntrattenimento", "minFollowersIntrattenimento", "maxFollowersIntrattenimento", "minCommentsIntrattenimento", "maxCommentsIntrattenimento"}},
+  {"voiceOver", {"minViewsVoiceOver", "maxViewsVoiceOver", "minCoinsVoiceOver", "maxCoinsVoiceOver", "minLikesVoiceOver", "maxLikesVoiceOver", "minFollowersVoiceOver", "maxFollowersVoiceOver", "minCommentsVoiceOver", "maxCommentsVoiceOver"}},
+  // "maxCoinsSfdia" is how the assets spell it.
+  {"sfida", {"minViewsSfida", "maxViewsSfida", "minCoinsSfida", "maxCoinsSfdia", "minLikesSfida", "maxLikesSfida", "minFollowersSfida", "maxFollowersSfida", "minCommentsSfida", "maxCommentsSfida"}},
+  // ... and "maxCommentsballo", with a lower-case b.
+  {"ballo", {"minViewsBallo", "maxViewsBallo", "minCoinsBallo", "maxCoinsBallo", "minLikesBallo", "maxLikesBallo", "minFollowersBallo", "maxFollowersBallo", "minCommentsBallo", "maxCommentsballo"}},
+  {"videogiochi", {"minViewsVideogiochi", "maxViewsVideogiochi", "minCoinsVideogiochi", "maxCoinsVideogiochi", "minLikesVideogiochi", "maxLikesVideogiochi", "minFollowersVideogiochi", "maxFollowersVideogiochi", "minCommentsVideogiochi", "maxCommentsVideogiochi"}},
+  {"fitness", {"minViewsFitness", "maxViewsFitness", "minCoinsFitness", "maxCoinsFitness", "minLikesFitness", "maxLikesFitness", "minFollowersFitness", "maxFollowersFitness", "minCommentsFitness", "maxCommentsFitness"}},
+  {"cucina", {"minViewsCucina", "maxViewsCucina", "minCoinsCucina", "maxCoinsCucina", "minLikesCucina", "maxLikesCucina", "minFollowersCucina", "maxFollowersCucina", "minCommentsCucina", "maxCommentsCucina"}},
+}};
+// clang-format on
+
+const std::array<int, 7> kCategoryFirstRoom = {1, 2, 3, 4, 5, 7, 8};
+
+namespace {
+
+// Name keys and level fields of the seven categories, in `ContentCategory` order.
+struct CategoryRow {
+  std::string_view nameKey;
+  int32_t TempVar_FromJsonClass::*level;
+};
+const std::array<CategoryRow, 7> kCategoryRows = {{
+    {"IntrattenimentoNomeUpgradeTab", &TempVar_FromJsonClass::entertainmentLevelTemp},
+    {"VoiceOverNomeUpgradeTab", &TempVar_FromJsonClass::voiceOverLevelTemp},
+    {"SfidaNomeUpgradeTab", &TempVar_FromJsonClass::challengeLevelTemp},
+    {"BalloNomeUpgradeTab", &TempVar_FromJsonClass::danceLevelTemp},
+    {"VideogiochiNomeUpgradeTab", &TempVar_FromJsonClass::gamingLevelTemp},
+    {"FitnessNomeUpgradeTab", &TempVar_FromJsonClass::fitnessLevelTemp},
+    {"CucinaNomeUpgradeTab", &TempVar_FromJsonClass::kitchenLevelTemp},
+}};
+
+bool ValidCategory(int category) {
+  return category >= 0 && category < 7;
+}
+
+// Toward zero, saturating at the int32 range (NaN is 0): a huge draw never wraps.
+int32_t ToInt32(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(f);
+}
+
+int32_t AddSaturated(int32_t a, int32_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
+template <int C>
+bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& out,
+                  std::string* error) {
+  CategoryRangeList<C> list;
+  if (!Json::ParseOverwrite(text, list, error)) return false;
+  if (list.items.empty()) {
+    if (error) *error = "'" + std::string(kCategoryRangeKeys[C].listKey) + "' is missing or empty";
+    return false;
+  }
+  out = list.items.front().value;
+  return true;
+}
+
+template <int C>
+bool ParseList(std::string_view text, CategoryRangeList<C>& list, std::string* error) {
+  return Json::ParseOverwrite(text, list, error);
+}
+
+}  // namespace
+
+bool RoomOffersCategory(int roomLevel, int category) {
+  return roomLevel >= 1 && roomLevel <= 8 && ValidCategory(category) &&
+         roomLevel >= kCategoryFirstRoom[static_cast<size_t>(category)];
+}
+
+std::string ResultRangeAssetName(int roomLevel) {
+  return "result_ranges_room" + std::to_string(roomLevel) + ".json";
+}
+
+std::optional<std::string> LoadResultRangeAsset(int roomLevel) {
+  if (roomLevel < 1 || roomLevel > 8) {
+    Debug::LogError("result range asset: no room " + std::to_string(roomLevel));
+    return std::nullopt;
+  }
+  std::string error;
+  auto text = Files::ReadText(
+      Files::Combine(Files::ShippedDataPath(), ResultRangeAssetName(roomLevel)), &error);
+  if (!text)
+    Debug::LogError("result range asset of room " + std::to_string(roomLevel) + ": " + error);
+  return text;
+}
+
+std::optional<std::array<int32_t, kRangeEndCount>> ReadCategoryRange(std::string_view assetText,
+                                                                     int category,
+                                                                     std::string* error) {
+  std::array<int32_t, kRangeEndCount> out{};
+  bool ok = false;
+  switch (category) {
+    case 0:
+      ok = FirstElement<0>(assetText, out, error);
+      break;
+    case 1:
+      ok = FirstElement<1>(assetText, out, error);
+      break;
+    case 2:
+      ok = FirstElement<2>(assetText, out, error);
+      break;
+    case 3:
+      ok = FirstElement<3>(assetText, out, error);
+      break;
+    case 4:
+      ok = FirstElement<4>(assetText, out, error);
+      break;
+    case 5:
+      ok = FirstElement<5>(assetText, out, error);
+      break;
+    case 6:
+      ok = FirstElement<6>(assetText, out, error);
+      break;
+    default:
+      if (error) *error = "no category " + std::to_string(category);
+      return std::nullopt;
+  }
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+float RaiseByPercent(float r, float percent) {
+  const float raised = r + (r / 100.0f) * percent;
+  return std::nearbyint(raised);  // default rounding mode: halves to even
+}
+
+float LevelPercent(int32_t level) {
+  return static_cast<float>(level) * 1.2f;
+}
+
+float CoinsLevelPercent(int32_t level) {
+  return static_cast<float>(level) * 2.0f;
+}
+
+bool IsPerTeOutcome(int32_t draw) {
+  return draw >= 994 && draw <= 999;
+}
+
+void FloatDefaultText(float value, std::string& out) {
+  char buf[64];
+  std::to_chars_result res{};
+  if (std::isnan(value)) {
+    out.assign("NaN");
+    return;
+  }
+  if (std::isinf(value)) {
+    out.assign(value > 0 ? "Infinity" : "-Infinity");
+    return;
+  }
+  if (value == std::trunc(value))
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  else
+    res = std::to_chars(buf, buf + sizeof buf, value);
+  out.assign(buf, res.ptr);
+}
+
+std::string FloatDefaultText(float value) {
+  std::string out;
+  FloatDefaultText(value, out);
+  return out;
+}
+
+// ---- Reward_Script ------------------------------------------------------------------------
+
+void Reward_Script::OnEnable() {
+  Debug::Log("Script guadagni attivato. nome: " + gameObject().name());
+  roomLevel = tempVar->roomLevelTemp;
+  selectedCategory = PlayerPrefs::GetInt(pref::SelectedCategory);
+  Debug::Log("Categoria selezionata: " + std::to_string(selectedCategory));
+  resultPaid = false;
+  resultClosed = false;
+  resultDrawn = false;
+  perTeOutcome = false;
+  GenerateReward();
+  if (!resultDrawn) {
+    // Nothing drawn for this vlip: it shows and pays nothing, rather than the numbers of an
+    // earlier result (which would pay that result a second time).
+    viewsResult = coinsResult = likesResult = followersResult = commentsResult = 0;
+    if (risultatiText) risultatiText->text = Localization::Get("RisultatoNormale");
+  }
+  AssegnaTesto();
+  GeneraTestoPanel();
+  watchedAdReward = false;
+  // A request left from an earlier result (raised while no panel was up) must not double this
+  // one: only a reward earned while this result is on show does.
+  if (RewardADSVlipResultRaddoppia* ad = rewardVideoClass.Get())
+    ad->wantToDuplicateVlipResults = false;
+  // There is nothing to double in an empty result.
+  if (!resultDrawn && rewardAdButton) rewardAdButton->SetActive(false);
+}
+
+void Reward_Script::OnDisable() {
+  if (fattoButton) fattoButton->SetActive(false);
+  if (rewardAdButton) rewardAdButton->SetActive(true);
+  if (closeButton) closeButton->SetActive(true);
+}
+
+void Reward_Script::LateUpdate() {
+  RewardADSVlipResultRaddoppia* ad = rewardVideoClass.Get();
+  if (!ad || !ad->wantToDuplicateVlipResults) return;
+  ad->wantToDuplicateVlipResults = false;
+  if (!watchedAdReward) RaddoppiaGuadagniReward();
+}
+
+bool Reward_Script::ParseRoomLists(int room) {
+  const std::string& text = roomJSON[static_cast<size_t>(room - 1)];
+  std::string error;
+  bool ok = true;
+  auto parse = [&](auto& list, int category) {
+    if (!ok || !RoomOffersCategory(room, category)) return;
+    if (!ParseList(text, list, &error)) {
+      Debug::LogError("result range asset of room " + std::to_string(room) + ": " + error);
+      ok = false;
+    }
+  };
+  parse(myIntrattenimentoList, 0);
+  parse(myVoiceOverList, 1);
+  parse(mySfidaList, 2);
+  parse(myBalloList, 3);
+  parse(myVideogiochiList, 4);
+  parse(myFitnessList, 5);
+  parse(myCucinaList, 6);
+  return ok;
+}
+
+void Reward_Script::GenerateReward() {
+  Debug::LogWarning("Switch case. Level room: " + std::to_string(roomLevel));
+  if (roomLevel < 1 || roomLevel > 8) {
+    Debug::LogError("result: no room " + std::to_string(roomLevel) + ", nothing drawn");
+    return;
+  }
+  if (!ParseRoomLists(roomLevel)) return;
+  if (!RoomOffersCategory(roomLevel, selectedCategory)) {
+    Debug::LogError("result: room " + std::to_string(roomLevel) + " offers no category " +
+                    std::to_string(selectedCategory) + ", nothing drawn");
+    return;
+  }
+  switch (selectedCategory) {
+    case 0:
+      IntrattenimentoReward();
+      break;
+    case 1:
+      VoiceOverReward();
+      break;
+    case 2:
+      SfideReward();
+      break;
+    case 3:
+      BalloReward();
+      break;
+    case 4:
+      VideogiochiReward();
+      break;
+    case 5:
+      FitnessReward();
+      break;
+    case 6:
+      CucinaReward();
+      break;
+    default:
+      break;
+  }
+}
+
+void Reward_Script::IntrattenimentoReward() {
+  CategoryReward(0);
+}
+void Reward_Script::VoiceOverReward() {
+  CategoryReward(1);
+}
+void Reward_Script::SfideReward() {
+  CategoryReward(2);
+}
+void Reward_Script::BalloReward() {
+  CategoryReward(3);
+}
+void Reward_Script::VideogiochiReward() {
+  CategoryReward(4);
+}
+void Reward_Script::FitnessReward() {
+  CategoryReward(5);
+}
+void Reward_Script::CucinaReward() {
+  CategoryReward(6);
+}
+
+void Reward_Script::CategoryReward(int category) {
+  const std::array<int32_t, kRangeEndCount>* first = nullptr;
+  auto pick = [&](const auto& list) {
+    if (!list.items.empty()) first = &list.items.front().value;
+  };
+  switch (category) {
+    case 0:
+      pick(myIntrattenimentoList);
+      break;
+    case 1:
+      pick(myVoiceOverList);
+      break;
+    case 2:
+      pick(mySfidaList);
+      break;
+    case 3:
+      pick(myBalloList);
+      break;
+    case 4:
+      pick(myVideogiochiList);
+      break;
+    case 5:
+      pick(myFitnessList);
+      break;
+    case 6:
+      pick(myCucinaList);
+      break;
+    default:
+      break;
+  }
+  if (!first) {
+    Debug::LogError("result range asset of room " + std::to_string(roomLevel) + ": '" +
+                    std::string(kCategoryRangeKeys[static_cast<size_t>(category)].listKey) +
+                    "' is missing or empty, nothing drawn");
+    return;
+  }
+  const auto& v = *first;
+  minViews = static_cast<float>(v[kMinViews]);
+  maxViews = static_cast<float>(v[kMaxViews]);
+  minCoins = static_cast<float>(v[kMinCoins]);
+  maxCoins = static_cast<float>(v[kMaxCoins]);
+  minLikes = static_cast<float>(v[kMinLikes]);
+  maxLikes = static_cast<float>(v[kMaxLikes]);
+  minFollowers = static_cast<float>(v[kMinFollowers]);
+  maxFollowers = static_cast<float>(v[kMaxFollowers]);
+  minComments = static_cast<float>(v[kMinComments]);
+  maxComments = static_cast<float>(v[kMaxComments]);
+  switch (category) {
+    case 0:
+      CalcoloGuadagniIntrattenimento();
+      break;
+    case 1:
+      CalcoloGuadagniVoiceOver();
+      break;
+    case 2:
+      CalcoloGuadagniSfide();
+      break;
+    case 3:
+      CalcoloGuadagniBallo();
+      break;
+    case 4:
+      CalcoloGuadagniVideogiochi();
+      break;
+    case 5:
+      CalcoloGuadagniFitness();
+      break;
+    case 6:
+      CalcoloGuadagniCucina();
+      break;
+    default:
+      break;
+  }
+  RisultatoVlip();
+  resultDrawn = true;
+}
+
+void Reward_Script::CalcoloGuadagniIntrattenimento() {
+  CalcoloGuadagni(0);
+}
+void Reward_Script::CalcoloGuadagniVoiceOver() {
+  CalcoloGuadagni(1);
+}
+void Reward_Script::CalcoloGuadagniSfide() {
+  CalcoloGuadagni(2);
+}
+void Reward_Script::CalcoloGuadagniBallo() {
+  CalcoloGuadagni(3);
+}
+void Reward_Script::CalcoloGuadagniVideogiochi() {
+  CalcoloGuadagni(4);
+}
+void Reward_Script::CalcoloGuadagniFitness() {
+  CalcoloGuadagni(5);
+}
+void Reward_Script::CalcoloGuadagniCucina() {
+  CalcoloGuadagni(6);
+}
+
+int32_t Reward_Script::CategoryLevel(int category) const {
+  return (*tempVar).*kCategoryRows[static_cast<size_t>(category)].level;
+}
+
+void Reward_Script::CalcoloGuadagni(int category) {
+  const int32_t level = CategoryLevel(category);
+  randViews = Random::Range(minViews, maxViews);
+  percentViews = LevelPercent(level);
+  viewsResult = RaiseByPercent(randViews, percentViews);
+
+  randCoins = Random::Range(minCoins, maxCoins);
+  percentCoins = CoinsLevelPercent(level);
+  coinsResult = RaiseByPercent(randCoins, percentCoins);
+
+  randLikes = Random::Range(minLikes, maxLikes);
+  percentLikes = LevelPercent(level);
+  likesResult = RaiseByPercent(randLikes, percentLikes);
+
+  randFollowers = Random::Range(minFollowers, maxFollowers);
+  percentFollowers = LevelPercent(level);
+  followersResult = RaiseByPercent(randFollowers, percentFollowers);
+
+  // An entertainment vlip never shows fewer views than likes.
+  if (category == 0 && viewsResult < likesResult) viewsResult = viewsResult + likesResult;
+
+  randComments = Random::Range(minComments, maxComments);
+  percentComment = LevelPercent(level);
+  commentsResult = RaiseByPercent(randComments, percentComment);
+}
+
+void Reward_Script::RisultatoVlip() {
+  const int32_t d = Random::Range(0, 1000);
+  randVlipResult = static_cast<float>(d);
+  // No trend outcome: TrendRewards stays unused, as the draw never reaches it.
+  if (IsPerTeOutcome(d)) {
+    PerTeRewards();
+    perTeOutcome = true;
+    if (risultatiText) risultatiText->text = Localization::Get("RisultatoPerTe");
+  } else {
+    perTeOutcome = false;
+    if (risultatiText) risultatiText->text = Localization::Get("RisultatoNormale");
+  }
+}
+
+void Reward_Script::PerTeRewards() {
+  perTeViews = RaiseByPercent(viewsResult, kPerTePercent);
+  viewsResult = perTeViews;
+  perTeCoins = RaiseByPercent(coinsResult, kPerTePercent);
+  coinsResult = perTeCoins;
+  perTeLikes = RaiseByPercent(likesResult, kPerTePercent);
+  likesResult = perTeLikes;
+  perTeFollowers = RaiseByPercent(followersResult, kPerTePercent);
+  followersResult = perTeFollowers;
+  perTeComments = RaiseByPercent(commentsResult, kPerTePercent);
+  commentsResult = perTeComments;
+}
+
+void Reward_Script::TrendRewards() {
+  trendViews = RaiseByPercent(viewsResult, kTrendPercent);
+  viewsResult = trendViews;
+  trendCoins = RaiseByPercent(coinsResult, kTrendPercent);
+  coinsResult = trendCoins;
+  trendLikes = RaiseByPercent(likesResult, kTrendPercent);
+  likesResult = trendLikes;
+  trendFollowers = RaiseByPercent(followersResult, kTrendPercent);
+  followersResult = trendFollowers;
+  trendComments = RaiseByPercent(commentsResult, kTrendPercent);
+  commentsResult = trendComments;
+}
+
+void Reward_Script::AssegnaTesto() {
+  auto show = [this](const Ref<Text>& field, float value) {
+    FloatDefaultText(value, numberText_);
+    if (Text* t = field.Get(); t && t->text != numberText_) t->text = numberText_;
+  };
+  show(viewsText, viewsResult);
+  show(coinsText, coinsResult);
+  show(likesText, likesResult);
+  show(followersText, followersResult);
+  PlayerPrefs::SetFloat(pref::likesRewardVlip, likesResult);
+}
+
+void Reward_Script::GeneraTestoPanel() {
+  if (!ValidCategory(selectedCategory)) return;
+  const CategoryRow& row = kCategoryRows[static_cast<size_t>(selectedCategory)];
+  if (categoriaText) categoriaText->text = Localization::Get(row.nameKey);
+  if (livelloCategoriaText) livelloCategoriaText->text = std::to_string((*tempVar).*row.level);
+}
+
+void Reward_Script::SalvaGuadagni() {
+  TempVar_FromJsonClass& mirror = *tempVar;
+  mirror.coinsTemp = AddSaturated(mirror.coinsTemp, ToInt32(coinsResult));
+  mirror.likesTemp = AddSaturated(mirror.likesTemp, ToInt32(likesResult));
+  mirror.followersTemp = AddSaturated(mirror.followersTemp, ToInt32(followersResult));
+  resultPaid = true;
+  // The payment goes into this very save: the mirror is copied into the record first, so a
+  // paid result is on disk when the panel closes, not only at the next save point.
+  JSON_LoadSaveSystem& saves = *loadSaveSystem;
+  mirror.CopyToRecord(*saves.playerData);
+  saves.SaveToJson();
+}
+
+void Reward_Script::RaddoppiaGuadagniReward() {
+  if (watchedAdReward || resultPaid || !resultDrawn || !gameObject().activeInHierarchy()) {
+    // A reward that arrives for a result already paid (or with no result on show) pays nothing.
+    Debug::LogWarning("raddoppio ignorato: nessun risultato da raddoppiare");
+    return;
+  }
+  Debug::Log("Raddoppio le ricompense guadagnate dal vlip");
+  if (closeButton) closeButton->SetActive(false);
+  if (rewardAdButton) rewardAdButton->SetActive(false);
+  if (fattoButton) fattoButton->SetActive(true);
+  viewsResult *= 2;
+  coinsResult *= 2;
+  likesResult *= 2;
+  followersResult *= 2;
+  AssegnaTesto();
+  SalvaGuadagni();
+  watchedAdReward = true;
+}
+
+void Reward_Script::ChiudiRisultato() {
+  if (resultClosed) return;
+  resultClosed = true;
+  TempVar_FromJsonClass& mirror = *tempVar;
+  mirror.uploadedVlipsTemp = AddSaturated(mirror.uploadedVlipsTemp, 1);
+  if (!resultPaid && !watchedAdReward && resultDrawn) SalvaGuadagni();
+  if (vlipInterstitial) vlipInterstitial->CounterVlip();
+}
+
+// ---- RewardController ---------------------------------------------------------------------
+
+void RewardController::Start() {
+  Ref<RewardController> self(this);
+  auto close = [self] {
+    if (self) self.Get()->ClosePanelTest();
+  };
+  closePanel->AddListener(close);
+  fattoButton->AddListener(close);
+}
+
+void RewardController::ClosePanelTest() {
+  PlayerPrefs::SetInt(pref::InReward, 0);
+  rewardPanel->SetActive(false);
+}
+
+}  // namespace vz

@@ -1,0 +1,151 @@
+// `AdMob`, `AdMobV2` and `DisattivaButton_with_ADMOB`: the service's operations in the order
+// every advertisement user calls them (make, request, load, subscribe; show only if loaded).
+#include "game/services/advertising.h"
+
+#include "engine/log.h"
+#include "game/production/video_results.h"
+#include "platform/settings.h"
+
+namespace vz {
+
+// ---- AdMob --------------------------------------------------------------------------------
+
+void AdMob::Awake() {
+  adRewardIDTest = Settings::Get(Settings::kAdsRewardedTest);
+}
+
+void AdMob::Start() {
+  Ads::Initialize([] {});
+  RequestRewardVideo();
+}
+
+void AdMob::RequestRewardVideo() {
+  videoReward = std::make_unique<RewardedAd>(adRewardIDTest);
+  Ref<Component> owner(this);
+  Ref<AdMob> self(this);
+  videoReward->Subscribe(
+      AdEvent::UserEarnedReward,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleUserEarnedReward(s, e); },
+      owner);
+  videoReward->Subscribe(
+      AdEvent::Closed,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdClosed(s, e); },
+      owner);
+  videoReward->Subscribe(
+      AdEvent::FailedToShow,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToShow(s, e); },
+      owner);
+  videoReward->Subscribe(
+      AdEvent::FailedToLoad,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToLoad(s, e); },
+      owner);
+  AdRequest request = AdRequest::Builder().Build();
+  videoReward->LoadAd(request);
+}
+
+void AdMob::ShowRewardVideo() {
+  if (videoReward && videoReward->IsLoaded()) videoReward->Show();
+}
+
+void AdMob::HandleUserEarnedReward(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+  rewardScript->RaddoppiaGuadagniReward();
+  Debug::Log("AdMob script: raddoppio i reward");
+}
+
+void AdMob::HandleRewardedAdClosed(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+}
+
+void AdMob::HandleRewardedAdFailedToShow(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+}
+
+void AdMob::HandleRewardedAdFailedToLoad(const AdSender&, const AdEventArgs& e) {
+  Debug::LogWarning("AdMob: reward video non caricato: " + e.message);
+  if (retryPending_) return;
+  retryPending_ = true;
+  StartCoroutine(RetryLoad());
+}
+
+Sequence AdMob::RetryLoad() {
+  co_await Wait{kAdReloadDelaySeconds};
+  retryPending_ = false;
+  if (!videoReward || !videoReward->IsLoaded()) RequestRewardVideo();
+}
+
+// ---- AdMobV2 ------------------------------------------------------------------------------
+
+void AdMobV2::Start() {
+  interstitialID = Settings::Get(Settings::kAdsInterstitial);
+  RequestInterstitial();
+  Ads::Initialize([] {});
+}
+
+void AdMobV2::RequestInterstitial() {
+  Debug::Log("Avvio richiesta Interstitial");
+  interstitial_Ad = std::make_unique<InterstitialAd>(interstitialID);
+  AdRequest request = AdRequest::Builder().Build();
+  interstitial_Ad->LoadAd(request);
+  // A spent interstitial is replaced once its show ends, so every fourth vlip of a long stay
+  // in one room gets one (not only the first); a failed load is tried again later.
+  Ref<Component> owner(this);
+  Ref<AdMobV2> self(this);
+  interstitial_Ad->Subscribe(
+      AdEvent::Closed,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleShowEnded(s, e); }, owner);
+  interstitial_Ad->Subscribe(
+      AdEvent::FailedToShow,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleShowEnded(s, e); }, owner);
+  interstitial_Ad->Subscribe(
+      AdEvent::FailedToLoad,
+      [self](const AdSender& s, const AdEventArgs& e) { self->HandleFailedToLoad(s, e); }, owner);
+}
+
+void AdMobV2::ShowInterstitial() {
+  if (!showInProgress_ && interstitial_Ad && interstitial_Ad->IsLoaded()) {
+    showInProgress_ = true;
+    interstitial_Ad->Show();
+  }
+}
+
+void AdMobV2::HandleShowEnded(const AdSender&, const AdEventArgs&) {
+  if (!showInProgress_) return;
+  showInProgress_ = false;
+  RequestInterstitial();
+}
+
+void AdMobV2::HandleFailedToLoad(const AdSender&, const AdEventArgs& e) {
+  Debug::LogWarning("Interstitial non caricato: " + e.message);
+  if (retryPending_) return;
+  retryPending_ = true;
+  StartCoroutine(RetryLoad());
+}
+
+Sequence AdMobV2::RetryLoad() {
+  co_await Wait{kAdReloadDelaySeconds};
+  retryPending_ = false;
+  if (!showInProgress_ && (!interstitial_Ad || !interstitial_Ad->IsLoaded())) RequestInterstitial();
+}
+
+// ---- DisattivaButton_with_ADMOB -----------------------------------------------------------
+
+void DisattivaButton_with_ADMOB::Start() {
+  Debug::Log("-");
+}
+
+void DisattivaButton_with_ADMOB::RewardGuardata() {
+  MetodoAppoggio();
+}
+
+void DisattivaButton_with_ADMOB::DisattivaRewardButton() {
+  rewardButton->SetActive(false);
+}
+
+void DisattivaButton_with_ADMOB::MetodoAppoggio() {
+  closePanelButton->SetActive(false);
+  rewardButton->SetActive(false);
+  fattoButton->SetActive(true);
+}
+
+}  // namespace vz

@@ -1,0 +1,53 @@
+// The room's vlip panels: the category list with the room's sheet, the new-vlip panel with the
+// countdown and the clapperboard, and the first vlip's hint tabs. Each room scene builds them
+// once from its room level; scenes/room_scenes.cpp wires them to each other and to the result
+// panel.
+#pragma once
+
+#include <array>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace vz {
+class RoomCategorySheet;
+class VlipTimerV2;
+class ResetScrollRecPosition;
+class Open_Panel_Anim;
+}  // namespace vz
+
+namespace vz::scenes {
+
+struct CategoryListParts {
+  GameObject* panel = nullptr;  // "CategoryListPanel", built inactive
+  Open_Panel_Anim* motion = nullptr;
+  std::array<Button*, 7> entries{};  // "IntrattenimentoBTN" ... "CucinaBTN", by ContentCategory
+  RoomCategorySheet* sheet = nullptr;
+  ResetScrollRecPosition* scrollReset = nullptr;
+};
+// Under `canvas`; the entries of categories the room does not offer are shown locked.
+CategoryListParts BuildCategoryListPanel(Transform& canvas, int roomLevel);
+
+struct NewVlipParts {
+  GameObject* panel = nullptr;        // "NewVlipPanel", built inactive
+  GameObject* timerObject = nullptr;  // "VlipTimerObject", inside the panel
+  VlipTimerV2* timer = nullptr;
+  Button* clapperBoard = nullptr;  // "ClapperBoardButton"
+  Text* timerText = nullptr;       // "TimerText"
+};
+NewVlipParts BuildNewVlipPanel(Transform& canvas);
+
+// The four hint tabs, each "…Tab" object built inactive on their own canvas, drawn over the
+// panels and letting every tap through.
+struct HintTabs {
+  GameObject* newVlip = nullptr;          // "NewVliptutorialTab", points at the record control
+  GameObject* registra = nullptr;         // "RegistraNuovoVlipTab", points at the first entry
+  GameObject* inRegistrazione = nullptr;  // "InRegistrazioneTabTutorial", at the clapperboard
+  GameObject* reward = nullptr;           // "RewardTutorialTab", at the result's close control
+};
+// `recordButton`, `firstEntry`, `clapperBoard`, `resultClose`: the controls the tabs point
+// at (canvas positions taken from their layout at build time).
+HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransform& firstEntry,
+                             const RectTransform& clapperBoard, const RectTransform* resultClose);
+
+}  // namespace vz::scenes
