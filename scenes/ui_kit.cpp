@@ -1,6 +1,9 @@
 // The screens' shared builders; shapes ("rounded", "panel", "circle") are the window's own.
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
+#include "engine/ref.h"
 #include "platform/localization.h"
 
 namespace vz::scenes::ui {
@@ -67,6 +70,54 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
   if (onClick) b.AddListener(std::move(onClick));
   MakeText(go.transform(), "Text", std::move(caption), {0, 0}, size, fontSize, textColor);
+  return b;
+}
+
+namespace {
+// Shows the check mark while its button is the current choice (not interactable).
+class ChoiceMark : public Component {
+ public:
+  VZ_COMPONENT(ChoiceMark)
+  Ref<Button> button;
+  Ref<GameObject> mark;
+  void LateUpdate() override {
+    Button* b = button.Get();
+    GameObject* m = mark.Get();
+    if (!b || !m) return;
+    const bool chosen = !b->interactable;
+    if (m->activeSelf() != chosen) m->SetActive(chosen);
+  }
+};
+}  // namespace
+
+Button& MakeChoiceButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
+                         Vector2 size, Color color, std::function<void()> onClick, int fontSize,
+                         bool checkMark, Color chosenColor) {
+  Button& b = MakeButton(parent, std::move(name), std::move(caption), pos, size, color,
+                         std::move(onClick), fontSize);
+  if (chosenColor == Color::Clear()) {
+    b.colors.disabledColor = Color::White();
+  } else {
+    // The tint multiplies the image: a white image takes the two tints as its colours.
+    b.gameObject().GetComponent<Image>()->color = Color::White();
+    b.colors.normalColor = color;
+    b.colors.highlightedColor = color;
+    b.colors.selectedColor = color;
+    b.colors.pressedColor = Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
+    b.colors.disabledColor = chosenColor;
+  }
+  if (checkMark) {
+    const float d = std::min(size.x, size.y) * 0.4f;
+    Image& mark =
+        MakeImage(b.transform(), "Chosen", {size.x / 2 - d * 0.35f, size.y / 2 - d * 0.35f}, {d, d},
+                  colors::kInk, "circle");
+    MakeText(mark.transform(), "Check", "\u2713", {0, 0}, {d, d}, static_cast<int>(d * 0.7f),
+             colors::kPaper);
+    auto& chosen = b.gameObject().AddComponent<ChoiceMark>();
+    chosen.button = &b;
+    chosen.mark = &mark.gameObject();
+    mark.gameObject().SetActive(false);
+  }
   return b;
 }
 

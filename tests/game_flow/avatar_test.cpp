@@ -126,7 +126,7 @@ TEST_F(AvatarTest, LoaderShowsOnlyTheSavedModelsInTheSavedColours) {
   // The pieces of a part wear its colour.
   Frames(1);
   auto* sleeve =
-      rig.shirtModels[1]->transform().Find("SleeveL")->gameObject().GetComponent<MeshRenderer>();
+      rig.shirtModels[1]->transform().Find("ArmL/SleeveL")->gameObject().GetComponent<MeshRenderer>();
   EXPECT_EQ(sleeve->sharedMaterial, rig.shirt[7]);
   auto* otherShoe = GameObject::Find("ShoeL")->GetComponent<MeshRenderer>();
   EXPECT_EQ(otherShoe->sharedMaterial, rig.shoesColors[8]);
