@@ -88,7 +88,31 @@ class ChoiceMark : public Component {
     if (m->activeSelf() != chosen) m->SetActive(chosen);
   }
 };
+void AddChoiceMark(Button& b, Vector2 size) {
+  const float d = std::min(size.x, size.y) * 0.4f;
+  Image& mark = MakeImage(b.transform(), "Chosen", {size.x / 2 - d * 0.35f, size.y / 2 - d * 0.35f},
+                          {d, d}, colors::kInk, "circle");
+  MakeText(mark.transform(), "Check", "\u2713", {0, 0}, {d, d}, static_cast<int>(d * 0.7f),
+           colors::kPaper);
+  auto& chosen = b.gameObject().AddComponent<ChoiceMark>();
+  chosen.button = &b;
+  chosen.mark = &mark.gameObject();
+  mark.gameObject().SetActive(false);
+}
 }  // namespace
+
+Button& MakeSwatchButton(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                         Color color, std::function<void()> onClick) {
+  Button& b =
+      MakeButton(parent, std::move(name), "", pos, size, colors::kMuted, std::move(onClick));
+  b.colors.disabledColor = colors::kInk;
+  // The frame is the button (its tint marks the choice); the colour sits inside it, so even a
+  // white swatch shows on a white card.
+  MakeImage(b.transform(), "Swatch", {0, 0}, {size.x - 14, size.y - 14}, color, "rounded")
+      .raycastTarget = false;
+  AddChoiceMark(b, size);
+  return b;
+}
 
 Button& MakeChoiceButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
                          Vector2 size, Color color, std::function<void()> onClick, int fontSize,
@@ -106,18 +130,7 @@ Button& MakeChoiceButton(Transform& parent, std::string name, std::string captio
     b.colors.pressedColor = Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
     b.colors.disabledColor = chosenColor;
   }
-  if (checkMark) {
-    const float d = std::min(size.x, size.y) * 0.4f;
-    Image& mark =
-        MakeImage(b.transform(), "Chosen", {size.x / 2 - d * 0.35f, size.y / 2 - d * 0.35f}, {d, d},
-                  colors::kInk, "circle");
-    MakeText(mark.transform(), "Check", "\u2713", {0, 0}, {d, d}, static_cast<int>(d * 0.7f),
-             colors::kPaper);
-    auto& chosen = b.gameObject().AddComponent<ChoiceMark>();
-    chosen.button = &b;
-    chosen.mark = &mark.gameObject();
-    mark.gameObject().SetActive(false);
-  }
+  if (checkMark) AddChoiceMark(b, size);
   return b;
 }
 

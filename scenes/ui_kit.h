@@ -57,6 +57,10 @@ Button& MakeChoiceButton(Transform& parent, std::string name, std::string captio
                          int fontSize = 48, bool checkMark = true,
                          Color chosenColor = Color::Clear());
 
+// A colour swatch choice: a frame around the colour, dark with a check mark while chosen.
+Button& MakeSwatchButton(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                         Color color, std::function<void()> onClick = {});
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
 // A horizontal progress bar (the slider draws its own track and fill).

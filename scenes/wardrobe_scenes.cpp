@@ -29,8 +29,9 @@ namespace {
 // stand at this height for the viewpoints to frame the whole figure, the head, the shirt, the
 // trousers and the shoes.
 constexpr float kWardrobeFieldOfView = 40;
-constexpr float kWardrobePitch = 10;
-constexpr float kWardrobeFloorY = -0.88f;
+constexpr float kWardrobePitch = 17;
+constexpr float kWardrobeFloorY = -1.36f;
+constexpr float kWardrobeAvatarScale = 0.825f;
 
 struct WardrobeBase {
   JSON_LoadSaveSystem* saveSystem;
@@ -188,11 +189,11 @@ Page MakePage(Transform& parent, const char* name, const char* buttonPrefix, int
         -contentWidth / 2 + kChoiceGap + kChoiceSize / 2 + n * (kChoiceSize + kChoiceGap);
     const std::string buttonName = std::string(buttonPrefix) + std::to_string(n);
     Button& b =
-        swatches ? MakeChoiceButton(content.transform(), buttonName, "", {x, 0},
-                                    {kChoiceSize, kChoiceSize},
-                                    (*swatches)[static_cast<size_t>(n)]->color)
-                 : MakeChoiceButton(content.transform(), buttonName, std::to_string(n + 1), {x, 0},
-                                    {kChoiceSize, kChoiceSize}, colors::kSecondary, {}, 64);
+        swatches
+            ? MakeSwatchButton(content.transform(), buttonName, {x, 0}, {kChoiceSize, kChoiceSize},
+                               (*swatches)[static_cast<size_t>(n)]->color)
+            : MakeChoiceButton(content.transform(), buttonName, std::to_string(n + 1), {x, 0},
+                               {kChoiceSize, kChoiceSize}, colors::kSecondary, {}, 64);
     page.buttons.push_back(&b);
   }
   panel.SetActive(false);
@@ -230,7 +231,8 @@ void BuildRoomGuardaroba() {
        Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
   Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0.33f, floorY + 0.06f, 0},
        {1.4f, 0.06f, 1.4f}, Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
-  AvatarRig rig = BuildAvatar(&stage.transform(), {0.33f, floorY + 0.12f, 0}, -12);
+  AvatarRig rig =
+      BuildAvatar(&stage.transform(), {0.33f, floorY + 0.12f, 0}, -12, kWardrobeAvatarScale);
   GameObject& avatar = *rig.root;
   auto& loader = avatar.AddComponent<Clothes_Loader>();
   WireAvatar(loader, rig);
