@@ -22,7 +22,7 @@ constexpr float kAboveHead = 1.5f;    // from the chest to just over the hair
 
 // clang-format off
 constexpr std::array<Vector3, 8> kRoomCentres = {{
-  {0.2f, 0, 5.09f}, {0.2f, 0, 5.09f}, {1.88f, 0, 5.47f}, {0.23f, 0, 4.68f},
+  {0.2f, 0, 5.09f}, {0.2f, 0, 5.09f}, {1.88f, 0, 5.51f}, {0.23f, 0, 4.68f},
   {1.53f, 0, 5.4f}, {0.74f, 0, 5.76f}, {0.23f, 0, 6.86f}, {-0.44f, 0, 5.94f},
 }};
 // clang-format on

@@ -141,9 +141,9 @@ GameObject& BuildRoomShell(const RoomLook& look, int level, Vector3 centre) {
         accent);
   Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f},
         dark);
-  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f},
+  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.1f},
         {0.04f, 0.8f, 0.04f}, dark);
-  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f},
+  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.1f},
         {0.55f, 0.03f, 0.55f}, white, {90, 45, 0});  // the disc faces the room
 
   // Rug, plant, shelf.

@@ -28,8 +28,10 @@ Vector3 HalfExtents(PrimitiveType mesh) {
 }
 
 void Collect(const Transform& t, float above, float below, std::vector<FloorRect>& out) {
+  // Shown pieces only; while its scene is being built nothing is active in the hierarchy yet,
+  // so it is the objects' own flags that count.
   const GameObject& go = t.gameObject();
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeSelf()) return;
   const MeshRenderer* r = go.GetComponent<MeshRenderer>();
   if (r && r->enabled() && r->mesh != PrimitiveType::Plane && r->mesh != PrimitiveType::Quad) {
     const Vector3 h = HalfExtents(r->mesh);

@@ -15,7 +15,8 @@ struct FloorRect {  // world x and z
   bool Contains(Vector2 xz) const { return xz.x >= x0 && xz.x <= x1 && xz.y >= z0 && xz.y <= z1; }
 };
 
-// The XZ extent of every active renderer under `root` (its own included) that stands between
+// The XZ extent of every shown renderer under `root` (its own included; `root` and the objects
+// on the way down are active themselves) that stands between
 // `above` and `below` in height; flat pieces (planes, quads) are walked on.
 std::vector<FloorRect> FootprintsUnder(const GameObject& root, float above, float below);
 
