@@ -170,8 +170,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   for (float side : {-1.f, 1.f}) {
     const bool left = side < 0;
     Joint hand = MakeJoint(body.transform(), left ? "WristL" : "WristR",
-                           {side * 0.33f, kShoulderY, 0}, left ? rig.leftArm : rig.rightArm);
-    Follower(hand.t(), left ? "HandL" : "HandR", kSphere, hand.Local({side * 0.34f, 0.76f, 0}),
+                           {side * 0.345f, kShoulderY, 0}, left ? rig.leftArm : rig.rightArm);
+    Follower(hand.t(), left ? "HandL" : "HandR", kSphere, hand.Local({side * 0.345f, 0.725f, 0}),
              {0.12f, 0.13f, 0.12f}, head);
   }
   auto eye = Solid("eye", {0.09f, 0.07f, 0.12f, 1});
@@ -257,12 +257,12 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
              {0, 0, 90});
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
-      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.32f, kShoulderY, 0},
+      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.33f, kShoulderY, 0},
                             left ? rig.leftArm : rig.rightArm);
-      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.32f, 1.19f, 0}),
+      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.33f, 1.19f, 0}),
                {0.16f, 0.12f, 0.16f}, torso);
       Follower(arm.t(), left ? "ForearmL" : "ForearmR", kCapsule,
-               arm.Local({side * 0.33f, 0.94f, 0}), {0.11f, 0.16f, 0.11f}, head);
+               arm.Local({side * 0.335f, 0.95f, 0}), {0.11f, 0.16f, 0.11f}, head);
     }
     rig.shirtModels[0] = &m;
     rig.shirtRenderers[0] = &torso;
@@ -274,10 +274,10 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
         Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
-      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.33f, kShoulderY, 0},
+      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.345f, kShoulderY, 0},
                             left ? rig.leftArm : rig.rightArm);
-      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.33f, 1.04f, 0}),
-               {0.15f, 0.26f, 0.15f}, torso);
+      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.345f, 1.05f, 0}),
+               {0.15f, 0.25f, 0.15f}, torso);
     }
     Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.16f, 0.31f, 0.16f}, torso,
              {0, 0, 90});
