@@ -1,5 +1,6 @@
-// A room left alone is the game's steady state: its frames must make no heap allocation and
-// no disk write. Each room is entered through the real boot, then its frames are counted.
+// A room left alone is the game's steady state, its avatar wandering: its frames must make no
+// heap allocation and no disk write. Each room is entered through the real boot, then its frames
+// are counted.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +9,14 @@
 
 #include "driver/game_commands.h"
 #include "driver/session.h"
+#include "engine/object.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
-
 
 namespace {
 
@@ -26,6 +28,7 @@ struct Counts {
   int countedFrames = 0;
   long long allocations = 0;
   uint64_t diskWrites = 0;
+  int walkingFrames = 0;  // counted frames in which the avatar walked
   std::string errors;
 };
 
@@ -48,8 +51,13 @@ Counts RunRoom(int room) {
       "pref PlayerNickname text \"Ada Lovelace, creator of vlips\"\n"
       "start\n"
       "wait 8\n"
-      "expect scene Room" + std::to_string(room) + "\n"
-      "frames " + std::to_string(kSettleFrames + kCountedFrames) + "\n";
+      "expect scene Room" +
+      std::to_string(room) +
+      "\n"
+      // The avatar's next choices: a walk to spot 3, then another to spot 0.
+      "rng int 1\nrng int 3\nrng int 1\nrng int 0\n"
+      "frames " +
+      std::to_string(kSettleFrames + kCountedFrames) + "\n";
 
   Counts counts;
   int frame = 0;
@@ -68,6 +76,9 @@ Counts RunRoom(int room) {
     vz::Runtime::Current().Frame(dt);
     if (count) {
       counts.allocations += vz::allocation_counter::Now() - before;
+      if (vz::GameObject* player = vz::GameObject::Find("Player"))
+        if (auto* animator = player->GetComponent<vz::Animator>())
+          counts.walkingFrames += animator->GetBool("isWalking") ? 1 : 0;
       ++counts.countedFrames;
       counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
     }
@@ -89,6 +100,7 @@ TEST_P(SteadyRoomFrame, MakesNoAllocationAndNoDiskWrite) {
   ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
   EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames";
   EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
+  EXPECT_GT(c.walkingFrames, 60) << "the avatar walks in the frames counted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRoomFrame, ::testing::Range(1, 9));
