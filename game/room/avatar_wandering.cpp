@@ -111,7 +111,7 @@ void AvatarWalkCycle::LateUpdate() {
   weight_ =
       std::fabs(target - weight_) <= ease ? target : weight_ + (target > weight_ ? ease : -ease);
   if (weight_ > 0) {
-    phase_ += dt * stepsPerSecond * 2 * Mathf::PI;
+    phase_ += dt * stridesPerSecond * 2 * Mathf::PI;
     if (phase_ > 2 * Mathf::PI) phase_ -= 2 * Mathf::PI;
   } else {
     phase_ = 0;

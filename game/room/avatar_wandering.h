@@ -54,10 +54,13 @@ class AvatarWalkCycle : public Component {
 
   Ref<Animator> animator;
   std::vector<Ref<GameObject>> leftLeg, rightLeg, leftArm, rightArm;
-  Ref<GameObject> figure;       // bobs a little with each step
-  float stepsPerSecond = 1.7f;  // a full stride (two steps) every 1 / stepsPerSecond s
-  float legSwing = 24;          // degrees
-  float armSwing = 18;
+  Ref<GameObject> figure;  // bobs a little with each step
+  // A full stride (two steps) every 1 / stridesPerSecond s. With the legs' swing it matches the
+  // walking speed (each step covers about 2 x 0.7 x sin(13) = 0.3 units), so the feet do not
+  // slide over the floor.
+  float stridesPerSecond = 1.2f;
+  float legSwing = 13;  // degrees
+  float armSwing = 12;
   float bob = 0.025f;  // world units
 
   void Start() override;

@@ -255,7 +255,7 @@ TEST_F(RoomLifeTest, TheLegsSwingWhileWalkingAndSettleWhenStill) {
         std::remainder(GameObject::Find("Shoes/FootL")->transform().localEulerAngles().x, 360.0f),
         1e-3f);
   }
-  EXPECT_GT(widest, 15);
+  EXPECT_GT(widest, 10);
   ASSERT_TRUE(UntilStill());
   Random::QueueInt(0);
   Frames(30);
