@@ -1,6 +1,7 @@
 // The eight room scenes, one builder driven by the table of what sets each room apart.
-// Each room: save service and mirror, the pause/quit save, the top bar, the avatar dressed
-// from the save file, an isometric orthographic camera and the wardrobe button.
+// Each room: save service and mirror, the pause/quit save, the top bar, the wandering avatar
+// dressed from the save file with the camera rig that follows it (room_life), and the
+// wardrobe button.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/flow/amount_format.h"
 #include "game/flow/scene_openers.h"
 #include "game/flow/top_bar.h"
+#include "game/services/connectivity.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -305,7 +307,8 @@ void BuildRoom(int roomLevel) {
 
   // The network-loss watch, on a canvas above the room's own.
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
-  BuildNoInternetWatch(alerts.transform());
+  GameObject& watch = BuildNoInternetWatch(alerts.transform());
+  BlockRoomCamera(*watch.GetComponent<PersistentCheckConnection>()->NoInternetPanel, life);
 
   // Wardrobe button.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});

@@ -13,6 +13,7 @@
 #include "game/room/avatar_wandering.h"
 #include "game/room/room_camera.h"
 #include "game/room/walkable_floor.h"
+#include "game/services/connectivity.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 #include "platform/random.h"
@@ -375,6 +376,17 @@ TEST_F(RoomLifeTest, AnOpenBlockingPanelFreezesTheTurn) {
   panel->SetActive(false);
   Drag({540, 1100}, {-20, 0}, 10);
   EXPECT_NEAR(Turn().rotationY, 10, 1e-4f);
+
+  // The room's own network-loss panel is one of them.
+  GameObject& lost = *GameObject::Find("PersistentCheckConnection")
+                          ->GetComponent<PersistentCheckConnection>()
+                          ->NoInternetPanel;
+  lost.SetActive(true);
+  Drag({540, 1100}, {-20, 0}, 10);
+  EXPECT_NEAR(Turn().rotationY, 10, 1e-4f);
+  lost.SetActive(false);
+  Drag({540, 1100}, {-20, 0}, 10);
+  EXPECT_NEAR(Turn().rotationY, 20, 1e-4f);
 }
 
 TEST_F(RoomLifeTest, APinchZoomsBySixTenthsAFrameWithinItsLimits) {
