@@ -74,7 +74,10 @@ Joint MakeJoint(Transform& parent, std::string name, Vector3 at,
   side.push_back(&go);
   return {&go, at};
 }
-constexpr float kHipY = 0.70f, kShoulderY = 1.25f;
+// The figure is stacked without overlaps (a painter's sort shows two pieces that cut into
+// each other as a ragged seam): shoes 0-0.11, legs to 0.60, hips to 0.70, belt to 0.735, then
+// the shirt.
+constexpr float kHipY = 0.60f, kShoulderY = 1.25f;
 
 constexpr PrimitiveType kBox = PrimitiveType::Box;
 constexpr PrimitiveType kSphere = PrimitiveType::Sphere;
@@ -252,7 +255,7 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Shirt0");
     MeshRenderer& torso =
-        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
+        Piece(m.transform(), "Torso", kBox, {0, 1.0225f, 0}, {0.50f, 0.575f, 0.28f}, rig.shirt[0]);
     Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.15f, 0.29f, 0.15f}, torso,
              {0, 0, 90});
     for (float side : {-1.f, 1.f}) {
@@ -271,7 +274,7 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Shirt1");
     MeshRenderer& torso =
-        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
+        Piece(m.transform(), "Torso", kBox, {0, 1.0325f, 0}, {0.54f, 0.595f, 0.30f}, rig.shirt[0]);
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
       Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.345f, kShoulderY, 0},
@@ -293,16 +296,16 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Pants0");
     MeshRenderer& hips =
-        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
-    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
-    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
+        Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
     // Straight legs down to the shoes, with a gap between them.
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
       Joint leg = MakeJoint(m.transform(), left ? "HipL" : "HipR", {side * 0.115f, kHipY, 0},
                             left ? rig.leftLeg : rig.rightLeg);
-      Follower(leg.t(), left ? "LegL" : "LegR", kCylinder, leg.Local({side * 0.115f, 0.40f, 0}),
-               {0.17f, 0.29f, 0.17f}, hips);
+      Follower(leg.t(), left ? "LegL" : "LegR", kCylinder, leg.Local({side * 0.115f, 0.355f, 0}),
+               {0.17f, 0.245f, 0.17f}, hips);
     }
     rig.pantsModels[0] = &m;
     rig.pantsRenderers[0] = &hips;
@@ -311,17 +314,17 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Pants1");
     MeshRenderer& hips =
-        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
-    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
-    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
+        Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
       Joint leg = MakeJoint(m.transform(), left ? "HipL" : "HipR", {side * 0.115f, kHipY, 0},
                             left ? rig.leftLeg : rig.rightLeg);
-      Follower(leg.t(), left ? "ShortL" : "ShortR", kCylinder, leg.Local({side * 0.115f, 0.55f, 0}),
-               {0.19f, 0.09f, 0.19f}, hips);
-      Follower(leg.t(), left ? "ShinL" : "ShinR", kCylinder, leg.Local({side * 0.115f, 0.29f, 0}),
-               {0.12f, 0.19f, 0.12f}, head);
+      Follower(leg.t(), left ? "ShortL" : "ShortR", kCylinder, leg.Local({side * 0.115f, 0.52f, 0}),
+               {0.19f, 0.08f, 0.19f}, hips);
+      Follower(leg.t(), left ? "ShinL" : "ShinR", kCylinder, leg.Local({side * 0.115f, 0.275f, 0}),
+               {0.12f, 0.165f, 0.12f}, head);
     }
     rig.pantsModels[1] = &m;
     rig.pantsRenderers[1] = &hips;
@@ -333,17 +336,17 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     auto sole = Solid("sole", {0.95f, 0.95f, 0.93f, 1});
     Joint footR = MakeJoint(m.transform(), "FootR", {0.115f, kHipY, 0}, rig.rightLeg);
     Joint footL = MakeJoint(m.transform(), "FootL", {-0.115f, kHipY, 0}, rig.leftLeg);
-    MeshRenderer& right = Piece(footR.t(), "ShoeR", kBox, footR.Local({0.115f, 0.055f, -0.02f}),
-                                {0.18f, 0.11f, 0.26f}, rig.shoesColors[0]);
+    MeshRenderer& right = Piece(footR.t(), "ShoeR", kBox, footR.Local({0.115f, 0.067f, -0.02f}),
+                                {0.18f, 0.086f, 0.26f}, rig.shoesColors[0]);
     for (const Joint* foot : {&footL, &footR}) {
       const bool left = foot == &footL;
       const float x = left ? -0.115f : 0.115f;
       if (left)
-        Follower(foot->t(), "ShoeL", kBox, foot->Local({x, 0.055f, -0.02f}), {0.18f, 0.11f, 0.26f},
+        Follower(foot->t(), "ShoeL", kBox, foot->Local({x, 0.067f, -0.02f}), {0.18f, 0.086f, 0.26f},
                  right);
-      // Rounded toes.
-      Follower(foot->t(), left ? "ToeL" : "ToeR", kSphere, foot->Local({x, 0.055f, -0.15f}),
-               {0.18f, 0.11f, 0.16f}, right);
+      // Rounded toes; the sole under the shoe, not in it.
+      Follower(foot->t(), left ? "ToeL" : "ToeR", kSphere, foot->Local({x, 0.067f, -0.15f}),
+               {0.18f, 0.086f, 0.16f}, right);
       Piece(foot->t(), left ? "SoleL" : "SoleR", kBox, foot->Local({x, 0.012f, -0.04f}),
             {0.19f, 0.024f, 0.32f}, sole);
     }
