@@ -214,7 +214,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     GameObject& m = Group(t, "Hair1");
     MeshRenderer& cap =
         Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
-    Follower(m.transform(), "Back", kCapsule, {0, 1.46f, 0.12f}, {0.44f, 0.24f, 0.2f}, cap);
+    // Behind the head, deep enough that the head never shows through it.
+    Follower(m.transform(), "Back", kCapsule, {0, 1.46f, 0.17f}, {0.44f, 0.24f, 0.22f}, cap);
     Follower(m.transform(), "LockL", kCapsule, {-0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
     Follower(m.transform(), "LockR", kCapsule, {0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
     rig.hairModels[1] = &m;
