@@ -280,8 +280,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
       const bool left = side < 0;
       Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.345f, kShoulderY, 0},
                             left ? rig.leftArm : rig.rightArm);
-      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.345f, 1.05f, 0}),
-               {0.15f, 0.25f, 0.15f}, torso);
+      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule,
+               arm.Local({side * 0.345f, 1.05f, 0}), {0.15f, 0.25f, 0.15f}, torso);
     }
     Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.16f, 0.31f, 0.16f}, torso,
              {0, 0, 90});
