@@ -4,6 +4,7 @@
 // the view however the player turns or zooms.
 #include "scenes/room_life.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/render.h"

@@ -253,16 +253,17 @@ void BuildRoom(int roomLevel) {
   const Vector3 centre = RoomCentre(roomLevel);
   CameraSetup cam = RoomCamera(look, centre);
   GameObject& room = BuildRoomShell(look, roomLevel, centre);
-  const RoomLife life = BuildRoomLife({roomLevel,
-                                       cam.position,
-                                       cam.euler,
-                                       cam.size,
-                                       Shade(look.wall, 0.55f),
-                                       &tempVar,
-                                       &saveSystem,
-                                       &room,
-                                       {centre.x - look.width / 2, centre.z - look.depth / 2,
-                                        centre.x + look.width / 2, centre.z + look.depth / 2}});
+  const RoomLife life =
+      BuildRoomLife({.roomLevel = roomLevel,
+                     .cameraPosition = cam.position,
+                     .cameraEuler = cam.euler,
+                     .cameraSize = cam.size,
+                     .background = Shade(look.wall, 0.55f),
+                     .tempVar = &tempVar,
+                     .saveSystem = &saveSystem,
+                     .furniture = &room,
+                     .floor = {centre.x - look.width / 2, centre.z - look.depth / 2,
+                               centre.x + look.width / 2, centre.z + look.depth / 2}});
 
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
