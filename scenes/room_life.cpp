@@ -88,6 +88,7 @@ RoomLife BuildRoomLife(const RoomLifeSetup& s) {
   loader.loadSaveSystem = s.saveSystem;
   auto& cycle = player.AddComponent<AvatarWalkCycle>();
   cycle.animator = &animator;
+  cycle.agent = &agent;
   cycle.leftLeg = life.rig.leftLeg;
   cycle.rightLeg = life.rig.rightLeg;
   cycle.leftArm = life.rig.leftArm;

@@ -104,7 +104,9 @@ void AvatarWalkCycle::Start() {
 
 void AvatarWalkCycle::LateUpdate() {
   const float dt = Time::deltaTime();
-  const bool walking = animator && animator->GetBool("isWalking");
+  const NavMeshAgent* a = agent.Get();
+  const bool walking =
+      animator && animator->GetBool("isWalking") && (!a || Length(a->velocity()) > 0.05f);
   // A quarter of a second to fall into step or to stand still.
   const float target = walking ? 1.0f : 0.0f;
   const float ease = dt * 4.0f;

@@ -53,6 +53,9 @@ class AvatarWalkCycle : public Component {
   VZ_COMPONENT(AvatarWalkCycle)
 
   Ref<Animator> animator;
+  // When set, the legs swing only while it moves too: a walk that is already at its spot (it
+  // keeps "isWalking" for the 1.3 s the path needs) does not step on the spot.
+  Ref<NavMeshAgent> agent;
   std::vector<Ref<GameObject>> leftLeg, rightLeg, leftArm, rightArm;
   Ref<GameObject> figure;  // bobs a little with each step
   // A full stride (two steps) every 1 / stridesPerSecond s. With the legs' swing it matches the

@@ -258,6 +258,14 @@ TEST_F(RoomLifeTest, TheLegsSwingWhileWalkingAndSettleWhenStill) {
   }
   EXPECT_GT(widest, 10);
   ASSERT_TRUE(UntilStill());
+  // A walk to the spot it already stands on keeps "isWalking" a while but takes no steps.
+  Random::QueueInt(1);
+  Random::QueueInt(3);
+  Seconds(3.1f);
+  ASSERT_TRUE(Walking());
+  Seconds(0.5f);
+  EXPECT_NEAR(hip("HipL"), 0, 1e-3f);
+  ASSERT_TRUE(UntilStill());
   Random::QueueInt(0);
   Frames(30);
   EXPECT_NEAR(hip("HipL"), 0, 1e-3f);
