@@ -16,6 +16,7 @@
 #include "game/services/connectivity.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 
 namespace vz {
@@ -453,6 +454,32 @@ TEST_F(RoomLifeTest, TheCameraFollowsTheWalkingAvatar) {
   EXPECT_EQ(Application::targetFrameRate(), 60);
   EXPECT_EQ(QualitySettings::pixelLightCount(), 1);
   EXPECT_TRUE(Logged("Pixel light count set to 1"));
+}
+
+TEST_F(RoomLifeTest, TheNicknamePlateStaysOverTheHeadWhateverTheCameraDoes) {
+  PlayerPrefs::SetString("PlayerNickname", "Ada");
+  Enter(5);
+  auto plateOverHead = [&](const char* when) {
+    const Rect plate =
+        UI::ScreenRect(*GameObject::Find("NicknamePlate")->GetComponent<RectTransform>());
+    // The top of the hair, on the avatar's vertical axis.
+    const Vector3 head = Cam().WorldToScreenPoint(
+        GameObject::Find("CameraTarget")->transform().position() + Vector3{0, 0.85f, 0});
+    EXPECT_NEAR(plate.center().x, head.x, 1) << when;
+    EXPECT_LT(plate.y + plate.h, head.y) << when << ": the plate is above the hair";
+    EXPECT_GT(plate.y + plate.h, head.y - 120) << when << ": and close to it";
+  };
+  Frames(2);
+  plateOverHead("at the start");
+  Drag({540, 1100}, {-30, 0}, 10);
+  Pinch(+30, 4);
+  plateOverHead("turned and zoomed in");
+  ASSERT_TRUE(UntilStill());
+  Random::QueueInt(1);
+  Random::QueueInt(2);
+  Seconds(4.5f);
+  ASSERT_TRUE(Walking());
+  plateOverHead("walking");
 }
 
 }  // namespace
