@@ -8,6 +8,8 @@
 //   damage-save                overwrites the save file with bytes that do not read as a save
 //   expect countdown MIN MAX   the recording countdown on screen has MIN..MAX seconds left (a
 //                              catch-up measures whole seconds, so scripts check a window)
+//   expect material PATH NAME  the renderer at PATH wears a material whose name holds NAME
+//                              (the avatar's colours: "hair_5_" is hair colour 5)
 #include "driver/game_commands.h"
 
 #include <charconv>
@@ -16,6 +18,7 @@
 
 #include "driver/commands.h"
 #include "engine/object.h"
+#include "engine/render.h"
 #include "engine/scene.h"
 #include "game/production/recording_timer.h"
 #include "game/state/player_data.h"
@@ -204,9 +207,22 @@ CommandResult PrintRecord(const Command&) {
   return CommandResult::Ok(OneLine(j));
 }
 
+CommandResult ExpectMaterial(const Command& c) {
+  if (c.args.size() != 2) return CommandResult::Error("usage: expect material PATH NAME");
+  Resolved r = ResolvePath(c.args[0]);
+  if (!r) return CommandResult::Failed(r.error);
+  const MeshRenderer* mr = r.object->GetComponent<MeshRenderer>();
+  if (!mr) return CommandResult::Failed("\"" + c.args[0] + "\" has no renderer");
+  const std::string found = mr->sharedMaterial ? mr->sharedMaterial->name : "(none)";
+  if (found.find(c.args[1]) == std::string::npos)
+    return CommandResult::ExpectFailed(c.args[1], found);
+  return CommandResult::Ok();
+}
+
 }  // namespace
 
 void RegisterGameCommands() {
+  RegisterCommand("expect material", ExpectMaterial);
   RegisterCommand("save", Save);
   RegisterCommand("expect state", ExpectState);
   RegisterCommand("expect record", ExpectRecord);

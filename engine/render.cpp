@@ -278,35 +278,35 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   // Shortest way round the corners: Dijkstra over from, the polygon's corners and goal.
   const size_t n = floor.size() + 2;
   auto node = [&](size_t i) { return i == 0 ? from : i == n - 1 ? goal : floor[i - 1]; };
-  std::vector<float> dist(n, std::numeric_limits<float>::infinity());
-  std::vector<size_t> prev(n, n);
-  std::vector<bool> done(n, false);
-  dist[0] = 0;
+  dist_.assign(n, std::numeric_limits<float>::infinity());
+  prev_.assign(n, n);
+  done_.assign(n, 0);
+  dist_[0] = 0;
   for (size_t it = 0; it < n; ++it) {
     size_t u = n;
     for (size_t i = 0; i < n; ++i)
-      if (!done[i] && (u == n || dist[i] < dist[u])) u = i;
-    if (u == n || !std::isfinite(dist[u])) break;
-    done[u] = true;
+      if (!done_[i] && (u == n || dist_[i] < dist_[u])) u = i;
+    if (u == n || !std::isfinite(dist_[u])) break;
+    done_[u] = 1;
     if (u == n - 1) break;
     for (size_t v = 0; v < n; ++v) {
-      if (done[v] || v == u) continue;
+      if (done_[v] || v == u) continue;
       if (!Visible(floor, node(u), node(v))) continue;
-      float d = dist[u] + Distance(node(u), node(v));
-      if (d < dist[v]) {
-        dist[v] = d;
-        prev[v] = u;
+      float d = dist_[u] + Distance(node(u), node(v));
+      if (d < dist_[v]) {
+        dist_[v] = d;
+        prev_[v] = u;
       }
     }
   }
-  if (!std::isfinite(dist[n - 1])) {
+  if (!std::isfinite(dist_[n - 1])) {
     Debug::LogError("NavMeshAgent on '" + gameObject().Path() + "': no way to the destination");
     path_.clear();
     return false;
   }
-  std::vector<Vector2> rev;
-  for (size_t v = n - 1; v != 0; v = prev[v]) rev.push_back(node(v));
-  path_.insert(path_.end(), rev.rbegin(), rev.rend());
+  reversed_.clear();
+  for (size_t v = n - 1; v != 0; v = prev_[v]) reversed_.push_back(node(v));
+  path_.insert(path_.end(), reversed_.rbegin(), reversed_.rend());
   return true;
 }
 
@@ -330,6 +330,15 @@ void NavMeshAgent::ResetPath() {
 void NavMeshAgent::Warp(Vector3 position) {
   transform().SetPosition(position);
   ResetPath();
+}
+
+void NavMeshAgent::Start() {
+  const size_t n = floor.size() + 2;
+  path_.reserve(n + 1);
+  dist_.reserve(n);
+  prev_.reserve(n);
+  done_.reserve(n);
+  reversed_.reserve(n);
 }
 
 void NavMeshAgent::Update() {
@@ -362,6 +371,13 @@ void NavMeshAgent::Update() {
   velocity_ = {moved.x / dt, 0, moved.y / dt};
   if (updateRotation && Length(moved) > 1e-6f) {
     float yaw = std::atan2(moved.x, moved.y) * Mathf::Rad2Deg;
+    if (angularSpeed > 0) {
+      // The shorter way round, at most angularSpeed this frame.
+      const float current = transform().rotation().eulerAngles().y;
+      const float diff = std::remainder(yaw - current, 360.0f);
+      const float turn = angularSpeed * dt;
+      yaw = std::fabs(diff) <= turn ? yaw : current + (diff > 0 ? turn : -turn);
+    }
     transform().SetRotation(Quaternion::Euler(0, yaw, 0));
   }
 }

@@ -129,6 +129,7 @@ class NavMeshAgent : public Component {
   float stoppingDistance = 0;
   bool isStopped = false;
   bool updateRotation = true;  // face the walking direction (about Y)
+  float angularSpeed = 0;      // degrees per second of that turn; 0 turns at once
   std::vector<Vector2> floor;
 
   bool SetDestination(Vector3 target);                  // false when there is no way
@@ -138,6 +139,7 @@ class NavMeshAgent : public Component {
   Vector3 velocity() const { return velocity_; }
   void ResetPath();
   void Warp(Vector3 position);
+  void Start() override;  // sizes the path search for its floor, so walks allocate nothing
   void Update() override;
   // Nearest point of the floor to p (p itself when inside or the floor is empty).
   Vector2 NearestOnFloor(Vector2 xz) const;
@@ -145,6 +147,11 @@ class NavMeshAgent : public Component {
 
  private:
   std::vector<Vector2> path_;  // remaining corners, XZ, last is the destination
+  // The path search's working lists, kept so that a new destination allocates nothing.
+  std::vector<float> dist_;
+  std::vector<size_t> prev_;
+  std::vector<char> done_;
+  std::vector<Vector2> reversed_;
   Vector3 destination_;
   Vector3 velocity_;
 };

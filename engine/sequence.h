@@ -7,6 +7,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -64,6 +65,10 @@ struct SequencePromise {
   ~SequencePromise() {
     if (child) child.destroy();
   }
+  // Frames come from a pool of freed frames, so a component that starts a sequence every
+  // few seconds (a wandering avatar, an income ticker) allocates nothing once warmed up.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
   Sequence get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {

@@ -133,6 +133,8 @@ class ScrollRect : public Component {
   bool vertical = true;
   Ref<GameObject> content;
   Ref<GameObject> viewport;  // empty: this object
+  // Laid out as soon as it shows, so its first frame (and a tap in it) sees the content in place.
+  void OnEnable() override { LateUpdate(); }
   void LateUpdate() override;
   // Moves by a screen-space drag delta (pixels); used by the runtime's input handling.
   void ScrollBy(Vector2 screenDelta);

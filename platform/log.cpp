@@ -8,9 +8,10 @@
 
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/fakes.h"
 #include "platform/internal.h"
@@ -32,8 +33,13 @@ struct LogState {
   size_t rotateBytes = 1024 * 1024;
   bool verbose = false;
   size_t keepLines = 0;  // at most this many lines in memory
-  std::deque<std::string> lines;
-  size_t firstIndex = 0;  // index of lines.front() since install
+  // The kept lines, one after the other in one text with their start offsets: a line logged
+  // during a steady frame (an event the game reports) allocates nothing once the room to keep
+  // them is reserved.
+  std::string kept;
+  std::vector<size_t> keptStarts;
+  size_t firstIndex = 0;  // index of the first kept line since install
+  std::string line;       // the line being written, reused
   bool reportedFailure = false;
 };
 LogState& state() {
@@ -89,7 +95,14 @@ void Sink(LogLevel level, std::string_view text) {
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-  std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
+
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  std::string& line = s.line;
+  line.assign(stamp);
+  line += " [";
+  line += LevelName(level);
+  line += "] ";
   // One line per message: a line break inside one (a server's answer, a player's name) would
   // start a line without time and level, or forge one.
   for (char c : text) {
@@ -102,8 +115,6 @@ void Sink(LogLevel level, std::string_view text) {
   }
   line += '\n';
 
-  LogState& s = state();
-  std::lock_guard lock(s.mutex);
   if (!s.path.empty()) {
     if (s.fd >= 0 && s.size + line.size() > s.rotateBytes && s.size > 0) Rotate(s);
     if (s.fd >= 0) {
@@ -115,12 +126,26 @@ void Sink(LogLevel level, std::string_view text) {
   if (s.verbose || (s.fd < 0 && level != LogLevel::Info))
     std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.keepLines) {
-    s.lines.push_back(std::string("[") + LevelName(level) + "] " + std::string(text));
-    if (s.lines.size() > s.keepLines) {
-      s.lines.pop_front();
-      ++s.firstIndex;
+    if (s.keptStarts.size() >= s.keepLines) {
+      // Drop the older half at once, in place.
+      const size_t drop = s.keptStarts.size() / 2;
+      const size_t cut = s.keptStarts[drop];
+      s.kept.erase(0, cut);
+      s.keptStarts.erase(s.keptStarts.begin(), s.keptStarts.begin() + static_cast<long>(drop));
+      for (size_t& start : s.keptStarts) start -= cut;
+      s.firstIndex += drop;
     }
+    s.keptStarts.push_back(s.kept.size());
+    s.kept += '[';
+    s.kept += LevelName(level);
+    s.kept += "] ";
+    s.kept += text;
   }
+}
+
+std::string_view KeptLine(const LogState& s, size_t i) {
+  const size_t end = i + 1 < s.keptStarts.size() ? s.keptStarts[i + 1] : s.kept.size();
+  return std::string_view(s.kept).substr(s.keptStarts[i], end - s.keptStarts[i]);
 }
 
 }  // namespace
@@ -136,7 +161,11 @@ void InstallLog(const std::string& dataDir, bool verbose, bool fake) {
     s.path = dataDir.empty() ? std::string() : dataDir + "/veravoz.log";
     s.verbose = verbose;
     s.keepLines = fake ? kMaxKeptLinesFake : kMaxKeptLinesReal;
-    s.lines.clear();
+    s.kept.clear();
+    s.keptStarts.clear();
+    s.kept.reserve(fake ? 4u << 20 : 128u << 10);
+    s.keptStarts.reserve(fake ? 1u << 16 : kMaxKeptLinesReal);
+    s.line.reserve(512);
     s.firstIndex = 0;
     s.reportedFailure = false;
     if (!s.path.empty()) OpenFile(s);
@@ -169,7 +198,7 @@ void SetLogRotateBytes(size_t bytes) {
 size_t KeptLogMark() {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  return s.firstIndex + s.lines.size();
+  return s.firstIndex + s.keptStarts.size();
 }
 
 std::vector<std::string> KeptLogLinesSince(size_t mark) {
@@ -177,7 +206,7 @@ std::vector<std::string> KeptLogLinesSince(size_t mark) {
   std::lock_guard lock(s.mutex);
   std::vector<std::string> out;
   size_t start = mark > s.firstIndex ? mark - s.firstIndex : 0;
-  for (size_t i = start; i < s.lines.size(); ++i) out.push_back(s.lines[i]);
+  for (size_t i = start; i < s.keptStarts.size(); ++i) out.emplace_back(KeptLine(s, i));
   return out;
 }
 

@@ -59,6 +59,26 @@ GameObject& Group(Transform& parent, std::string name) {
   return GameObject::Create(std::move(name), &parent);
 }
 
+// A joint the walking clip turns: pieces put in it keep the positions they are given in the
+// model's frame (`Joint::At` takes them relative to the joint).
+struct Joint {
+  GameObject* go;
+  Vector3 at;
+  Transform& t() const { return go->transform(); }
+  Vector3 Local(Vector3 modelPos) const { return modelPos - at; }
+};
+Joint MakeJoint(Transform& parent, std::string name, Vector3 at,
+                std::vector<Ref<GameObject>>& side) {
+  GameObject& go = GameObject::Create(std::move(name), &parent);
+  go.transform().localPosition = at;
+  side.push_back(&go);
+  return {&go, at};
+}
+// The figure is stacked without overlaps (a painter's sort shows two pieces that cut into
+// each other as a ragged seam): shoes 0-0.11, legs to 0.60, hips to 0.70, belt to 0.735, then
+// the shirt.
+constexpr float kHipY = 0.60f, kShoulderY = 1.25f;
+
 constexpr PrimitiveType kBox = PrimitiveType::Box;
 constexpr PrimitiveType kSphere = PrimitiveType::Sphere;
 constexpr PrimitiveType kCylinder = PrimitiveType::Cylinder;
@@ -150,8 +170,13 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   Follower(body.transform(), "Neck", kCylinder, {0, 1.34f, 0}, {0.14f, 0.06f, 0.14f}, head);
   Follower(body.transform(), "EarL", kSphere, {-0.2f, 1.55f, 0.01f}, {0.07f, 0.1f, 0.07f}, head);
   Follower(body.transform(), "EarR", kSphere, {0.2f, 1.55f, 0.01f}, {0.07f, 0.1f, 0.07f}, head);
-  Follower(body.transform(), "HandL", kSphere, {-0.34f, 0.76f, 0}, {0.12f, 0.13f, 0.12f}, head);
-  Follower(body.transform(), "HandR", kSphere, {0.34f, 0.76f, 0}, {0.12f, 0.13f, 0.12f}, head);
+  for (float side : {-1.f, 1.f}) {
+    const bool left = side < 0;
+    Joint hand = MakeJoint(body.transform(), left ? "WristL" : "WristR",
+                           {side * 0.345f, kShoulderY, 0}, left ? rig.leftArm : rig.rightArm);
+    Follower(hand.t(), left ? "HandL" : "HandR", kSphere, hand.Local({side * 0.345f, 0.725f, 0}),
+             {0.12f, 0.13f, 0.12f}, head);
+  }
   auto eye = Solid("eye", {0.09f, 0.07f, 0.12f, 1});
   auto shine = Solid("eye_shine", {1, 1, 1, 1});
   auto mouth = Solid("mouth", {0.78f, 0.30f, 0.36f, 1});
@@ -189,7 +214,8 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
     GameObject& m = Group(t, "Hair1");
     MeshRenderer& cap =
         Piece(m.transform(), "Cap", kSphere, {0, 1.68f, 0.04f}, {0.45f, 0.32f, 0.45f}, rig.hair[0]);
-    Follower(m.transform(), "Back", kCapsule, {0, 1.46f, 0.12f}, {0.44f, 0.24f, 0.2f}, cap);
+    // Behind the head, deep enough that the head never shows through it.
+    Follower(m.transform(), "Back", kCapsule, {0, 1.46f, 0.17f}, {0.44f, 0.24f, 0.22f}, cap);
     Follower(m.transform(), "LockL", kCapsule, {-0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
     Follower(m.transform(), "LockR", kCapsule, {0.19f, 1.5f, 0.0f}, {0.09f, 0.17f, 0.14f}, cap);
     rig.hairModels[1] = &m;
@@ -230,13 +256,18 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Shirt0");
     MeshRenderer& torso =
-        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.50f, 0.58f, 0.28f}, rig.shirt[0]);
-    Follower(m.transform(), "SleeveL", kCapsule, {-0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
-    Follower(m.transform(), "SleeveR", kCapsule, {0.32f, 1.19f, 0}, {0.16f, 0.12f, 0.16f}, torso);
+        Piece(m.transform(), "Torso", kBox, {0, 1.0225f, 0}, {0.50f, 0.575f, 0.28f}, rig.shirt[0]);
     Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.15f, 0.29f, 0.15f}, torso,
              {0, 0, 90});
-    Follower(m.transform(), "ForearmL", kCapsule, {-0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
-    Follower(m.transform(), "ForearmR", kCapsule, {0.33f, 0.94f, 0}, {0.11f, 0.16f, 0.11f}, head);
+    for (float side : {-1.f, 1.f}) {
+      const bool left = side < 0;
+      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.33f, kShoulderY, 0},
+                            left ? rig.leftArm : rig.rightArm);
+      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule, arm.Local({side * 0.33f, 1.19f, 0}),
+               {0.16f, 0.12f, 0.16f}, torso);
+      Follower(arm.t(), left ? "ForearmL" : "ForearmR", kCapsule,
+               arm.Local({side * 0.335f, 0.95f, 0}), {0.11f, 0.16f, 0.11f}, head);
+    }
     rig.shirtModels[0] = &m;
     rig.shirtRenderers[0] = &torso;
   }
@@ -244,9 +275,14 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Shirt1");
     MeshRenderer& torso =
-        Piece(m.transform(), "Torso", kBox, {0, 1.02f, 0}, {0.54f, 0.60f, 0.30f}, rig.shirt[0]);
-    Follower(m.transform(), "SleeveL", kCapsule, {-0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
-    Follower(m.transform(), "SleeveR", kCapsule, {0.33f, 1.04f, 0}, {0.15f, 0.26f, 0.15f}, torso);
+        Piece(m.transform(), "Torso", kBox, {0, 1.0325f, 0}, {0.54f, 0.595f, 0.30f}, rig.shirt[0]);
+    for (float side : {-1.f, 1.f}) {
+      const bool left = side < 0;
+      Joint arm = MakeJoint(m.transform(), left ? "ArmL" : "ArmR", {side * 0.345f, kShoulderY, 0},
+                            left ? rig.leftArm : rig.rightArm);
+      Follower(arm.t(), left ? "SleeveL" : "SleeveR", kCapsule,
+               arm.Local({side * 0.345f, 1.05f, 0}), {0.15f, 0.25f, 0.15f}, torso);
+    }
     Follower(m.transform(), "Shoulders", kCapsule, {0, 1.27f, 0}, {0.16f, 0.31f, 0.16f}, torso,
              {0, 0, 90});
     Follower(m.transform(), "Collar", kCylinder, {0, 1.33f, 0.02f}, {0.32f, 0.035f, 0.26f}, torso);
@@ -261,12 +297,17 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Pants0");
     MeshRenderer& hips =
-        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
-    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
-    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
+        Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
     // Straight legs down to the shoes, with a gap between them.
-    Follower(m.transform(), "LegL", kCylinder, {-0.115f, 0.40f, 0}, {0.17f, 0.29f, 0.17f}, hips);
-    Follower(m.transform(), "LegR", kCylinder, {0.115f, 0.40f, 0}, {0.17f, 0.29f, 0.17f}, hips);
+    for (float side : {-1.f, 1.f}) {
+      const bool left = side < 0;
+      Joint leg = MakeJoint(m.transform(), left ? "HipL" : "HipR", {side * 0.115f, kHipY, 0},
+                            left ? rig.leftLeg : rig.rightLeg);
+      Follower(leg.t(), left ? "LegL" : "LegR", kCylinder, leg.Local({side * 0.115f, 0.355f, 0}),
+               {0.17f, 0.245f, 0.17f}, hips);
+    }
     rig.pantsModels[0] = &m;
     rig.pantsRenderers[0] = &hips;
   }
@@ -274,13 +315,18 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   {
     GameObject& m = Group(t, "Pants1");
     MeshRenderer& hips =
-        Piece(m.transform(), "Hips", kBox, {0, 0.68f, 0}, {0.47f, 0.16f, 0.27f}, rig.pants[0]);
-    Piece(m.transform(), "Belt", kBox, {0, 0.695f, 0}, {0.48f, 0.04f, 0.28f}, belt);
-    Piece(m.transform(), "Buckle", kBox, {0, 0.695f, -0.142f}, {0.07f, 0.045f, 0.01f}, buckle);
-    Follower(m.transform(), "ShortL", kCylinder, {-0.115f, 0.55f, 0}, {0.19f, 0.09f, 0.19f}, hips);
-    Follower(m.transform(), "ShortR", kCylinder, {0.115f, 0.55f, 0}, {0.19f, 0.09f, 0.19f}, hips);
-    Follower(m.transform(), "ShinL", kCylinder, {-0.115f, 0.29f, 0}, {0.12f, 0.19f, 0.12f}, head);
-    Follower(m.transform(), "ShinR", kCylinder, {0.115f, 0.29f, 0}, {0.12f, 0.19f, 0.12f}, head);
+        Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
+    Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
+    Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
+    for (float side : {-1.f, 1.f}) {
+      const bool left = side < 0;
+      Joint leg = MakeJoint(m.transform(), left ? "HipL" : "HipR", {side * 0.115f, kHipY, 0},
+                            left ? rig.leftLeg : rig.rightLeg);
+      Follower(leg.t(), left ? "ShortL" : "ShortR", kCylinder, leg.Local({side * 0.115f, 0.52f, 0}),
+               {0.19f, 0.08f, 0.19f}, hips);
+      Follower(leg.t(), left ? "ShinL" : "ShinR", kCylinder, leg.Local({side * 0.115f, 0.275f, 0}),
+               {0.12f, 0.165f, 0.12f}, head);
+    }
     rig.pantsModels[1] = &m;
     rig.pantsRenderers[1] = &hips;
   }
@@ -288,18 +334,23 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Shoes: one model, the left shoe follows the right.
   {
     GameObject& m = Group(t, "Shoes");
-    MeshRenderer& right = Piece(m.transform(), "ShoeR", kBox, {0.115f, 0.055f, -0.02f},
-                                {0.18f, 0.11f, 0.26f}, rig.shoesColors[0]);
-    Follower(m.transform(), "ShoeL", kBox, {-0.115f, 0.055f, -0.02f}, {0.18f, 0.11f, 0.26f},
-             right);
-    // Rounded toes.
-    Follower(m.transform(), "ToeR", kSphere, {0.115f, 0.055f, -0.15f}, {0.18f, 0.11f, 0.16f},
-             right);
-    Follower(m.transform(), "ToeL", kSphere, {-0.115f, 0.055f, -0.15f}, {0.18f, 0.11f, 0.16f},
-             right);
     auto sole = Solid("sole", {0.95f, 0.95f, 0.93f, 1});
-    Piece(m.transform(), "SoleR", kBox, {0.115f, 0.012f, -0.04f}, {0.19f, 0.024f, 0.32f}, sole);
-    Piece(m.transform(), "SoleL", kBox, {-0.115f, 0.012f, -0.04f}, {0.19f, 0.024f, 0.32f}, sole);
+    Joint footR = MakeJoint(m.transform(), "FootR", {0.115f, kHipY, 0}, rig.rightLeg);
+    Joint footL = MakeJoint(m.transform(), "FootL", {-0.115f, kHipY, 0}, rig.leftLeg);
+    MeshRenderer& right = Piece(footR.t(), "ShoeR", kBox, footR.Local({0.115f, 0.067f, -0.02f}),
+                                {0.18f, 0.086f, 0.26f}, rig.shoesColors[0]);
+    for (const Joint* foot : {&footL, &footR}) {
+      const bool left = foot == &footL;
+      const float x = left ? -0.115f : 0.115f;
+      if (left)
+        Follower(foot->t(), "ShoeL", kBox, foot->Local({x, 0.067f, -0.02f}), {0.18f, 0.086f, 0.26f},
+                 right);
+      // Rounded toes; the sole under the shoe, not in it.
+      Follower(foot->t(), left ? "ToeL" : "ToeR", kSphere, foot->Local({x, 0.067f, -0.15f}),
+               {0.18f, 0.086f, 0.16f}, right);
+      Piece(foot->t(), left ? "SoleL" : "SoleR", kBox, foot->Local({x, 0.012f, -0.04f}),
+            {0.19f, 0.024f, 0.32f}, sole);
+    }
     rig.shoes = &right;
   }
 

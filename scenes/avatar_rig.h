@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -24,6 +25,8 @@ struct AvatarRig {
   std::array<Ref<GameObject>, 2> shirtModels;
   std::array<Ref<GameObject>, 2> pantsModels;
   MaterialList skin, hair, shirt, pants, shoesColors;
+  // The walking clip's joints: every model's pivot at the left / right hip and shoulder.
+  std::vector<Ref<GameObject>> leftLeg, rightLeg, leftArm, rightArm;
 };
 
 // Feet at `position`, facing the camera side (-Z) turned by `yawDegrees`; `scale` 1 is 1.85

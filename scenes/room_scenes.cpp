@@ -1,7 +1,8 @@
 // The eight room scenes, one builder driven by the table of what sets each room apart.
-// Each room: save service and mirror, the pause/quit save, the top bar, the avatar dressed
-// from the save file, an isometric orthographic camera, the wardrobe button, and the vlip's
-// three stages (category list, new-vlip panel, result panel) with the first vlip's hints.
+// Each room: save service and mirror, the pause/quit save, the top bar, the wandering avatar
+// dressed from the save file with the camera rig that follows it (room_life), the wardrobe
+// button, and the vlip's three stages (category list, new-vlip panel, result panel) with the
+// first vlip's hints.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/production/room_sheets.h"
 #include "game/production/tutorial.h"
 #include "game/production/video_results.h"
+#include "game/services/connectivity.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
@@ -28,6 +30,7 @@
 #include "scenes/flow_scenes.h"
 #include "scenes/production_panels.h"
 #include "scenes/result_panel.h"
+#include "scenes/room_life.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -45,21 +48,21 @@ struct RoomLook {
 // clang-format off
 constexpr std::array<RoomLook, 8> kRoomLooks = {{
   // room 1: the first bedroom, warm wood and cream
-  {4.6f, 4.6f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
+  {4.6f, 5.2f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
   // room 2: grey tiles, pale blue
-  {4.9f, 4.9f, {0.62f, 0.62f, 0.66f, 1}, {0.76f, 0.88f, 0.96f, 1}, {0.22f, 0.46f, 0.82f, 1}, {0.98f, 0.80f, 0.30f, 1}, {0.98f, 0.82f, 0.62f, 1}},
+  {4.9f, 5.4f, {0.62f, 0.62f, 0.66f, 1}, {0.76f, 0.88f, 0.96f, 1}, {0.22f, 0.46f, 0.82f, 1}, {0.98f, 0.80f, 0.30f, 1}, {0.98f, 0.82f, 0.62f, 1}},
   // room 3: dark wood, mint
-  {5.2f, 5.2f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
+  {6.4f, 6.7f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
   // room 4: light oak, pink
-  {5.5f, 5.5f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
+  {6.5f, 6.8f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
   // room 5: the gamer den, slate and purple with neon
-  {5.8f, 5.8f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
+  {6.6f, 6.9f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
   // room 6: parquet, sunny yellow
-  {6.1f, 6.1f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
+  {6.7f, 7.0f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
   // room 7: white marble, sage
-  {6.4f, 6.4f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
+  {6.8f, 7.1f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
   // room 8: the penthouse, ebony, white and gold
-  {6.8f, 6.8f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
+  {7.0f, 7.3f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
 }};
 // clang-format on
 
@@ -86,8 +89,9 @@ void Block(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos,
 }
 
 // Floor, the two far walls (the camera looks from the open corner), and the furniture.
-void BuildRoomShell(const RoomLook& look, int level) {
+GameObject& BuildRoomShell(const RoomLook& look, int level, Vector3 centre) {
   GameObject& room = GameObject::Create("Room");
+  room.transform().localPosition = centre;
   Transform& t = room.transform();
   const float w = look.width, d = look.depth, h = 3.0f;
   const std::string tag = "room" + std::to_string(level) + "_";
@@ -148,9 +152,9 @@ void BuildRoomShell(const RoomLook& look, int level) {
         accent);
   Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f},
         dark);
-  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.2f},
+  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.1f},
         {0.04f, 0.8f, 0.04f}, dark);
-  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.2f},
+  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.1f},
         {0.55f, 0.03f, 0.55f}, white, {90, 45, 0});  // the disc faces the room
 
   // Rug, plant, shelf.
@@ -174,6 +178,7 @@ void BuildRoomShell(const RoomLook& look, int level) {
     Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f},
           accent);
   }
+  return room;
 }
 
 // The nickname plate's backdrop shows only while the plate has a nickname to show (a
@@ -218,7 +223,7 @@ constexpr float kViewTop = 640, kViewBottom = -760, kViewHalfWidth = 515;
 
 // An isometric view that shows the whole room, floor edges and wall tops included, in the
 // free part of the screen, whatever the room's size and the screen's shape.
-CameraSetup RoomCamera(const RoomLook& look) {
+CameraSetup RoomCamera(const RoomLook& look, Vector3 centre) {
   CameraSetup cam;
   cam.euler = {30, 45, 0};
   const Quaternion rotation = Quaternion::Euler(cam.euler);
@@ -252,20 +257,13 @@ CameraSetup RoomCamera(const RoomLook& look) {
   // The room's centre lands on the middle of the free part of the canvas.
   const float centreX = (minX + maxX) / 2;
   const float centreY = (minY + maxY) / 2 - ((kViewTop + kViewBottom) / 2) / k;
-  cam.position = right * centreX + up * centreY - forward * 30.0f;
+  cam.position = centre + right * centreX + up * centreY - forward * 30.0f;
   return cam;
-}
-
-// Where a world point lands on the canvas (anchored position from the centre).
-Vector2 CanvasPointOf(const CameraSetup& cam, Vector3 world) {
-  Vector3 local = Quaternion::Euler(cam.euler).Inverse() * (world - cam.position);
-  float unitsPerWorld = (kCanvasHeight / 2) / cam.size;
-  return {local.x * unitsPerWorld, local.y * unitsPerWorld};
 }
 
 // The three stages of a vlip and the first vlip's hints, wired to each other.
 void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar,
-                     JSON_LoadSaveSystem& saveSystem, Button& record) {
+                     JSON_LoadSaveSystem& saveSystem, Button& record, const RoomLife& life) {
   const std::string timerAsset = LoadTimerBaseAsset(roomLevel).value_or("");
 
   CategoryListParts list = BuildCategoryListPanel(c, roomLevel);
@@ -277,6 +275,9 @@ void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar
 
   NewVlipParts vlip = BuildNewVlipPanel(c);
   ResultPanelParts result = BuildResultPanel(c, roomLevel, tempVar, saveSystem);
+  // A drag over an open list or result scrolls it; the room stays still behind.
+  BlockRoomCamera(*list.panel, life);
+  BlockRoomCamera(*result.panel, life);
 
   GameObject& stages = GameObject::Create("VlipStages");
   auto& choice = stages.AddComponent<SelectedVeravoz>();
@@ -356,22 +357,20 @@ void BuildRoom(int roomLevel) {
   auto& tempVar = tempVarObject.AddComponent<TempVar_FromJsonClass>();
   tempVar.loadSaveSystem = &saveSystem;
 
-  CameraSetup cam = RoomCamera(look);
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().localPosition = cam.position;
-  cameraObject.transform().SetLocalEulerAngles(cam.euler);
-  Camera& camera = cameraObject.AddComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = cam.size;
-  camera.backgroundColor = Shade(look.wall, 0.55f);
-
-  BuildRoomShell(look, roomLevel);
-  const Vector3 avatarAt{-0.2f, 0, -0.5f};
-  AvatarRig rig = BuildAvatar(nullptr, avatarAt, 35);
-  auto& loader = rig.root->AddComponent<Clothes_Loader>();
-  WireAvatar(loader, rig);
-  loader.loadSaveSystem = &saveSystem;
+  const Vector3 centre = RoomCentre(roomLevel);
+  CameraSetup cam = RoomCamera(look, centre);
+  GameObject& room = BuildRoomShell(look, roomLevel, centre);
+  const RoomLife life =
+      BuildRoomLife({.roomLevel = roomLevel,
+                     .cameraPosition = cam.position,
+                     .cameraEuler = cam.euler,
+                     .cameraSize = cam.size,
+                     .background = Shade(look.wall, 0.55f),
+                     .tempVar = &tempVar,
+                     .saveSystem = &saveSystem,
+                     .furniture = &room,
+                     .floor = {centre.x - look.width / 2, centre.z - look.depth / 2,
+                               centre.x + look.width / 2, centre.z + look.depth / 2}});
 
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
@@ -414,11 +413,12 @@ void BuildRoom(int roomLevel) {
            48);
 
   // The nickname plate floats above the avatar's head.
-  Vector2 plate = CanvasPointOf(cam, avatarAt + Vector3{0, 2.45f, 0});
-  Image& plateBack = MakeImage(c, "NicknamePlateBack", plate, {560, 76},
+  Image& plateBack = MakeImage(c, "NicknamePlateBack", {}, {560, 76},
                                Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
-  auto& plateLabel = MakeText(c, "NicknamePlate", "", plate, {540, 76}, 44, colors::kPaper);
+  auto& plateLabel = MakeText(c, "NicknamePlate", "", {}, {540, 76}, 44, colors::kPaper);
   plateLabel.wrap = false;
+  PinAboveAvatar(plateBack.gameObject(), life);
+  PinAboveAvatar(plateLabel.gameObject(), life);
   auto& plateBackdrop = plateBack.gameObject().AddComponent<NicknamePlateBackdrop>();
   plateBackdrop.label = &plateLabel;
   plateBackdrop.backdrop = &plateBack;
@@ -426,7 +426,8 @@ void BuildRoom(int roomLevel) {
 
   // The network-loss watch, on a canvas above the room's own.
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
-  BuildNoInternetWatch(alerts.transform());
+  GameObject& watch = BuildNoInternetWatch(alerts.transform());
+  BlockRoomCamera(*watch.GetComponent<PersistentCheckConnection>()->NoInternetPanel, life);
 
   // Record and wardrobe buttons.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
@@ -437,7 +438,7 @@ void BuildRoom(int roomLevel) {
   MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {265, 0}, {470, 150},
              colors::kSecondary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
 
-  BuildVlipStages(c, roomLevel, tempVar, saveSystem, record);
+  BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life);
 }
 
 }  // namespace vz::scenes

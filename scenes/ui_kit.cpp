@@ -1,6 +1,9 @@
 // The screens' shared builders; shapes ("rounded", "panel", "circle") are the window's own.
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
+#include "engine/ref.h"
 #include "platform/localization.h"
 
 namespace vz::scenes::ui {
@@ -77,6 +80,67 @@ Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vec
                         static_cast<int>(diameter * 0.55f), glyphColor);
   mark.wrap = false;
   return badge;
+}
+
+namespace {
+// Shows the check mark while its button is the current choice (not interactable).
+class ChoiceMark : public Component {
+ public:
+  VZ_COMPONENT(ChoiceMark)
+  Ref<Button> button;
+  Ref<GameObject> mark;
+  void LateUpdate() override {
+    Button* b = button.Get();
+    GameObject* m = mark.Get();
+    if (!b || !m) return;
+    const bool chosen = !b->interactable;
+    if (m->activeSelf() != chosen) m->SetActive(chosen);
+  }
+};
+void AddChoiceMark(Button& b, Vector2 size) {
+  const float d = std::min(size.x, size.y) * 0.4f;
+  Image& mark = MakeImage(b.transform(), "Chosen", {size.x / 2 - d * 0.35f, size.y / 2 - d * 0.35f},
+                          {d, d}, colors::kInk, "circle");
+  MakeText(mark.transform(), "Check", "\u2713", {0, 0}, {d, d}, static_cast<int>(d * 0.7f),
+           colors::kPaper);
+  auto& chosen = b.gameObject().AddComponent<ChoiceMark>();
+  chosen.button = &b;
+  chosen.mark = &mark.gameObject();
+  mark.gameObject().SetActive(false);
+}
+}  // namespace
+
+Button& MakeSwatchButton(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                         Color color, std::function<void()> onClick) {
+  Button& b =
+      MakeButton(parent, std::move(name), "", pos, size, colors::kMuted, std::move(onClick));
+  b.colors.disabledColor = colors::kInk;
+  // The frame is the button (its tint marks the choice); the colour sits inside it, so even a
+  // white swatch shows on a white card.
+  MakeImage(b.transform(), "Swatch", {0, 0}, {size.x - 14, size.y - 14}, color, "rounded")
+      .raycastTarget = false;
+  AddChoiceMark(b, size);
+  return b;
+}
+
+Button& MakeChoiceButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
+                         Vector2 size, Color color, std::function<void()> onClick, int fontSize,
+                         bool checkMark, Color chosenColor) {
+  Button& b = MakeButton(parent, std::move(name), std::move(caption), pos, size, color,
+                         std::move(onClick), fontSize);
+  if (chosenColor == Color::Clear()) {
+    b.colors.disabledColor = Color::White();
+  } else {
+    // The tint multiplies the image: a white image takes the two tints as its colours.
+    b.gameObject().GetComponent<Image>()->color = Color::White();
+    b.colors.normalColor = color;
+    b.colors.highlightedColor = color;
+    b.colors.selectedColor = color;
+    b.colors.pressedColor = Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
+    b.colors.disabledColor = chosenColor;
+  }
+  if (checkMark) AddChoiceMark(b, size);
+  return b;
 }
 
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size) {

@@ -53,6 +53,18 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
 Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vector2 pos,
                      float diameter, Color color, Color glyphColor = colors::kPaper);
 
+// A choice among several (a colour swatch, a model, a tab): while it is the current choice it
+// is not interactable, and instead of greying out it shows `chosenColor` (the swatch's own
+// colour when left clear) and, for swatches and models, a check mark in its corner.
+Button& MakeChoiceButton(Transform& parent, std::string name, std::string caption, Vector2 pos,
+                         Vector2 size, Color color, std::function<void()> onClick = {},
+                         int fontSize = 48, bool checkMark = true,
+                         Color chosenColor = Color::Clear());
+
+// A colour swatch choice: a frame around the colour, dark with a check mark while chosen.
+Button& MakeSwatchButton(Transform& parent, std::string name, Vector2 pos, Vector2 size,
+                         Color color, std::function<void()> onClick = {});
+
 InputField& MakeInput(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 
 // A horizontal progress bar (the slider draws its own track and fill).

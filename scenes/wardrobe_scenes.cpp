@@ -1,12 +1,16 @@
 // The two wardrobes: "0A_Guardaroba", the first wardrobe of a new player (next / previous
-// for every choice, confirm), and "1_Room_Guardaroba", reached from the room (for now the
-// dressed avatar and the leave button).
+// for every choice, confirm), and "1_Room_Guardaroba", reached from the room (a page per part
+// of the look with one button per value, the gliding camera, the turntable, save and back).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
+#include "game/avatar/wardrobe_camera.h"
+#include "game/avatar/wardrobe_screen.h"
 #include "game/flow/player_creation.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
@@ -20,6 +24,14 @@ namespace vz::scenes {
 using namespace ui;
 
 namespace {
+
+// The room wardrobe's lens and stage: the viewpoints are fixed positions, so the avatar's feet
+// stand at this height for the viewpoints to frame the whole figure, the head, the shirt, the
+// trousers and the shoes.
+constexpr float kWardrobeFieldOfView = 40;
+constexpr float kWardrobePitch = 17;
+constexpr float kWardrobeFloorY = -1.36f;
+constexpr float kWardrobeAvatarScale = 0.825f;
 
 struct WardrobeBase {
   JSON_LoadSaveSystem* saveSystem;
@@ -148,23 +160,243 @@ void BuildGuardaroba() {
              Call(commit, &Wardrobe_SavePlayer::ConfermaEEsci));
 }
 
+namespace {
+
+// One page of the room wardrobe: a scrolling row with one choice button per value.
+struct Page {
+  GameObject* panel;
+  ScrollRect* scroll;
+  std::vector<Ref<Button>> buttons;
+};
+
+constexpr float kListWidth = 820, kListHeight = 176, kChoiceSize = 150, kChoiceGap = 22;
+
+Page MakePage(Transform& parent, const char* name, const char* buttonPrefix, int count,
+              const MaterialList* swatches) {
+  Page page{};
+  GameObject& panel = Node(parent, name, {0, 0}, {kListWidth, kListHeight});
+  page.panel = &panel;
+  GameObject& viewport = Node(panel.transform(), "Viewport", {0, 0}, {kListWidth, kListHeight});
+  const float contentWidth = std::max(kListWidth, count * (kChoiceSize + kChoiceGap) + kChoiceGap);
+  GameObject& content = Node(viewport.transform(), "Content", {0, 0}, {contentWidth, kListHeight});
+  ScrollRect& scroll = panel.AddComponent<ScrollRect>();
+  scroll.vertical = false;
+  scroll.content = &content;
+  scroll.viewport = &viewport;
+  page.scroll = &scroll;
+  for (int n = 0; n < count; ++n) {
+    const float x =
+        -contentWidth / 2 + kChoiceGap + kChoiceSize / 2 + n * (kChoiceSize + kChoiceGap);
+    const std::string buttonName = std::string(buttonPrefix) + std::to_string(n);
+    Button& b =
+        swatches
+            ? MakeSwatchButton(content.transform(), buttonName, {x, 0}, {kChoiceSize, kChoiceSize},
+                               (*swatches)[static_cast<size_t>(n)]->color)
+            : MakeChoiceButton(content.transform(), buttonName, std::to_string(n + 1), {x, 0},
+                               {kChoiceSize, kChoiceSize}, colors::kSecondary, {}, 64);
+    page.buttons.push_back(&b);
+  }
+  panel.SetActive(false);
+  return page;
+}
+
+}  // namespace
+
 void BuildRoomGuardaroba() {
-  WardrobeBase base = BuildWardrobeBase("Guardaroba");
-  auto& loader = base.rig.root->AddComponent<Clothes_Loader>();
-  WireAvatar(loader, base.rig);
-  loader.loadSaveSystem = base.saveSystem;
+  GameObject& saveObject = GameObject::Create("SaveSystem");
+  auto& saveSystem = saveObject.AddComponent<JSON_LoadSaveSystem>();
+  GameObject& tempVarObject = GameObject::Create("TempVar");
+  auto& tempVar = tempVarObject.AddComponent<TempVar_FromJsonClass>();
+  tempVar.loadSaveSystem = &saveSystem;
+  saveObject.AddComponent<OnPause_saveWardrobe>().loadSaveSystem = &saveSystem;
 
-  GameObject& exitObject = GameObject::Create("WardrobeExit");
-  auto& leave = exitObject.AddComponent<LoadingScreen_wardrobeSave>();
-  leave.loadSaveSystem = base.saveSystem;
+  // A perspective camera: the viewpoints come closer for the small parts of the look. It looks
+  // a little down, so the avatar stands in the free part of the screen above the pages.
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = false;
+  camera.fieldOfView = kWardrobeFieldOfView;
+  camera.nearClipPlane = 0.1f;
+  camera.backgroundColor = Color{0.93f, 0.90f, 1.0f, 1};
+  cameraObject.transform().SetLocalEulerAngles({kWardrobePitch, 0, 0});
+  auto& viewpoints = cameraObject.AddComponent<Wardrobe_CameraPosition>();
+  cameraObject.transform().localPosition = {0.31f, 0.66f, -4.89f};  // the skin viewpoint
 
-  Transform& c = *base.canvas;
-  GameObject& card = Node(c, "Footer", {0, -760}, {1080, 400});
+  GameObject& stage = GameObject::Create("Stage");
+  const float floorY = kWardrobeFloorY;
+  Prop(&stage.transform(), "Backdrop", PrimitiveType::Box, {0.33f, floorY + 3.0f, 3.0f},
+       {12, 9, 0.2f}, Paint("wardrobe_wall", {0.86f, 0.82f, 0.98f, 1}));
+  Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0.33f, floorY, -2.0f}, {1.4f, 1, 1.0f},
+       Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
+  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0.33f, floorY + 0.06f, 0},
+       {1.4f, 0.06f, 1.4f}, Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
+  AvatarRig rig =
+      BuildAvatar(&stage.transform(), {0.33f, floorY + 0.12f, 0}, -12, kWardrobeAvatarScale);
+  GameObject& avatar = *rig.root;
+  auto& loader = avatar.AddComponent<Clothes_Loader>();
+  WireAvatar(loader, rig);
+  loader.loadSaveSystem = &saveSystem;
+  avatar.AddComponent<WardrobeRotateCharacter>();
+
+  GameObject& canvas = MakeCanvas("Canvas");
+  Transform& c = canvas.transform();
+  MakeImage(c, "TitleBand", {0, 860}, {1080, 200}, colors::kNight);
+  Text& title = MakeText(c, "TitleText", "", {0, 860}, {1000, 120}, 68, colors::kPaper);
+
+  // The pages' card: tabs, the model / colour switch, the list with its arrows, save and back.
+  GameObject& card = Node(c, "WardrobeCard", {0, -655}, {1080, 610});
   card.AddComponent<Image>().color = colors::kCard;
-  MakeText(card.transform(), "Note", Phrase("Guardaroba_Nota"), {0, 90}, {980, 140}, 48,
-           colors::kMuted);
-  MakeButton(card.transform(), "LeaveButton", Phrase("Esci"), {0, -80}, {400, 140},
-             colors::kPrimary, Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe));
+  Transform& k = card.transform();
+
+  auto& wardrobe = card.AddComponent<CambioCloth_WardrobeScript>();
+  auto& detect = card.AddComponent<DetectClothesWardrobe>();
+  auto& tabs = card.AddComponent<Guardaroba_UI_Controller>();
+  auto& scrolls = card.AddComponent<ScrollRect_buttonController>();
+  auto& saver = card.AddComponent<Player_Save_Wardrobe>();
+  auto& leave = card.AddComponent<LoadingScreen_wardrobeSave>();
+  saver.loadSaveSystem = &saveSystem;
+  leave.loadSaveSystem = &saveSystem;
+
+  GameObject& lists = Node(k, "Pages", {0, -45}, {kListWidth, kListHeight});
+  Transform& l = lists.transform();
+  Page skin = MakePage(l, "SkinColorPanel", "SkinColor", kSkinColors, &rig.skin);
+  Page hairModel = MakePage(l, "HairModelPanel", "HairModel", kHairModels, nullptr);
+  Page hairColor = MakePage(l, "HairColorPanel", "HairColor", kHairColors, &rig.hair);
+  Page shirtModel = MakePage(l, "ShirtModelPanel", "ShirtModel", kShirtModels, nullptr);
+  Page shirtColor = MakePage(l, "ShirtColorPanel", "ShirtColor", kShirtColors, &rig.shirt);
+  Page pantsModel = MakePage(l, "PantsModelPanel", "PantsModel", kPantsModels, nullptr);
+  Page pantsColor = MakePage(l, "PantsColorPanel", "PantsColor", kPantsColors, &rig.pants);
+  Page shoes = MakePage(l, "ShoesColorPanel", "ShoesColor", kShoesColors, &rig.shoesColors);
+  MakeButton(k, "ScrollLeftButton", "\u25C0", {-480, -45}, {90, 150}, colors::kSecondary,
+             Call(scrolls, &ScrollRect_buttonController::ScrollToLeft), 44);
+  MakeButton(k, "ScrollRightButton", "\u25B6", {480, -45}, {90, 150}, colors::kSecondary,
+             Call(scrolls, &ScrollRect_buttonController::ScrollToRight), 44);
+
+  // Tabs: each opens its pages and glides the camera to its viewpoint.
+  auto both = [](std::function<void()> a, std::function<void()> b) {
+    return [a = std::move(a), b = std::move(b)] {
+      a();
+      b();
+    };
+  };
+  using UI = Guardaroba_UI_Controller;
+  using Cam = Wardrobe_CameraPosition;
+  struct TabDef {
+    const char* name;
+    const char* captionKey;
+    void (UI::*open)();
+    void (Cam::*view)();
+  };
+  const TabDef tabDefs[] = {
+      {"SkinSelect", "Wardrobe_Pelle", &UI::SkinSelected, &Cam::SkinPosition},
+      {"HairSelect", "Wardrobe_Capelli", &UI::HairSelected, &Cam::HairPosition},
+      {"ShirtSelect", "Wardrobe_Maglia", &UI::ShirtSelected, &Cam::ShirtPosition},
+      {"PantsSelect", "Wardrobe_Pantaloni", &UI::PantsSelected, &Cam::PantsPosition},
+      {"ShoesSelect", "Wardrobe_Scarpe", &UI::ShoesSelected, &Cam::ShoesPosition}};
+  std::vector<Button*> tabButtons;
+  for (size_t i = 0; i < std::size(tabDefs); ++i) {
+    const TabDef& t = tabDefs[i];
+    tabButtons.push_back(&MakeChoiceButton(
+        k, t.name, Phrase(t.captionKey), {-432 + 216.0f * static_cast<float>(i), 235}, {204, 110},
+        colors::kSecondary, both(Call(tabs, t.open), Call(viewpoints, t.view)), 34, false,
+        colors::kPrimary));
+  }
+
+  // The model / colour switch of the hair, shirt and trousers tabs.
+  struct Switch {
+    Ref<GameObject> bar;
+    Ref<Button> model, colour;
+  };
+  auto makeSwitch = [&](const char* barName, const char* modelName, const char* colourName,
+                        void (UI::*modelPage)(), void (UI::*colourPage)()) {
+    GameObject& bar = Node(k, barName, {0, 105}, {640, 96});
+    Switch s;
+    s.bar = &bar;
+    s.model = &MakeChoiceButton(bar.transform(), modelName, Phrase("Modello"), {-160, 0}, {300, 90},
+                                colors::kMuted, Call(tabs, modelPage), 40, false, colors::kNight);
+    s.colour = &MakeChoiceButton(bar.transform(), colourName, Phrase("Colore"), {160, 0}, {300, 90},
+                                 colors::kMuted, Call(tabs, colourPage), 40, false, colors::kNight);
+    bar.SetActive(false);
+    return s;
+  };
+  Switch hairSwitch = makeSwitch("HairButtons", "HairModelButton", "HairColorButton",
+                                 &UI::HairModelPanel, &UI::HairColorPanel);
+  Switch shirtSwitch = makeSwitch("ShirtButtons", "ShirtModelButton", "ShirtColorButton",
+                                  &UI::ShirtModelPanel, &UI::ShirtColorPanel);
+  Switch pantsSwitch = makeSwitch("PantsButtons", "PantsModelButton", "PantsColorButton",
+                                  &UI::PantsModelPanel, &UI::PantsColorPanel);
+
+  MakeButton(k, "LeaveButton", Phrase("Esci"), {-250, -225}, {440, 120}, colors::kSecondary,
+             Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe), 52);
+  MakeButton(k, "SaveButton", Phrase("Salva"), {250, -225}, {440, 120}, colors::kPrimary,
+             Call(saver, &Player_Save_Wardrobe::Save), 52);
+
+  // Wiring.
+  wardrobe.tempVar = &tempVar;
+  wardrobe.detectCloth = &detect;
+  wardrobe.loadSaveSystem = &saveSystem;
+  wardrobe.skinRenderer = rig.body;
+  wardrobe.hair0Renderer = rig.hairRenderers[0];
+  wardrobe.hair1Renderer = rig.hairRenderers[1];
+  wardrobe.hair2Renderer = rig.hairRenderers[2];
+  wardrobe.hair3Renderer = rig.hairRenderers[3];
+  wardrobe.shirt0Renderer = rig.shirtRenderers[0];
+  wardrobe.shirt1Renderer = rig.shirtRenderers[1];
+  wardrobe.pants0Renderer = rig.pantsRenderers[0];
+  wardrobe.pants1Renderer = rig.pantsRenderers[1];
+  wardrobe.shoesRenderer = rig.shoes;
+  wardrobe.hairModels.assign(rig.hairModels.begin(), rig.hairModels.end());
+  wardrobe.shirtModels.assign(rig.shirtModels.begin(), rig.shirtModels.end());
+  wardrobe.pantsModels.assign(rig.pantsModels.begin(), rig.pantsModels.end());
+  wardrobe.skinColor = rig.skin;
+  wardrobe.hairColor = rig.hair;
+  wardrobe.shirtColor = rig.shirt;
+  wardrobe.pantsColor = rig.pants;
+  wardrobe.shoesColor = rig.shoesColors;
+  wardrobe.skinColorButtons = detect.skinColorButtons = skin.buttons;
+  wardrobe.hairModelsButtons = detect.hairModelButtons = hairModel.buttons;
+  wardrobe.hairColorButtons = detect.hairColorButtons = hairColor.buttons;
+  wardrobe.shirtModelButtons = detect.shirtModelButtons = shirtModel.buttons;
+  wardrobe.shirtColorButtons = detect.shirtColorButtons = shirtColor.buttons;
+  wardrobe.pantsModelButtons = detect.pantsModelButtons = pantsModel.buttons;
+  wardrobe.pantsColorButtons = detect.pantsColorButtons = pantsColor.buttons;
+  wardrobe.shoesColorButtons = detect.shoesColorButtons = shoes.buttons;
+  detect.tempVar = &tempVar;
+  detect.loadSaveSystem = &saveSystem;
+
+  tabs.titleText = &title;
+  tabs.skinColorPanel = skin.panel;
+  tabs.hairModelPanel = hairModel.panel;
+  tabs.hairColorPanel = hairColor.panel;
+  tabs.shirtModelPanel = shirtModel.panel;
+  tabs.shirtColorPanel = shirtColor.panel;
+  tabs.pantsModelPanel = pantsModel.panel;
+  tabs.pantsColorPanel = pantsColor.panel;
+  tabs.shoesColorPanel = shoes.panel;
+  tabs.skinSelect = tabButtons[0];
+  tabs.hairSelect = tabButtons[1];
+  tabs.shirtSelect = tabButtons[2];
+  tabs.pantsSelect = tabButtons[3];
+  tabs.shoesSelect = tabButtons[4];
+  tabs.hairModelButton = hairSwitch.model;
+  tabs.hairColorButton = hairSwitch.colour;
+  tabs.shirtModelButton = shirtSwitch.model;
+  tabs.shirtColorButton = shirtSwitch.colour;
+  tabs.pantsModelButton = pantsSwitch.model;
+  tabs.pantsColorButton = pantsSwitch.colour;
+  tabs.hairButtons = hairSwitch.bar;
+  tabs.shirtButtons = shirtSwitch.bar;
+  tabs.pantsButtons = pantsSwitch.bar;
+
+  scrolls.scrollRectSkin = skin.scroll;
+  scrolls.scrollRectHairModel = hairModel.scroll;
+  scrolls.scrollRectHairColor = hairColor.scroll;
+  scrolls.scrollRectShirtModel = shirtModel.scroll;
+  scrolls.scrollRectShirtColor = shirtColor.scroll;
+  scrolls.scrollRectPantsModel = pantsModel.scroll;
+  scrolls.scrollRectPantsColor = pantsColor.scroll;
+  scrolls.scrollRectShoes = shoes.scroll;
 }
 
 }  // namespace vz::scenes

@@ -184,6 +184,24 @@ TEST_F(Nav, StoppingDistanceAndIsStopped) {
   EXPECT_NEAR(pos().z, 6.2f, 1e-3);
 }
 
+TEST_F(Nav, FacesItsWayAtOnceOrTurnsAtItsAngularSpeed) {
+  const auto yaw = [&] { return std::remainder(agent->transform().eulerAngles().y, 360.0f); };
+  agent->Warp({1, 0.5f, 1});
+  agent->SetDestination({1, 0, 5});  // along +Z: yaw 0, at once
+  rt.Frame(0.02f);
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+  for (int i = 0; i < 150; ++i) rt.Frame(0.02f);
+  ASSERT_NEAR(pos().z, 5, 1e-3);
+  // Back the other way at 180 degrees a second: the half turn takes a second, the walk goes on.
+  agent->angularSpeed = 180;
+  agent->SetDestination({1, 0, 1});
+  rt.Frame(0.1f);
+  EXPECT_NEAR(std::fabs(yaw()), 18, 1e-2);
+  EXPECT_NEAR(pos().z, 4.8f, 1e-3);  // full speed while turning
+  for (int i = 0; i < 12; ++i) rt.Frame(0.1f);
+  EXPECT_NEAR(std::fabs(yaw()), 180, 1e-2);
+}
+
 TEST_F(EngineTest, AnimatorAudioAndMaterials) {
   auto& g = GameObject::Create("G");
   auto& anim = g.AddComponent<Animator>();

@@ -281,6 +281,21 @@ TEST_F(UiTest, ScrollRectPlacesContentFromNormalisedPosition) {
   EXPECT_NEAR(sr.verticalNormalizedPosition, 0.5f, 1e-3);
 }
 
+TEST_F(UiTest, AScrollViewShownMidFrameIsLaidOutAtOnce) {
+  auto& view = Make("View", *canvas, {0, 0}, {400, 400});  // canvas y 760..1160
+  auto& sr = view.AddComponent<ScrollRect>();
+  auto& content = Make("Content", view, {0, 0}, {400, 1000});
+  sr.content = content;
+  sr.verticalNormalizedPosition = 1;
+  view.SetActive(false);
+  rt.Frame(0.02f);
+  sr.verticalNormalizedPosition = 0;
+  // Shown by a tap's handler: before its first Update the content already sits at the bottom.
+  view.SetActive(true);
+  Rect r = content.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_NEAR(r.y + r.h, 1160, 1e-3);
+}
+
 TEST_F(UiTest, RowsScrolledOutOfTheViewportTakeNoTaps) {
   auto& view = Make("View", *canvas, {0, 0}, {400, 400});  // canvas y 760..1160
   auto& viewport = Make("Viewport", view, {0, 0}, {400, 400});

@@ -125,8 +125,11 @@ TEST_F(AvatarTest, LoaderShowsOnlyTheSavedModelsInTheSavedColours) {
   EXPECT_EQ(rig.shoes->sharedMaterial, rig.shoesColors[8]);
   // The pieces of a part wear its colour.
   Frames(1);
-  auto* sleeve =
-      rig.shirtModels[1]->transform().Find("SleeveL")->gameObject().GetComponent<MeshRenderer>();
+  auto* sleeve = rig.shirtModels[1]
+                     ->transform()
+                     .Find("ArmL/SleeveL")
+                     ->gameObject()
+                     .GetComponent<MeshRenderer>();
   EXPECT_EQ(sleeve->sharedMaterial, rig.shirt[7]);
   auto* otherShoe = GameObject::Find("ShoeL")->GetComponent<MeshRenderer>();
   EXPECT_EQ(otherShoe->sharedMaterial, rig.shoesColors[8]);

@@ -247,6 +247,24 @@ TEST_F(LogTest, RotatesKeepingThreeFiles) {
   EXPECT_NE(test::ReadFile(data() + "/veravoz.log").find("line 199 "), std::string::npos);
 }
 
+TEST_F(LogTest, PastItsLimitTheMemoryCopyDropsItsOlderHalfAndKeepsCounting) {
+  Install();
+  const size_t start = Fakes::LogMark();
+  constexpr int kLimit = 200000;  // lines kept in fake mode
+  for (int i = 0; i < kLimit + 10; ++i) Debug::Log(i % 1000 == 999 ? "riga\nspezzata" : "riga");
+  EXPECT_EQ(Fakes::LogMark(), start + kLimit + 10);  // marks go on counting every line
+  const size_t mark = Fakes::LogMark();
+  Debug::LogError("ultima");
+  EXPECT_EQ(Fakes::LogLinesSince(mark), std::vector<std::string>{"[error] ultima"});
+  // The oldest lines are gone, the newer half is still there and intact.
+  const auto kept = Fakes::LogLinesSince(0);
+  EXPECT_LT(kept.size(), static_cast<size_t>(kLimit));
+  EXPECT_GT(kept.size(), static_cast<size_t>(kLimit / 2));
+  EXPECT_EQ(kept.front(), "[info] riga");
+  EXPECT_EQ(kept.back(), "[error] ultima");
+  EXPECT_EQ(kept[kept.size() - 12], "[info] riga\nspezzata");  // line 199999, as it was logged
+}
+
 TEST_F(LogTest, TheDriverReadsLinesSinceAMark) {
   Install();
   Debug::Log("prima");

@@ -20,6 +20,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "platform/files.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
@@ -119,11 +120,15 @@ Counts RunResultPanel(int room, int category) {
     const bool count = firstCounted >= 0 && frame >= firstCounted;
     if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
     const long long sysBefore = count ? ReadWriteSyscalls() : 0;
+    const size_t linesBefore = vz::platform_detail::KeptLogMark();
     const long long before = vz::allocation_counter::Now();
     vz::Runtime::Current().Frame(dt);
     const long long made = vz::allocation_counter::Now() - before;
     if (count) {
-      const long long sys = ReadWriteSyscalls() - sysBefore - probeCost;
+      // A line the game logs (room 3's walks) is one write of the log file: an event's, not
+      // the frame's.
+      const auto logged = static_cast<long long>(vz::platform_detail::KeptLogMark() - linesBefore);
+      const long long sys = ReadWriteSyscalls() - sysBefore - probeCost - logged;
       if (made > 0) {
         counts.allocatingFrames.push_back(counts.countedFrames);
         if (getenv("VZ_STEADY_TRACE"))

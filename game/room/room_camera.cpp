@@ -1,0 +1,141 @@
+// The room camera rig and the display settings.
+#include "game/room/room_camera.h"
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "game/state/pref_keys.h"
+#include "platform/prefs.h"
+
+namespace vz {
+
+float RoomTurnSensitivity(int setting, float fallback) {
+  switch (setting) {
+    case 0:
+      return 0.05f;  // medium, the default
+    case 1:
+      return 0.02f;  // low
+    case 2:
+      return 0.08f;  // high
+    default:
+      return fallback;
+  }
+}
+
+// ------------------------------------------------------------ UiTouchClaims
+
+void UiTouchClaims::Track() {
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const TouchPoint& t = Input::GetTouch(i);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      for (size_t s = 0; s < kFingers; ++s)
+        if (fingers_[s] == t.fingerId) claimed_[s] = false;
+      continue;
+    }
+    if (t.phase != TouchPhase::Began) continue;
+    const bool ui = UI::SelectableAt(t.position) || UI::ScrollRectAt(t.position);
+    // A free slot, or the one this finger had.
+    size_t slot = kFingers;
+    for (size_t s = 0; s < kFingers; ++s)
+      if (fingers_[s] == t.fingerId || (!claimed_[s] && slot == kFingers)) slot = s;
+    if (slot == kFingers) continue;
+    fingers_[slot] = t.fingerId;
+    claimed_[slot] = ui;
+  }
+}
+
+bool UiTouchClaims::Claimed(int fingerId) const {
+  for (size_t s = 0; s < kFingers; ++s)
+    if (claimed_[s] && fingers_[s] == fingerId) return true;
+  return false;
+}
+
+// ------------------------------------------------------------ FollowPlayer
+
+void FollowPlayer::Start() {
+  offset = transform().position() - player->transform().position();
+}
+
+void FollowPlayer::LateUpdate() {
+  transform().SetPosition(player->transform().position() + offset);
+}
+
+// ------------------------------------------------------------ CameraRotation
+
+void CameraRotation::Awake() {
+  rotateSpeedModifier =
+      RoomTurnSensitivity(PlayerPrefs::GetInt(pref::SensibilitaRotazione), rotateSpeedModifier);
+}
+
+void CameraRotation::Start() {
+  activeRotation = true;
+  originalRotation = transform().localRotation();
+}
+
+void CameraRotation::Update() {
+  claims_.Track();
+  if (!activeRotation || Input::touchCount() != 1) return;
+  touch = Input::GetTouch(0);
+  if (touch.phase != TouchPhase::Moved || claims_.Claimed(touch.fingerId)) return;
+  // Dragging to the right turns the view the other way.
+  rotationY -= touch.deltaPosition.x * rotateSpeedModifier;
+  rotationY = Mathf::Clamp(rotationY, kRoomTurnMin, kRoomTurnMax);
+  transform().SetLocalRotation(originalRotation * Quaternion::AngleAxis(rotationY, {0, 1, 0}));
+}
+
+void CameraRotation::LateUpdate() {
+  transform().SetLocalEulerAngles({kRoomTilt, transform().localEulerAngles().y, 0});
+}
+
+// ------------------------------------------------------------ BlockCamersRotation
+
+void BlockCamersRotation::OnEnable() {
+  cameraRotation->activeRotation = false;
+}
+
+void BlockCamersRotation::OnDisable() {
+  // The camera may already be gone when the scene is torn down.
+  if (CameraRotation* c = cameraRotation.Get()) c->activeRotation = true;
+}
+
+// ------------------------------------------------------------ Camera_Zoom
+
+void Camera_Zoom::Update() {
+  claims_.Track();
+}
+
+void Camera_Zoom::LateUpdate() {
+  transform().LookAt(player->transform().position());
+  if (Input::touchCount() != 2) return;
+  const TouchPoint& t0 = Input::GetTouch(0);
+  const TouchPoint& t1 = Input::GetTouch(1);
+  if (t0.phase != TouchPhase::Moved || t1.phase != TouchPhase::Moved) return;
+  if (claims_.Claimed(t0.fingerId) || claims_.Claimed(t1.fingerId)) return;
+  curDist = t0.position - t1.position;
+  prevDist = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
+  touchDelta = Length(curDist) - Length(prevDist);
+  // A touch that reports no time since its last change has no speed to speak of.
+  speedTouch0 = t0.deltaTime > 0 ? Length(t0.deltaPosition) / t0.deltaTime : 0;
+  speedTouch1 = t1.deltaTime > 0 ? Length(t1.deltaPosition) / t1.deltaTime : 0;
+  const bool fast = speedTouch0 > minPinchSpeed && speedTouch1 > minPinchSpeed;
+  if (!fast) return;
+  Camera& cam = *selectedCamera;
+  const float step = static_cast<float>(speed) * 0.15f;
+  if (touchDelta + varianceInDistances <= 1)
+    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize + step, kRoomZoomMin, kRoomZoomMax);
+  else
+    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize - step, kRoomZoomMin, kRoomZoomMax);
+}
+
+// ------------------------------------------------------------ display settings
+
+void fps_boost::Start() {
+  Application::SetTargetFrameRate(60);
+}
+
+void PixelLightCount::Start() {
+  Debug::Log("Pixel light count set to 1");
+  QualitySettings::SetPixelLightCount(1);
+}
+
+}  // namespace vz

@@ -1,0 +1,140 @@
+// The room's avatar and camera rig. The rig: "CameraRig" follows the avatar at its chest,
+// "CameraPivot" under it turns about the vertical and holds the tilt, "Main Camera" under that
+// orbits with the pivot and looks at the avatar's chest, so the avatar stays in the middle of
+// the view however the player turns or zooms.
+#include "scenes/room_life.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/avatar/avatar_appearance.h"
+#include "game/room/avatar_wandering.h"
+#include "game/state/temp_var.h"
+
+namespace vz::scenes {
+namespace {
+
+constexpr float kChestHeight = 1.0f;  // the camera looks here
+constexpr float kClearance = 0.42f;   // half the avatar's width, hands included
+constexpr float kTurnSpeed = 540;     // degrees per second of the avatar's turn while walking
+constexpr float kAboveHead = 1.5f;    // from the chest to just over the hair
+
+// clang-format off
+constexpr std::array<Vector3, 8> kRoomCentres = {{
+  {0.2f, 0, 5.09f}, {0.2f, 0, 5.09f}, {1.88f, 0, 5.51f}, {0.23f, 0, 4.68f},
+  {1.53f, 0, 5.4f}, {0.74f, 0, 5.76f}, {0.23f, 0, 6.86f}, {-0.44f, 0, 5.94f},
+}};
+// clang-format on
+
+// Moves its element to the canvas point over the target.
+class CanvasPin : public Component {
+ public:
+  VZ_COMPONENT(CanvasPin)
+  Ref<GameObject> target;
+  Ref<Camera> camera;
+  Vector3 offset;
+
+  void LateUpdate() override {
+    GameObject* t = target.Get();
+    Camera* cam = camera.Get();
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!t || !cam || !rt) return;
+    const Vector3 screen = cam->WorldToScreenPoint(t->transform().position() + offset);
+    const Vector2 canvas = UI::ScreenToCanvas({screen.x, screen.y});
+    rt->SetAnchoredPosition({canvas.x - kCanvasWidth / 2, kCanvasHeight / 2 - canvas.y});
+  }
+};
+
+}  // namespace
+
+Vector3 RoomCentre(int level) {
+  return kRoomCentres[static_cast<size_t>(std::clamp(level, 1, 8) - 1)];
+}
+
+RoomLife BuildRoomLife(const RoomLifeSetup& s) {
+  RoomLife life;
+
+  // The floor the avatar walks on: the room less its furniture.
+  std::vector<Vector2> floor;
+  if (s.furniture)
+    floor = WalkableOutline(s.floor, FootprintsUnder(*s.furniture, 0.1f, 2.0f), kClearance);
+
+  // The avatar starts where the start view looks, at chest height, so the first frame shows
+  // the room as framed.
+  const Quaternion view = Quaternion::Euler(s.cameraEuler);
+  const Vector3 forward = view * Vector3{0, 0, 1};
+  const float along = (kChestHeight - s.cameraPosition.y) / forward.y;
+  const Vector3 look = s.cameraPosition + forward * along;
+
+  GameObject& player = GameObject::Create("Player");
+  player.transform().localPosition = {look.x, 0, look.z};
+  player.transform().SetLocalEulerAngles({0, 215, 0});  // towards the camera, a little aside
+  auto& agent = player.AddComponent<NavMeshAgent>();
+  agent.floor = floor;
+  agent.speed = kWalkSpeed;
+  agent.angularSpeed = kTurnSpeed;
+  const Vector2 onFloor = agent.NearestOnFloor({look.x, look.z});
+  player.transform().localPosition = {onFloor.x, 0, onFloor.y};
+  auto& animator = player.AddComponent<Animator>();
+  auto& walk = player.AddComponent<PlayerWalk>();
+  walk.tempVar = s.tempVar;
+
+  // The figure faces its object's forward (+Z), the way the agent walks.
+  life.rig = BuildAvatar(&player.transform(), {0, 0, 0}, 180);
+  auto& loader = life.rig.root->AddComponent<Clothes_Loader>();
+  WireAvatar(loader, life.rig);
+  loader.loadSaveSystem = s.saveSystem;
+  auto& cycle = player.AddComponent<AvatarWalkCycle>();
+  cycle.animator = &animator;
+  cycle.agent = &agent;
+  cycle.leftLeg = life.rig.leftLeg;
+  cycle.rightLeg = life.rig.rightLeg;
+  cycle.leftArm = life.rig.leftArm;
+  cycle.rightArm = life.rig.rightArm;
+  cycle.figure = life.rig.root;
+  GameObject& target = GameObject::Create("CameraTarget", &player.transform());
+  target.transform().localPosition = {0, kChestHeight, 0};
+
+  // The camera rig.
+  const Vector3 chest = player.transform().localPosition + Vector3{0, kChestHeight, 0};
+  GameObject& rig = GameObject::Create("CameraRig");
+  rig.transform().localPosition = chest;
+  rig.AddComponent<FollowPlayer>().player = &player;
+  rig.AddComponent<fps_boost>();
+  rig.AddComponent<PixelLightCount>();
+  GameObject& pivot = GameObject::Create("CameraPivot", &rig.transform());
+  const Vector3 pivotAngles{kRoomTilt, s.cameraEuler.y, 0};
+  pivot.transform().SetLocalEulerAngles(pivotAngles);
+  life.cameraRotation = &pivot.AddComponent<CameraRotation>();
+
+  GameObject& cameraObject = GameObject::Create("Main Camera", &pivot.transform());
+  cameraObject.SetTag("MainCamera");
+  const Vector3 fromChest = (s.cameraPosition + (chest - look)) - chest;
+  cameraObject.transform().localPosition = Quaternion::Euler(pivotAngles).Inverse() * fromChest;
+  cameraObject.transform().SetRotation(view);
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = s.cameraSize;
+  camera.backgroundColor = s.background;
+  life.camera = &camera;
+  auto& zoom = cameraObject.AddComponent<Camera_Zoom>();
+  zoom.player = &target;
+  zoom.selectedCamera = &camera;
+  life.player = &player;
+  return life;
+}
+
+void PinAboveAvatar(GameObject& element, const RoomLife& life) {
+  auto& pin = element.AddComponent<CanvasPin>();
+  pin.target = life.player;
+  pin.camera = life.camera;
+  pin.offset = {0, kChestHeight + kAboveHead, 0};
+}
+
+void BlockRoomCamera(GameObject& panel, const RoomLife& life) {
+  panel.AddComponent<BlockCamersRotation>().cameraRotation = life.cameraRotation;
+}
+
+}  // namespace vz::scenes
