@@ -18,7 +18,9 @@ bool FakeMode();
 void SetFolders(std::string dataDir, std::string shippedDir);
 void ClearFolders();
 void RemoveStaleTemporaries(const std::string& folder);
-bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700
+bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700,
+                                                                 // each parent synced after
+void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  // each synced folder
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
