@@ -151,15 +151,27 @@ bool EnsureFolder(const std::string& path, std::string* error) {
   return FsyncFolder(parent, error);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error) {
+std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
+                                         size_t maxBytes) {
   int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot open", absolutePath);
     return std::nullopt;
   }
+  auto tooLarge = [&](uint64_t bytes) -> std::optional<std::string> {
+    if (error)
+      *error = absolutePath + " is " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(maxBytes) + " it may hold";
+    ::close(fd);
+    return std::nullopt;
+  };
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    // Refused before reading: a huge file costs neither the time nor the memory.
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+    out.reserve(static_cast<size_t>(st.st_size));
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -171,6 +183,7 @@ std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::s
       return std::nullopt;
     }
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > maxBytes) return tooLarge(out.size());  // grew while read, or no size
   }
   ::close(fd);
   return out;
@@ -232,10 +245,10 @@ bool Exists(std::string_view path) {
   return ::stat(abs->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> ReadText(std::string_view path, std::string* error) {
+std::optional<std::string> ReadText(std::string_view path, std::string* error, size_t maxBytes) {
   auto abs = Resolve(path, false, error);
   if (!abs) return std::nullopt;
-  return platform_detail::ReadWholeFile(*abs, error);
+  return platform_detail::ReadWholeFile(*abs, error, maxBytes);
 }
 
 bool WriteText(std::string_view path, std::string_view text, std::string* error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@ void RemoveStaleTemporaries(const std::string& folder);
 bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700,
                                                                  // each parent synced after
 void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  // each synced folder
-std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error);
+// A file larger than `maxBytes` is refused (error names its size) before it is read.
+std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
+                                         size_t maxBytes = SIZE_MAX);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
 

@@ -2,11 +2,11 @@
 #include "platform/localization.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/log.h"
 #include "platform/internal.h"
+#include "platform/json.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 
@@ -44,16 +44,18 @@ void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
     Debug::LogWarning("Localization: unknown language '" + lang + "', choosing automatically");
   std::string path = shippedDir + "/phrases.json";
   std::string error;
-  auto text = ReadWholeFile(path, &error);
+  auto text = ReadWholeFile(path, &error, Json::kPhraseLimits.maxBytes);
   if (!text) {
     Debug::LogError("Localization: " + error);
     return;
   }
-  auto root = nlohmann::json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Debug::LogError("Localization: " + path + " is not a JSON object of languages");
+  std::optional<Json::Tree> parsed = Json::Parse(*text, Json::kPhraseLimits, &error);
+  if (!parsed || !parsed->is_object()) {
+    Debug::LogError("Localization: " + path + " is not a JSON object of languages" +
+                    (parsed ? std::string() : " (" + error + ")"));
     return;
   }
+  const Json::Tree& root = *parsed;
   for (auto lang = root.begin(); lang != root.end(); ++lang) {
     if (!lang->is_object()) {
       Debug::LogError("Localization: " + path + ": language '" + lang.key() +

@@ -120,7 +120,7 @@ CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText,
                                            const std::string& installedText) {
   GameVersion remote;
   std::string error;
-  const bool parsed = ParseJsonInto(responseText, remote, &error);
+  const bool parsed = ParseJsonInto(responseText, remote, &error, Json::kVersionLimits);
   if (parsed) Debug::Log("Versione trovata nel DB: " + remote.versionCode);
   const std::optional<float> remoteNumber =
       parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;

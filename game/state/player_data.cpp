@@ -141,7 +141,7 @@ std::string SerializeRecord(const PlayerDataClass& record) {
 }
 
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error) {
-  return ParseJsonInto(json, record, error);
+  return ParseJsonInto(json, record, error, Json::kSaveLimits);
 }
 
 }  // namespace vz

@@ -154,19 +154,12 @@ std::string SerializeRecord(const PlayerDataClass&);
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record,
                              std::string* error = nullptr);
 
-// Parses JSON text into any record with a Describe (platform/json.h), all or nothing.
+// Parses JSON text into any record with a Describe (platform/json.h), all or nothing, within
+// the limits of the text's kind.
 template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error);
-
-template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error) {
-  Json::Value value =
-      Json::Value::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    if (error) *error = "not valid JSON";
-    return false;
-  }
-  return Json::FromJson(value, record, error);
+bool ParseJsonInto(std::string_view json, T& record, std::string* error,
+                   const Json::Limits& limits) {
+  return Json::ParseOverwrite(json, record, error, limits);
 }
 
 }  // namespace vz

@@ -40,7 +40,7 @@ bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::st
     return false;
   }
   std::string readError;
-  std::optional<std::string> bytes = Files::ReadText(path, &readError);
+  std::optional<std::string> bytes = Files::ReadText(path, &readError, Json::kSaveLimits.maxBytes);
   if (!bytes) {
     if (error) *error = "cannot read " + path + ": " + readError;
     return false;

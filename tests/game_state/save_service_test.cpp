@@ -77,6 +77,33 @@ TEST(SaveLogPrefix, CutsOnlyBetweenCharacters) {
     EXPECT_EQ(SaveFile::LogPrefix(c.json, c.max), c.expected) << c.json << " " << c.max;
 }
 
+// Beyond the save's limits a file is refused as a damaged one: a fresh record, and the file kept
+// until the next save moves it aside.
+TEST_F(SaveServiceTest, ASaveTooDeepOrTooLargeIsDamaged) {
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"deep", R"({"coins": 5, "x": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"large", R"({"coins": 5, "nickname": ")" + std::string(5u << 20, 'n') + R"("})",
+       "more than the 4194304 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(savePath(), test::Scrambled(c.json));
+    const size_t mark = Fakes::LogMark();
+    JSON_LoadSaveSystem service;
+    service.LoadFromJson();
+    EXPECT_EQ(*service.playerData, PlayerDataClass{});
+    EXPECT_TRUE(service.damagedFileOnDisk());
+    EXPECT_TRUE(Fakes::LogContainsSince(mark, "Ho un problema nel caricamento del json"));
+    EXPECT_TRUE(Fakes::LogContainsSince(mark, c.why));
+  }
+}
+
 TEST_F(SaveServiceTest, LoadAlwaysBuildsANewRecord) {
   WriteSave(PlayerDataClass{});
   JSON_LoadSaveSystem service;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -127,6 +128,48 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideNotLost) {
   EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
   EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), "{\"Audio\": {\"int\": 1}, \"broken\": ");
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is damaged"));
+}
+
+// Beyond the preferences' limits the file is refused unread (or unkept) and set aside whole.
+TEST_F(PrefsTest, AFileTooDeepOrTooLargeIsSetAsideAsDamaged) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"deep",
+       R"({"Audio": {"int": 1}, "x": )" + std::string(19000, '[') + std::string(19000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"large", R"({"Audio": {"int": 1}, "t": {"text": ")" + std::string(5u << 20, 't') + R"("}})",
+       "is larger than the 4194304 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Platform::Shutdown();
+    std::filesystem::remove(prefsFile() + ".damaged");
+    test::WriteFile(prefsFile(), c.text);
+    Install();  // a new log
+    EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
+    EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged").size(), c.text.size());
+    EXPECT_TRUE(Fakes::LogContainsSince(0, c.why));
+  }
+}
+
+// 50,000 keys once took seconds to load and to write (each key looked up in a list).
+TEST_F(PrefsTest, FiftyThousandKeysLoadAndSaveQuickly) {
+  Platform::Shutdown();
+  std::string text = "{";
+  for (int i = 0; i < 50000; ++i) text += "\"k" + std::to_string(i) + "\": {\"int\": 1},";
+  text += R"("Audio": {"int": 1}})";
+  test::WriteFile(prefsFile(), text);
+  const auto start = std::chrono::steady_clock::now();
+  Install();
+  PlayerPrefs::SetInt("Audio", 0);
+  PlayerPrefs::Save();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(PlayerPrefs::GetInt("k49999"), 1);
+  EXPECT_LT(took, std::chrono::seconds(5)) << "some 100 ms in a release build, 9 s before";
 }
 
 TEST_F(PrefsTest, DamagedEntriesAreDroppedByNameAndTheOthersKept) {

@@ -67,6 +67,33 @@ TEST_F(SettingsTest, AnUnreadableOverrideIsLoggedAndTheShippedValuesStay) {
   EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "https://probe.test/");
 }
 
+// A settings file nested 19,000 deep once overflowed the stack; one beyond the size limit is
+// refused unread. Either is logged and ignored, and the shipped values stay.
+TEST_F(SettingsTest, AnOverrideTooDeepOrTooLargeIsRefusedAndTheShippedValuesStay) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  std::string deep;
+  for (int i = 0; i < 19000; ++i) deep += "{\"k\": ";
+  deep += "\"v\"" + std::string(19000, '}');
+  const Case cases[] = {
+      {"deep", deep, "nested deeper than 64 levels"},
+      {"large", R"({"net": {"probeUrl": ")" + std::string(2u << 20, 'p') + R"("}})",
+       "more than the 1048576 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(dir_ / "mine.json", c.text);
+    PlatformConfig config = Config();
+    config.settingsFile = dir_ / "mine.json";
+    Platform::Install(config);  // a new log
+    EXPECT_TRUE(Fakes::LogContainsSince(0, c.why));
+    EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "https://probe.test/");
+  }
+}
+
 // The repository's own settings hold every key the game reads, and no value is empty
 // except the language (automatic).
 TEST(ShippedSettings, EveryKeyIsPresent) {
@@ -152,6 +179,16 @@ TEST_F(PhraseTest, ADamagedPhraseTableIsLoggedNotFatal) {
   Install();
   EXPECT_EQ(Localization::Get("Ok"), "");
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is not a JSON object of languages"));
+}
+
+TEST_F(PhraseTest, APhraseTableNestedTooDeepIsRefused) {
+  test::WriteFile(
+      shipped() + "/phrases.json",
+      R"({"it": {"Ok": "Ok"}, "x": )" + std::string(5000, '[') + std::string(5000, ']') + "}");
+  Install();
+  Localization::SetLanguage("it");
+  EXPECT_EQ(Localization::Get("Ok"), "");
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "a phrase table nested deeper than 64 levels"));
 }
 
 TEST(SystemLanguage, ReadsTheLocaleVariablesInOrder) {
