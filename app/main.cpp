@@ -45,6 +45,8 @@ constexpr const char* kUsage =
     "  --lang it|en       display language\n"
     "  --settings FILE    settings laid over the shipped data/settings.json\n"
     "  --verbose          log lines also on stderr, script lines as they run\n";
+    "  --offline          start without the connection and version checks (as the setting\n"
+    "                     net.requireConnection false does)\n"
 
 void RegisterScenes() {
 #ifdef VERAVOZ_HAVE_SCENES

@@ -51,6 +51,7 @@ bool AdvanceFakeClock(double seconds);  // false (not moved) beyond the years 17
 // ---- settings / localisation
 void LoadSettings(const std::string& shippedDir, const std::string& overrideFile);
 void UnloadSettings();
+void OverrideSetting(std::string_view key, std::string value);  // the driver's `setting`
 void LoadPhrases(const std::string& shippedDir, const std::string& lang);
 void UnloadPhrases();
 

@@ -89,6 +89,10 @@ void UnloadSettings() {
   state().values.clear();
   state().reportedMissing.clear();
 }
+void OverrideSetting(std::string_view key, std::string value) {
+  state().values[std::string(key)] = std::move(value);
+  state().reportedMissing.erase(std::string(key));
+}
 }  // namespace platform_detail
 
 namespace Settings {
