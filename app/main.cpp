@@ -44,9 +44,9 @@ constexpr const char* kUsage =
     "  --seed N           seed of the random source\n"
     "  --lang it|en       display language\n"
     "  --settings FILE    settings laid over the shipped data/settings.json\n"
-    "  --verbose          log lines also on stderr, script lines as they run\n";
     "  --offline          start without the connection and version checks (as the setting\n"
     "                     net.requireConnection false does)\n"
+    "  --verbose          log lines also on stderr, script lines as they run\n";
 
 void RegisterScenes() {
 #ifdef VERAVOZ_HAVE_SCENES
