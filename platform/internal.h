@@ -54,6 +54,7 @@ void UnloadSettings();
 void OverrideSetting(std::string_view key, std::string value);  // the driver's `setting`
 void LoadPhrases(const std::string& shippedDir, const std::string& lang);
 void UnloadPhrases();
+void LanguageInputsChanged();  // bumps Localization::LanguageGeneration
 
 // ---- os
 void ResetOs();

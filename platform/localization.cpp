@@ -23,6 +23,7 @@ PhraseState& state() {
   static PhraseState s;
   return s;
 }
+uint64_t g_languageGeneration = 1;  // outlives the phrase state: readers compare across reloads
 
 // "it"/"en" for a known code, "" for automatic, nullopt for anything else.
 std::optional<std::string> Known(std::string_view code) {
@@ -35,6 +36,9 @@ std::optional<std::string> Known(std::string_view code) {
 }  // namespace
 
 namespace platform_detail {
+void LanguageInputsChanged() {
+  ++g_languageGeneration;
+}
 void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
   UnloadPhrases();
   auto& s = state();
@@ -74,6 +78,7 @@ void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
 }
 void UnloadPhrases() {
   state() = PhraseState{};
+  LanguageInputsChanged();
 }
 }  // namespace platform_detail
 
@@ -97,6 +102,11 @@ void SetLanguage(std::string_view code) {
     return;
   }
   state().chosen = *k;
+  platform_detail::LanguageInputsChanged();
+}
+
+uint64_t LanguageGeneration() {
+  return g_languageGeneration;
 }
 
 std::string Get(std::string_view key) {

@@ -88,10 +88,12 @@ void LoadSettings(const std::string& shippedDir, const std::string& overrideFile
 void UnloadSettings() {
   state().values.clear();
   state().reportedMissing.clear();
+  LanguageInputsChanged();  // the "language" setting
 }
 void OverrideSetting(std::string_view key, std::string value) {
   state().values[std::string(key)] = std::move(value);
   state().reportedMissing.erase(std::string(key));
+  LanguageInputsChanged();
 }
 }  // namespace platform_detail
 
