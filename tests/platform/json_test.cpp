@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "helpers.h"
+
 namespace vz {
 namespace {
 
@@ -220,9 +222,7 @@ TEST(Json, AHundredThousandMembersParseQuickly) {
   ASSERT_TRUE(Json::ParseOverwrite(text, r, &error, Json::kSaveLimits)) << error;
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(r.coins, 9);
-  // Some 30 ms in a release build; 20 s when each member was looked up in a list. The margin
-  // is for the sanitizer build on a loaded machine.
-  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_LT(took, test::kBigFileBudget) << "some 80 ms in a release build, 20 s before";
 }
 
 TEST(Json, WholeFloatsAreAcceptedForIntegers) {
