@@ -1,8 +1,8 @@
 // Loading big hostile JSON files: a save with 100,000 unknown members, a preferences file with
-// 50,000 keys, the largest save the size limit lets through, and a file nested far past the
-// depth limit. When every object member was looked up in a list the first two took 20 s and
-// 9.5 s. Each big case runs at a quarter of its size too: the time ratio printed at the end
-// is about 4 when loading is linear (16 when quadratic).
+// 50,000 keys (read and written back), the largest save the size limit lets through, and a
+// file nested far past the depth limit. When every object member was looked up in a list the first
+// two took 20 s and 9.5 s. Each big case runs at a quarter of its size too: the time ratio printed
+// at the end is about 4 when loading is linear (16 when quadratic).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -90,6 +90,20 @@ void BM_PrefsWithKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsWithKeys)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Writing the same store back (prefs.json, with its disk sync).
+void BM_PrefsSaveWithKeys(benchmark::State& state) {
+  WriteFile(gDir + "/prefs.json", PrefsWithKeys(static_cast<int>(state.range(0))));
+  vz::platform_detail::LoadPrefs();
+  int32_t value = 1000;  // never the file's own value, so every save writes
+  for (auto _ : state) {
+    vz::PlayerPrefs::SetInt("Audio", ++value);
+    auto t0 = std::chrono::steady_clock::now();
+    vz::PlayerPrefs::Save();
+    Note("preferences written, keys", state.range(0), std::chrono::steady_clock::now() - t0);
+  }
+}
+BENCHMARK(BM_PrefsSaveWithKeys)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Refusing a file nested 500,000 deep (1 MB of brackets, the settings' size limit).
 void BM_RefuseDeepNesting(benchmark::State& state) {
