@@ -1,5 +1,6 @@
 // The `veravoz` executable: `play` opens the window, `script` runs a driver script headless.
 // Parts that other folders are still building are picked up as soon as their headers exist.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ std::string FirstScene() {
 #endif
 }
 
+// SDL with neither display quietly falls back to a driver with no window, and the game would
+// spin unseen; a video driver the user names is taken as meant (offscreen runs, kiosks).
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
+
 int Play(const std::vector<std::string>& args) {
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, true);
   if (o.error.empty()) o.error = vz::driver::CheckOptionFiles(o);
@@ -74,6 +83,11 @@ int Play(const std::vector<std::string>& args) {
       << "veravoz play: not available yet (the window is not built); use `veravoz script FILE`\n";
   return vz::driver::kExitScriptError;
 #else
+  if (!HasDisplay()) {
+    std::cerr << "veravoz play: no display found: run it from a desktop session, or use `veravoz "
+                 "script FILE` headless\n";
+    return 1;
+  }
   const bool scripted = !o.scriptPath.empty();
   o.platform.fake = scripted;  // a script talks to the fakes, in the window as headless
   vz::Platform::Install(o.platform);

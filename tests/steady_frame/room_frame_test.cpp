@@ -1,6 +1,7 @@
 // A room left alone is the game's steady state: its frames must make no heap allocation and
 // no disk write. Each room is entered through the real boot, then its frames are counted.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -14,7 +15,6 @@
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
-
 
 namespace {
 
@@ -31,8 +31,11 @@ struct Counts {
 
 Counts RunRoom(int room) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("veravoz-steady-" + std::to_string(room));
-  fs::remove_all(dir);
+  // A folder of its own: the plain and the sanitizer suites may run at the same time.
+  std::string tmpl =
+      (fs::temp_directory_path() / ("veravoz-steady-" + std::to_string(room) + "-XXXXXX")).string();
+  if (!::mkdtemp(tmpl.data())) return Counts{.errors = "cannot make a folder at " + tmpl};
+  const fs::path dir = tmpl;
   vz::PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;
@@ -48,8 +51,11 @@ Counts RunRoom(int room) {
       "pref PlayerNickname text \"Ada Lovelace, creator of vlips\"\n"
       "start\n"
       "wait 8\n"
-      "expect scene Room" + std::to_string(room) + "\n"
-      "frames " + std::to_string(kSettleFrames + kCountedFrames) + "\n";
+      "expect scene Room" +
+      std::to_string(room) +
+      "\n"
+      "frames " +
+      std::to_string(kSettleFrames + kCountedFrames) + "\n";
 
   Counts counts;
   int frame = 0;
