@@ -1,5 +1,6 @@
 // The `veravoz` executable: `play` opens the window, `script` runs a driver script headless.
 // Parts that other folders are still building are picked up as soon as their headers exist.
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -25,6 +26,9 @@
 #endif
 
 namespace {
+
+// The start-up figure of `--frame-stats` counts from here, as early as the program can tell.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
 
 constexpr const char* kUsage =
     "usage: veravoz <command> [options]\n"
@@ -94,6 +98,7 @@ int Play(const std::vector<std::string>& args) {
   vz::front::Window window;
   vz::front::WindowOptions wo;
   wo.frameStats = o.frameStats;
+  wo.started = kStarted;
   wo.vsync = !o.fast;
   wo.pace = !o.fast;  // real speed unless --fast
   if (!window.Open(wo)) {
