@@ -1,6 +1,8 @@
 // The `veravoz` executable: `play` opens the window, `script` runs a driver script headless,
 // `export-save` / `import-save` move the save in and out as plain JSON (app/save_transfer).
 // Parts that other folders are still building are picked up as soon as their headers exist.
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@
 
 namespace {
 
+// The start-up figure of `--frame-stats` counts from here, as early as the program can tell.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
+
 constexpr const char* kUsage =
     "usage: veravoz <command> [options]\n"
     "\n"
@@ -52,6 +57,8 @@ constexpr const char* kUsage =
     "  --seed N           seed of the random source\n"
     "  --lang it|en       display language\n"
     "  --settings FILE    settings laid over the shipped data/settings.json\n"
+    "  --offline          start without the connection and version checks (as the setting\n"
+    "                     net.requireConnection false does)\n"
     "  --verbose          log lines also on stderr, script lines as they run\n";
 
 void RegisterScenes() {
@@ -68,6 +75,14 @@ std::string FirstScene() {
 #endif
 }
 
+// SDL with neither display quietly falls back to a driver with no window, and the game would
+// spin unseen; a video driver the user names is taken as meant (offscreen runs, kiosks).
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
+
 int Play(const std::vector<std::string>& args) {
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(args, true);
   if (o.error.empty()) o.error = vz::driver::CheckOptionFiles(o);
@@ -80,12 +95,18 @@ int Play(const std::vector<std::string>& args) {
       << "veravoz play: not available yet (the window is not built); use `veravoz script FILE`\n";
   return vz::driver::kExitScriptError;
 #else
+  if (!HasDisplay()) {
+    std::cerr << "veravoz play: no display found: run it from a desktop session, or use `veravoz "
+                 "script FILE` headless\n";
+    return 1;
+  }
   const bool scripted = !o.scriptPath.empty();
   o.platform.fake = scripted;  // a script talks to the fakes, in the window as headless
   vz::Platform::Install(o.platform);
   vz::front::Window window;
   vz::front::WindowOptions wo;
   wo.frameStats = o.frameStats;
+  wo.started = kStarted;
   wo.vsync = !o.fast;
   wo.pace = !o.fast;  // real speed unless --fast
   if (!window.Open(wo)) {

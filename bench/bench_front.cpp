@@ -1,21 +1,31 @@
-// Drawing cost of the window: the demo scene (3D primitives under the UI) drawn per
-// iteration on SDL's software renderer, against the floor of handing the same, already
-// transformed and sorted triangles straight to SDL_RenderGeometry (and, for the whole
-// frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
-// Counters: ratio (whole frame / its floor, goal <= 1.5) and scene_ratio (3D / triangles).
+// Drawing cost of the window: the demo scene (3D primitives under the UI) and the game's own
+// rooms drawn per iteration on SDL's software renderer, against the floor of handing the
+// same, already transformed and sorted triangles straight to SDL_RenderGeometry (and, for the
+// whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
+// Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room left
+// alone) and scene_ratio (3D / triangles).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 
+#include "driver/game_commands.h"
+#include "driver/session.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "front/draw_list.h"
 #include "front/scene_renderer.h"
 #include "front/sprites.h"
 #include "front/text.h"
 #include "front/ui_renderer.h"
+#include "platform/platform.h"
+#include "scenes/registry.h"
 #include "tests/front/demo_scene.h"
 #include "veravoz_build_info.h"
 
@@ -24,9 +34,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kW = 540, kH = 960;
 
-struct Setup {
-  std::unique_ptr<vz::Runtime> runtime;
+// What a frame is drawn onto, and the drawing caches of the window.
+struct Canvas {
   SDL_Surface* surface = nullptr;
+  SDL_Window* window = nullptr;  // the GL canvas: a hidden window of the offscreen driver
   SDL_Renderer* renderer = nullptr;
   vz::front::TextCache text;
   vz::front::SpriteCache sprites;
@@ -34,23 +45,33 @@ struct Setup {
   vz::front::UiRenderer ui;
   vz::front::UiPointer pointer;
 
-  Setup() {
-    vz::front_demo::Register();
-    runtime = std::make_unique<vz::Runtime>();
-    runtime->SetScreenSize({kW, kH});
-    runtime->Boot(vz::front_demo::kScene);
-    for (int i = 0; i < 3; ++i) runtime->Frame(1.0f / 60);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
+  // gl: SDL's GL renderer, as the window uses; its rasterising runs on the GL driver's own
+  // threads, so the main thread's CPU time is what the frame costs the game.
+  explicit Canvas(bool gl = false) {
+    if (gl) {
+      SDL_InitSubSystem(SDL_INIT_VIDEO);
+      window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    } else {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+      renderer = SDL_CreateSoftwareRenderer(surface);
+    }
     text.Open(renderer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     sprites.Open(renderer, std::string(VERAVOZ_SOURCE_DATA_DIR) + "/sprites");
   }
-  ~Setup() {
+  ~Canvas() {
     text.Close();
     sprites.Close();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    runtime.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // Waits for the GL driver to finish the frame (one pixel read back), so frames do not pile up.
+  void Finish() {
+    if (!window) return;
+    uint32_t px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
   }
   void Clear() {
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -68,17 +89,21 @@ struct Setup {
     ui.Draw(renderer, text, sprites, pointer);
     text.EndFrame();
     SDL_RenderFlush(renderer);
+    Finish();
   }
   // The floor: the same background and triangles, nothing computed; with `ui`, the UI's
   // drawing calls of a recorded frame after them.
   void Floor(const std::vector<SDL_Vertex>& tris,
              const std::vector<vz::front::DrawOp>* ui = nullptr) {
     Clear();
-    SDL_SetRenderDrawColor(renderer, 204, 219, 237, 255);
+    const vz::Color bg = scene.background();
+    SDL_SetRenderDrawColor(renderer, static_cast<uint8_t>(bg.r * 255),
+                           static_cast<uint8_t>(bg.g * 255), static_cast<uint8_t>(bg.b * 255), 255);
     SDL_RenderFillRect(renderer, nullptr);
     SDL_RenderGeometry(renderer, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
     if (ui) vz::front::Replay(renderer, *ui);
     SDL_RenderFlush(renderer);
+    Finish();
   }
   std::vector<vz::front::DrawOp> RecordUi() {
     std::vector<vz::front::DrawOp> ops;
@@ -89,20 +114,39 @@ struct Setup {
   }
 };
 
+// The demo scene and its canvas.
+struct Setup : Canvas {
+  std::unique_ptr<vz::Runtime> runtime;
+  Setup() {
+    vz::front_demo::Register();
+    runtime = std::make_unique<vz::Runtime>();
+    runtime->SetScreenSize({kW, kH});
+    runtime->Boot(vz::front_demo::kScene);
+    for (int i = 0; i < 3; ++i) runtime->Frame(1.0f / 60);
+  }
+  ~Setup() { runtime.reset(); }
+};
+
 Setup& S() {
   static Setup s;
   return s;
 }
 
-double FloorSeconds(int n, bool withUi) {
-  Setup& s = S();
+// CPU seconds of this thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double FloorSeconds(Canvas& s, int n, bool withUi) {
   const std::vector<vz::front::DrawOp> ops = s.RecordUi();
   const std::vector<SDL_Vertex> tris = s.scene.vertices();
   const std::vector<vz::front::DrawOp>* ui = withUi ? &ops : nullptr;
   for (int i = 0; i < 20; ++i) s.Floor(tris, ui);
-  const auto t0 = Clock::now();
+  const double t0 = ThreadSeconds();
   for (int i = 0; i < n; ++i) s.Floor(tris, ui);
-  return std::chrono::duration<double>(Clock::now() - t0).count() / n;
+  return (ThreadSeconds() - t0) / n;
 }
 
 void BM_FloorTriangles(benchmark::State& state) {
@@ -126,7 +170,7 @@ BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond);
 void BM_DemoScene3D(benchmark::State& state) {
   Setup& s = S();
   s.Frame();
-  const double floor = FloorSeconds(200, false);
+  const double floor = FloorSeconds(s, 200, false);
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -145,7 +189,7 @@ BENCHMARK(BM_DemoScene3D)->Unit(benchmark::kMillisecond);
 void BM_DemoFrame(benchmark::State& state) {
   Setup& s = S();
   s.Frame();
-  const double floor = FloorSeconds(200, true);
+  const double floor = FloorSeconds(s, 200, true);
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -159,6 +203,86 @@ void BM_DemoFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
+
+// A room of the game, entered through the real boot as a returning player, then left
+// alone: the game runs its frames (the avatar and whatever else moves, moves) and each
+// iteration draws one.
+// range(0): the room; range(1): 1 for the GL canvas (main-thread CPU, as in the window).
+void BM_RoomFrame(benchmark::State& state) {
+  const int room = static_cast<int>(state.range(0));
+  const bool gl = state.range(1) != 0;
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "vz-bench-room-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  vz::PlatformConfig config;
+  config.dataDir = tmpl;
+  config.fake = true;
+  vz::Platform::Install(config);
+  vz::driver::RegisterGameCommands();
+  const std::string scene = "Room" + std::to_string(room);
+  const std::string script =
+      "save nickname=\"Ada\" coins=123456789 roomLevel=" + std::to_string(room) +
+      " smartphoneLevel=5 internetLevel=4 entertainmentLevel=3\n"
+      "pref AlredyPlayed int 1\npref TermsAccettati int 1\npref PlayerNickname text \"Ada\"\n"
+      "start\nwait 8\nexpect scene " +
+      scene + "\nframes 130\n";
+  bool measured = false;
+  int inRoom = 0;
+  vz::driver::SessionHooks hooks;
+  hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
+  hooks.firstScene = vz::scenes::FirstScene();
+  hooks.runFrame = [&](float dt) {
+    vz::Runtime::Current().SetScreenSize({kW, kH});
+    vz::Runtime::Current().Frame(dt);
+    if (measured || vz::SceneManager::GetActiveSceneName() != scene || ++inRoom < 120) return true;
+    measured = true;  // settled: first tweens, texts, caches
+    Canvas s(gl);
+    if (!s.renderer) {
+      state.SkipWithError("no renderer");
+      return true;
+    }
+    s.Frame();
+    const double floor = FloorSeconds(s, 100, true);
+    double total = 0, scene3d = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+      vz::Runtime::Current().Frame(1.0f / 60);
+      const double t0 = ThreadSeconds();
+      s.Clear();
+      s.Scene();
+      SDL_RenderFlush(s.renderer);
+      s.Finish();
+      const double t1 = ThreadSeconds();
+      s.ui.Draw(s.renderer, s.text, s.sprites, s.pointer);
+      s.text.EndFrame();
+      SDL_RenderFlush(s.renderer);
+      s.Finish();
+      scene3d += t1 - t0;
+      total += ThreadSeconds() - t0;
+      ++n;
+    }
+    const double sceneFloor = FloorSeconds(s, 100, false);
+    state.counters["ratio"] = n ? (total / n) / floor : 0;
+    state.counters["scene_ratio"] = n ? (scene3d / n) / sceneFloor : 0;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
+    return true;
+  };
+  std::ostringstream out, err;
+  const int code = vz::driver::RunScript("room.vz", script, hooks, out, err);
+  vz::Platform::Shutdown();
+  fs::remove_all(tmpl);
+  if (code != 0 || !measured)
+    state.SkipWithError(("the room did not come up: " + err.str()).c_str());
+}
+BENCHMARK(BM_RoomFrame)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}})
+    ->ArgNames({"room", "gl"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,7 +21,8 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes,
   if (!o.error.empty()) {
     std::cerr << program << ": " << o.error << "\n"
               << "usage: " << program
-              << " FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]\n";
+              << " FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--offline] "
+                 "[--verbose]\n";
     return kExitScriptError;
   }
   o.platform.fake = true;

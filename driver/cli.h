@@ -17,7 +17,8 @@ struct ScriptOptions {
   std::string error;        // set when the arguments are wrong; names the bad one
 };
 
-// Parses `FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--verbose]`.
+// Parses `FILE [--data-dir DIR] [--seed N] [--lang it|en] [--settings FILE] [--offline]
+// [--verbose]`.
 // `playOptions` also accepts `--script FILE`, `--fast` and `--frame-stats` (and FILE is then
 // not positional). Fake services are chosen by the caller.
 ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool playOptions);

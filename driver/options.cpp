@@ -43,6 +43,8 @@ ScriptOptions ParseScriptOptions(const std::vector<std::string>& args, bool play
       o.platform.seed = seed;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--offline") {
+      o.platform.offline = true;
     } else if (playOptions && a == "--script") {
       if (!value(o.scriptPath)) return fail("--script needs a file");
     } else if (playOptions && a == "--fast") {

@@ -159,6 +159,7 @@ class Session {
 
   // ---- commands
   CommandResult CmdPref(const Command&);
+  CommandResult CmdSetting(const Command&);
   CommandResult CmdStart(const Command&);
   CommandResult CmdFrames(const Command&);
   CommandResult CmdWait(const Command&);
@@ -218,6 +219,7 @@ class Session {
 
 void Session::DefineBuiltins() {
   Def("pref", 3, 3, false, &Session::CmdPref, "pref KEY int|float|text VALUE");
+  Def("setting", 2, 2, false, &Session::CmdSetting, "setting KEY VALUE");
   Def("start", 0, 0, false, &Session::CmdStart, "start");
   Def("frames", 1, 1, true, &Session::CmdFrames, "frames N");
   Def("wait", 1, 1, true, &Session::CmdWait, "wait SECONDS");
@@ -233,7 +235,8 @@ void Session::DefineBuiltins() {
   Def("tap3d", 1, 1, true, &Session::CmdTap3d, "tap3d PATH");
   Def("back", 0, 0, true, &Session::CmdBack, "back");
   Def("net", 1, 1, false, &Session::CmdNet, "net online|offline|probe-fails");
-  Def("http", 2, 3, false, &Session::CmdHttp, "http URL STATUS TEXT | http URL connection-error | http URL hangs");
+  Def("http", 2, 3, false, &Session::CmdHttp,
+      "http URL STATUS TEXT | http URL connection-error | http URL hangs");
   Def("ads", 1, 1, false, &Session::CmdAds,
       "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
@@ -393,6 +396,12 @@ CommandResult Session::CmdPref(const Command& c) {
   } else {
     return CommandResult::Error("the kind must be int, float or text, not \"" + kind + "\"");
   }
+  return CommandResult::Ok();
+}
+
+// Lays a value over the settings for the rest of the run, as a --settings file would.
+CommandResult Session::CmdSetting(const Command& c) {
+  Fakes::SetSetting(c.args[0], c.args[1]);
   return CommandResult::Ok();
 }
 

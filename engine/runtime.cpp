@@ -670,6 +670,7 @@ void detail::World::RunFrame(float wallDelta) {
   w.realTime += wallDelta;
   w.dt = std::min(wallDelta, Time::maximumDeltaTime);
   w.gameTime += w.dt;
+  w.ExpireInput();
 
   // 1. scene load
   w.phase = 1;
@@ -754,22 +755,47 @@ void detail::World::RunFrame(float wallDelta) {
   w.phase = 9;
   w.DrainPosted();
 
-  // 10. destructions, then a synchronous load
+  // 10. destructions, then a synchronous load, then what the load's hooks (an old object's
+  // OnDestroy, a new object's Awake) asked to destroy: those belong to this frame too and
+  // must not live on to get Start and Update in the next.
   w.phase = 10;
-  for (size_t i = 0; i < w.destroyQueue.size(); ++i) {
-    GameObject* g = w.destroyQueue[i];
-    if (g->gone_) continue;
-    w.DestroyBatch(&g, 1);
-  }
-  w.destroyQueue.clear();
-  w.FreeGraveyard();
+  w.DestroyQueued();
   if (w.hasPendingLoad) {
     w.hasPendingLoad = false;
     std::string name = std::move(w.pendingLoad);
     w.ApplyLoad(name);
+    w.DestroyQueued();
   }
   w.phase = 0;
   w.inFrame = false;
+}
+
+void detail::World::DestroyQueued() {
+  for (size_t i = 0; i < destroyQueue.size(); ++i) {
+    GameObject* g = destroyQueue[i];
+    if (g->gone_) continue;
+    DestroyBatch(&g, 1);
+  }
+  destroyQueue.clear();
+  FreeGraveyard();
+}
+
+// What was pressed or lifted in a frame was visible from its step 4 on; the scene load,
+// Start calls and physics steps of the next frame come before that frame's step 4 and must
+// not see it again. A finger still down stays listed, standing where it was. Done as the
+// next frame begins rather than in step 10, so that the owner (the window's drag handling)
+// can still read the frame's input after it.
+void detail::World::ExpireInput() {
+  backPressed = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    TouchPoint t = touches[i];
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+    touches[kept++] = t;
+  }
+  touches.resize(kept);
 }
 
 void Runtime::SetPaused(bool paused) {

@@ -3,6 +3,8 @@
 #include "engine/ui.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -217,24 +219,68 @@ void Slider::RemoveAllListeners() {
 }
 
 namespace {
-std::string CutToCodePoints(std::string s, int limit) {
+// One code point at s[i] and its length in bytes; a byte that starts no valid sequence stands
+// for itself (one byte), so nothing is ever cut inside a sequence.
+std::pair<char32_t, size_t> DecodeAt(std::string_view s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return {c, 1};
+  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return {c, 1};
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  return {cp, n};
+}
+
+// Code points that belong to the character before them: combining marks, variation selectors,
+// skin-tone modifiers and emoji tags (enough of the Unicode cluster rules for names).
+bool Extends(char32_t cp) {
+  return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+         (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+         (cp >= 0xFE20 && cp <= 0xFE2F) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+         (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F) ||
+         (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0x200D;
+}
+bool RegionalIndicator(char32_t cp) {
+  return cp >= 0x1F1E6 && cp <= 0x1F1FF;
+}
+}  // namespace
+
+std::string CutToCharacters(std::string s, int limit) {
   if (limit <= 0) return s;
+  // A character of more code points than this counts as several: a text of nothing but
+  // stacked accents must not slip past the limit as "one character".
+  constexpr int kMaxCodePointsPerCharacter = 16;
   int count = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+  int length = 0;            // code points in the current character
+  bool afterJoiner = false;  // a zero-width joiner glues the next code point on
+  bool openFlag = false;     // one regional indicator waiting for its pair
+  for (size_t i = 0; i < s.size();) {
+    auto [cp, n] = DecodeAt(s, i);
+    bool starts = count == 0 || length >= kMaxCodePointsPerCharacter ||
+                  !(afterJoiner || Extends(cp) || (openFlag && RegionalIndicator(cp)));
+    if (starts) {
       if (count == limit) {
         s.resize(i);
         break;
       }
       ++count;
+      length = 0;
+      openFlag = RegionalIndicator(cp);
+    } else if (RegionalIndicator(cp)) {
+      openFlag = false;
     }
+    ++length;
+    afterJoiner = cp == 0x200D;
+    i += n;
   }
   return s;
 }
-}  // namespace
 
 void InputField::SetText(std::string t) {
-  t = CutToCodePoints(std::move(t), characterLimit);
+  t = CutToCharacters(std::move(t), characterLimit);
   if (t == text) return;
   text = std::move(t);
   auto snapshot = changed_;

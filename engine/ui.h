@@ -144,7 +144,10 @@ class InputField : public Selectable {
  public:
   VZ_COMPONENT(InputField)
   std::string text;
-  int characterLimit = 0;  // in characters (UTF-8 code points); 0: none
+  // In characters as a reader counts them (an accent, a skin tone or a joined emoji belongs to
+  // the character before it), never cutting inside one; 0: none. Applied by SetText, which the
+  // window's typing and the script driver's `type` both go through.
+  int characterLimit = 0;
   bool isFocused = false;
   void SetText(std::string t);  // cut to the limit; onValueChanged when it changed
   void AddListener(std::function<void(const std::string&)> onValueChanged);
@@ -156,6 +159,9 @@ class InputField : public Selectable {
   std::vector<std::function<void(const std::string&)>> changed_;
   std::vector<std::function<void(const std::string&)>> endEdit_;
 };
+
+// `text` cut after `limit` characters as InputField counts them (0: not cut).
+std::string CutToCharacters(std::string text, int limit);
 
 // Alpha multiplies into every graphic below; interactable=false disables the controls
 // below (taps on them are still swallowed); blocksRaycasts=false lets taps through.

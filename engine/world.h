@@ -66,6 +66,7 @@ struct World {
   void DestroyBatch(const GameObject* const* roots, size_t count);
   void FreeGraveyard();
   void DestroyEverything();
+  void DestroyQueued();  // step 10: every Destroy asked for so far
   void Detach(GameObject& g);
 
   // ---- time
@@ -129,6 +130,7 @@ struct World {
   Vector2 screenSize{1080, 1920};
   void StepInput();
   void HandleTaps();
+  void ExpireInput();  // as a frame begins: the last frame's presses and lifts are over
 
   // ---- thread hand-over
   std::vector<std::function<void()>> drainBuffer;

@@ -20,29 +20,59 @@ AudioPlayer::~AudioPlayer() {
   Close();
 }
 
-bool AudioPlayer::Open(std::string audioDir) {
+void AudioPlayer::Open(std::string audioDir, std::chrono::milliseconds delay) {
   Close();
   dir_ = std::move(audioDir);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Debug::LogWarning(std::string("front: no audio (") + SDL_GetError() + "); playing silently");
-    return false;
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Debug::LogWarning(std::string("front: no audio device (") + Mix_GetError() +
-                      "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  Mix_AllocateChannels(kChannels);
-  open_ = true;
+  paused_ = false;
+  opened_.store(false);
+  opener_ = std::thread([this, delay] {
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    std::string error;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = std::string("front: no audio (") + SDL_GetError() + "); playing silently";
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      error = std::string("front: no audio device (") + Mix_GetError() + "); playing silently";
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      Mix_AllocateChannels(kChannels);
+    }
+    openError_ = std::move(error);
+    SDL_TLSCleanup();  // SDL's per-thread error text: this thread is not one of SDL's own
+    openedAt_ = Clock::now();
+    opened_.store(true, std::memory_order_release);
+  });
+  backend_ = true;
   AudioSource::SetBackend(
       [this](AudioSource& s, AudioSource::Event e, std::string_view clip) { OnEvent(s, e, clip); });
-  return true;
+}
+
+void AudioPlayer::FinishOpening(bool log) {
+  opener_.join();
+  if (!openError_.empty()) {
+    if (log) Debug::LogWarning(openError_);
+    AudioSource::SetBackend({});
+    backend_ = false;
+    waiting_.clear();
+    return;
+  }
+  open_ = true;
+  readyAt_ = openedAt_;
+  // What started playing meanwhile starts now; a clip that was stopped or is gone was
+  // taken off the list.
+  std::vector<AudioSource*> waiting;
+  waiting.swap(waiting_);
+  for (AudioSource* s : waiting)
+    if (s->isPlaying()) OnEvent(*s, AudioSource::Event::Play, s->clip);
+  if (paused_) Mix_Pause(-1);
 }
 
 void AudioPlayer::Close() {
+  if (opener_.joinable()) FinishOpening(false);
+  if (backend_) AudioSource::SetBackend({});
+  backend_ = false;
+  waiting_.clear();
+  readyAt_.reset();
   if (!open_) return;
-  AudioSource::SetBackend({});
   Mix_HaltChannel(-1);
   owner_.fill(nullptr);
   for (auto& [name, chunk] : chunks_)
@@ -96,6 +126,14 @@ void AudioPlayer::Release(const AudioSource& s) {
 }
 
 void AudioPlayer::OnEvent(AudioSource& s, AudioSource::Event e, std::string_view clip) {
+  if (!open_) {
+    // Still opening: remember what plays, forget what stops; one-shots are moments past.
+    const auto it = std::find(waiting_.begin(), waiting_.end(), &s);
+    if (e == AudioSource::Event::Play && it == waiting_.end()) waiting_.push_back(&s);
+    if ((e == AudioSource::Event::Stop || e == AudioSource::Event::Gone) && it != waiting_.end())
+      waiting_.erase(it);
+    return;
+  }
   switch (e) {
     case AudioSource::Event::Play: {
       Release(s);
@@ -126,6 +164,7 @@ void AudioPlayer::OnEvent(AudioSource& s, AudioSource::Event e, std::string_view
 }
 
 void AudioPlayer::Poll() {
+  if (opener_.joinable() && opened_.load(std::memory_order_acquire)) FinishOpening(true);
   if (!open_) return;
   for (int ch = 0; ch < kChannels; ++ch) {
     AudioSource* s = owner_[ch];
@@ -140,6 +179,7 @@ void AudioPlayer::Poll() {
 }
 
 void AudioPlayer::SetPaused(bool paused) {
+  paused_ = paused;
   if (!open_) return;
   if (paused)
     Mix_Pause(-1);

@@ -71,30 +71,37 @@ Vector3 Projection::ToScreen(Vector3 world) const {
   return {screen.x * 0.5f + c.x * inv, screen.y * 0.5f - c.y * inv, c.z};
 }
 
+bool SceneRenderer::Placement::operator==(const Placement& b) const {
+  return renderer == b.renderer && o == b.o && ax == b.ax && ay == b.ay && az == b.az &&
+         color == b.color && mesh == b.mesh;
+}
+
+bool SceneRenderer::View::operator==(const View& b) const {
+  return position == b.position && rotation.x == b.rotation.x && rotation.y == b.rotation.y &&
+         rotation.z == b.rotation.z && rotation.w == b.rotation.w && screen == b.screen &&
+         orthographic == b.orthographic && size == b.size && fov == b.fov &&
+         nearClip == b.nearClip && farClip == b.farClip && light == b.light && ambient == b.ambient;
+}
+
+// Planes are the ground layer, drawn before everything else. Then far first (see Emit); ties
+// keep hierarchy order, so a coplanar decal drawn later stays on top.
+bool SceneRenderer::Before(const Tri& a, const Tri& b) {
+  if (a.ground != b.ground) return a.ground;
+  if (a.depth != b.depth) return a.depth > b.depth;
+  if (a.owner != b.owner) return a.owner < b.owner;
+  return a.seq < b.seq;
+}
+
 void SceneRenderer::BuildEmpty() {
   hasCamera_ = false;
+  cached_ = false;
+  reused_ = 0;
   raw_.clear();
   tris_.clear();
   sorted_.clear();
 }
 
-void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
-  hasCamera_ = true;
-  background_ = camera.backgroundColor;
-  raw_.clear();
-  tris_.clear();
-  const Projection p = Projection::Of(camera, screenSize);
-  const Vector3 forward = camera.gameObject().transform().forward();
-  CollectRenderers(renderers_);
-  for (const MeshRenderer* r : renderers_) AddRenderer(*r, p, forward);
-  // Planes are the ground layer, drawn before everything else. Then far first (see
-  // Emit); ties keep hierarchy order, so a coplanar decal drawn later stays on top.
-  // std::sort with the emit index as last key: stable_sort would allocate every frame.
-  std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
-    if (a.ground != b.ground) return a.ground;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.first < b.first;
-  });
+void SceneRenderer::Gather() {
   sorted_.resize(tris_.size() * 3);
   SDL_Vertex* out = sorted_.data();
   for (const Tri& t : tris_) {
@@ -105,19 +112,98 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   }
 }
 
-void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vector3 forward) {
+void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
+  hasCamera_ = true;
+  background_ = camera.backgroundColor;
+  const Projection p = Projection::Of(camera, screenSize);
+  const Transform& ct = camera.gameObject().transform();
+  const Vector3 forward = ct.forward();
+  const View view{
+      p.position,         ct.rotation(), screenSize, p.orthographic, camera.orthographicSize,
+      camera.fieldOfView, p.nearClip,    p.farClip,  lightDirection, ambient};
+  CollectRenderers(renderers_);
+  placements_.clear();
+  for (const MeshRenderer* r : renderers_) {
+    // The object's local-to-world map, read off the engine's own TransformPoint so any
+    // parent chain (rotations, non-uniform scales) is followed exactly.
+    const Transform& t = r->gameObject().transform();
+    const Vector3 o = t.TransformPoint({0, 0, 0});
+    placements_.push_back({r, o, t.TransformPoint({1, 0, 0}) - o, t.TransformPoint({0, 1, 0}) - o,
+                           t.TransformPoint({0, 0, 1}) - o,
+                           r->sharedMaterial ? r->sharedMaterial->color : Color{1, 1, 1, 1},
+                           r->mesh});
+  }
+  const size_t n = placements_.size();
+  // Room for every triangle these renderers could show: culling, a walking avatar and a moving
+  // camera change how many are drawn, and no steady frame may grow a buffer for that.
+  size_t most = 0;
+  for (const Placement& pl : placements_) most += UnitMesh(KindOf(pl.mesh)).triangleCount();
+  if (tris_.capacity() < most || kept_.capacity() < most || merged_.capacity() < most) {
+    tris_.reserve(most);
+    kept_.reserve(most);
+    merged_.reserve(most);
+    raw_.reserve(3 * most);
+    sorted_.reserve(3 * most);
+  }
+  if (movedList_.capacity() < n) movedList_.reserve(n);
+
+  // What moved since the last frame, when the view and the set of renderers are the same.
+  bool reuse = cached_ && view == view_ && last_.size() == n;
+  movedList_.clear();
+  moved_.assign(n, 0);
+  for (size_t i = 0; reuse && i < n; ++i) {
+    if (last_[i].renderer != placements_[i].renderer) reuse = false;
+    if (!(last_[i] == placements_[i])) {
+      moved_[i] = 1;
+      movedList_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  // Most of it moved: sorting it all again is the cheaper way.
+  if (reuse && movedList_.size() * 2 > n) reuse = false;
+
+  if (!reuse) {
+    raw_.clear();
+    tris_.clear();
+    for (size_t i = 0; i < n; ++i)
+      AddRenderer(static_cast<uint32_t>(i), placements_[i], p, forward);
+    // std::sort with the emit order as last key: stable_sort would allocate every frame.
+    std::sort(tris_.begin(), tris_.end(), Before);
+    reused_ = 0;
+    Gather();
+  } else if (!movedList_.empty()) {
+    // The still triangles keep their order; the moved ones are made again, sorted among
+    // themselves and merged in.
+    kept_.clear();
+    for (const Tri& t : tris_)
+      if (!moved_[t.owner]) kept_.push_back(t);
+    reused_ = kept_.size();
+    tris_.clear();  // Emit appends the moved ones' here
+    for (uint32_t i : movedList_) AddRenderer(i, placements_[i], p, forward);
+    std::sort(tris_.begin(), tris_.end(), Before);
+    merged_.clear();
+    std::merge(kept_.begin(), kept_.end(), tris_.begin(), tris_.end(), std::back_inserter(merged_),
+               Before);
+    tris_.swap(merged_);
+    Gather();
+    // Keep raw_ from growing with every moving frame: it becomes the sorted list itself.
+    raw_.assign(sorted_.begin(), sorted_.end());
+    for (size_t k = 0; k < tris_.size(); ++k) tris_[k].first = static_cast<uint32_t>(3 * k);
+  } else {
+    reused_ = tris_.size();  // nothing moved: the last frame's triangles as they are
+  }
+  last_.swap(placements_);
+  view_ = view;
+  cached_ = true;
+}
+
+void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projection& p,
+                                Vector3 forward) {
   const Mesh& mesh = UnitMesh(KindOf(r.mesh));
-  const Transform& t = r.gameObject().transform();
-  // The object's local-to-world map, read off the engine's own TransformPoint so any
-  // parent chain (rotations, non-uniform scales) is followed exactly.
-  const Vector3 o = t.TransformPoint({0, 0, 0});
-  const Vector3 ax = t.TransformPoint({1, 0, 0}) - o;
-  const Vector3 ay = t.TransformPoint({0, 1, 0}) - o;
-  const Vector3 az = t.TransformPoint({0, 0, 1}) - o;
+  const Vector3 o = r.o, ax = r.ax, ay = r.ay, az = r.az;
   // Cofactor matrix: (M a) x (M b) = cof(M) (a x b), so local face normals map exactly,
   // mirrored scales included.
   const Vector3 cx = Cross(ay, az), cy = Cross(az, ax), cz = Cross(ax, ay);
-  const Color base = r.sharedMaterial ? r.sharedMaterial->color : Color{1, 1, 1, 1};
+  const Color base = r.color;
   const Vector3 toLight = -lightDirection;
 
   // Camera-space image of the object's axes: for the orthographic view everything after
@@ -127,8 +213,11 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r, const Projection& p, Vect
                 caz = p.inverseRotation * az;
 
   ground_ = r.mesh == PrimitiveType::Plane;
+  owner_ = owner;
+  seq_ = 0;
 
   const size_t n = mesh.triangleCount();
+
   for (size_t i = 0; i < n; ++i) {
     const MeshVertex& ln = mesh.normals[i];
     const Vector3 nw = cx * ln.x + cy * ln.y + cz * ln.z;
@@ -173,7 +262,7 @@ void SceneRenderer::Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c) {
   // go under the torso it enters.
   const float depth = std::max({a.z, b.z, c.z});
   if (!std::isfinite(depth)) return;  // a broken transform: skip it, keep the sort's order sound
-  tris_.push_back({depth, static_cast<uint32_t>(raw_.size()), ground_});
+  tris_.push_back({depth, static_cast<uint32_t>(raw_.size()), owner_, seq_++, ground_});
   for (int k = 0; k < 3; ++k) raw_.push_back(SDL_Vertex{{sx[k], sy[k]}, color_, {0, 0}});
 }
 

@@ -22,6 +22,17 @@ enum class TextAlign { Left, Center, Right };
 std::string SanitizeUtf8(std::string_view in, bool (*hasGlyph)(void* ctx, uint32_t cp), void* ctx,
                          uint32_t replacement = 0xFFFD);
 
+// How a text must fit its box. A line wider than `maxWidth` (and any line, however long,
+// wider than the renderer's output) is cut and ends in an ellipsis; so do lines past the
+// output's height. `keepEnd`: the cut keeps the end and the ellipsis leads (an input field,
+// whose caret is at the end).
+struct TextFit {
+  int maxWidth = 0;  // pixels; <= 0: the output's width
+  bool keepEnd = false;
+  // Pixels; > 0: only the lines that (two thirds of a line at least) fit, the last one cut.
+  int maxHeight = 0;
+};
+
 struct TextTexture {
   SDL_Texture* texture = nullptr;  // null for text that draws nothing (empty, all spaces)
   int w = 0, h = 0;                // pixels
@@ -39,11 +50,18 @@ class TextCache {
   void Close();
 
   // Lays `text` out in lines no wider than `wrapWidth` pixels (<= 0: no wrapping) at
-  // `pixelSize`, each line aligned within the widest line.
-  const TextTexture& Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
+  // `pixelSize`, each line aligned within the widest line. The texture is never larger than
+  // the renderer's output, however long the text.
+  const TextTexture& Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                         TextFit fit = {});
 
   // Drops textures not asked for in the last `keepFrames` frames.
   void EndFrame(int keepFrames = 120);
+
+  // The lines Get would draw, after wrapping and cutting.
+  std::vector<std::string> Layout(std::string_view text, int pixelSize, int wrapWidth,
+                                  TextFit fit = {});
+  int Width(int pixelSize, std::string_view text);  // pixels, on one line
 
   uint64_t renderCount() const { return renders_; }
   size_t size() const { return entries_.size(); }
@@ -52,25 +70,29 @@ class TextCache {
  private:
   struct Key {
     std::string text;
-    int size, wrap, align;
+    int size, wrap, align, maxWidth, maxHeight;
+    bool keepEnd;
     bool operator==(const Key&) const = default;
   };
   struct KeyView {
     std::string_view text;
-    int size, wrap, align;
+    int size, wrap, align, maxWidth, maxHeight;
+    bool keepEnd;
   };
   struct Hash {
     using is_transparent = void;
     size_t operator()(const KeyView& k) const noexcept;
     size_t operator()(const Key& k) const noexcept {
-      return (*this)(KeyView{k.text, k.size, k.wrap, k.align});
+      return (*this)(KeyView{k.text, k.size, k.wrap, k.align, k.maxWidth, k.maxHeight, k.keepEnd});
     }
   };
   struct Eq {
     using is_transparent = void;
     bool operator()(const Key& a, const Key& b) const { return a == b; }
     bool operator()(const KeyView& a, const Key& b) const {
-      return a.size == b.size && a.wrap == b.wrap && a.align == b.align && a.text == b.text;
+      return a.size == b.size && a.wrap == b.wrap && a.align == b.align &&
+             a.maxWidth == b.maxWidth && a.maxHeight == b.maxHeight && a.keepEnd == b.keepEnd &&
+             a.text == b.text;
     }
     bool operator()(const Key& a, const KeyView& b) const { return (*this)(b, a); }
   };
@@ -79,9 +101,23 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
 
+  struct Line {
+    std::string text;
+    bool cut = false;  // text followed (or, keeping the end, preceded) that was dropped
+  };
+
   TTF_Font* Font(int pixelSize);
-  TextTexture Render(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
-  std::vector<std::string> Wrap(TTF_Font* font, const std::string& text, int wrapWidth);
+  TextTexture Render(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                     TextFit fit);
+  // The lines of `raw` as drawn; `outW` gets the renderer's output width.
+  std::vector<Line> LayOut(TTF_Font* font, std::string_view raw, int wrapWidth, TextFit fit,
+                           int& outW);
+  // Lines of `text`: its paragraphs, wrapped greedily by words when wrapWidth > 0. Stops
+  // once there are more than `maxLines`; a paragraph keeps at most `maxCodePoints`.
+  std::vector<Line> Wrap(TTF_Font* font, std::string_view text, int wrapWidth, size_t maxLines,
+                         size_t maxCodePoints, bool keepEnd);
+  // Cuts `line` to `maxWidth` pixels with an ellipsis, when it is wider or `force`d.
+  void Ellipsize(TTF_Font* font, Line& line, int maxWidth, bool keepEnd);
 
   SDL_Renderer* renderer_ = nullptr;
   std::string fontPath_;

@@ -256,12 +256,14 @@ void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign a
   if (a <= 0.002f || fontSize <= 0 || zoom <= 0.001f) return;
   // Laid out at the rect's own size and drawn scaled by the ancestors' scale: a panel
   // that pops in with a scale tween re-renders nothing while it grows.
-  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
-  const int wrapPx = wrap ? static_cast<int>(std::lround(r.w / zoom)) : 0;
-  const TextTexture& t = text_->Get(s, px, wrapPx, align);
-  if (!t.texture) return;
   const Clip cl = clip.Intersect(r);
   if (cl.Empty()) return;
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+  // A line too long for the box ends in an ellipsis (the box's width at rest).
+  const int boxPx = std::max(1, static_cast<int>(std::lround(r.w / zoom)));
+  const int boxH = std::max(1, static_cast<int>(std::lround(r.h / zoom)));
+  const TextTexture& t = text_->Get(s, px, wrap ? boxPx : 0, align, TextFit{boxPx, false, boxH});
+  if (!t.texture) return;
   SetClip(cl);
   const float w = t.w * zoom, h = t.h * zoom;
   float x = r.x;
@@ -336,8 +338,10 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   const Clip cl = clip.Intersect(inner);
   if (cl.Empty()) return;
   float x = inner.x;
+  // Too long for the field: the end shows (the caret is there), after an ellipsis.
+  const TextFit fit{std::max(1, static_cast<int>(inner.w / zoom)), true};
   if (!f.text.empty()) {
-    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left);
+    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left, fit);
     if (t.texture) {
       const float tw = t.w * zoom, th = t.h * zoom;
       // Long texts scroll left so the end (where the caret is) stays in view.
@@ -352,7 +356,7 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   }
   if (!f.isFocused) return;
   if (!pointer_->composition.empty()) {
-    const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left);
+    const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left, fit);
     if (t.texture) {
       SetClip(cl);
       const float tw = t.w * zoom, th = t.h * zoom;

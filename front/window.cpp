@@ -80,6 +80,8 @@ struct Window::Impl : AdPresenter {
   Vector2 screen{540, 960};
   float pixelRatio = 1;  // drawable pixels per window point
   uint64_t lastFrame = 0;
+  std::chrono::steady_clock::time_point started;
+  double firstFrameMs = -1;
   std::string screenshot;
   Ref<InputField> focusedField;
 
@@ -516,6 +518,10 @@ bool Window::Open(const WindowOptions& opt) {
   Close();
   Impl& m = *impl_;
   m.options = opt;
+  m.started = opt.started == std::chrono::steady_clock::time_point{}
+                  ? std::chrono::steady_clock::now()
+                  : opt.started;
+  m.firstFrameMs = -1;
   m.pace = opt.pace;
   m.quitSent = nullptr;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
@@ -562,7 +568,8 @@ bool Window::Open(const WindowOptions& opt) {
   if (data.empty()) data = VERAVOZ_SOURCE_DATA_DIR;
   m.text.Open(m.renderer, opt.fontPath);
   m.sprites.Open(m.renderer, data + "/sprites");
-  if (opt.audio) m.audio.Open(data + "/audio");
+  // The device opens on its own thread while the first frames are drawn.
+  if (opt.audio) m.audio.Open(data + "/audio", opt.audioOpenDelay);
   Ads::SetPresenter(&m);
   m.open = true;
   m.UpdateScreen();
@@ -579,6 +586,11 @@ void Window::Close() {
         "frame stats over %zu frames: logic median %.3f ms, p99 %.3f ms; drawing median %.3f ms, "
         "p99 %.3f ms\n",
         s.frames, s.logicMedianMs, s.logicP99Ms, s.drawMedianMs, s.drawP99Ms);
+    std::printf("start-up: first frame on screen %.1f ms after start; ", s.firstFrameMs);
+    if (s.audioReadyMs >= 0)
+      std::printf("sound device ready after %.1f ms\n", s.audioReadyMs);
+    else
+      std::printf(m.audio.isPending() ? "sound device still opening\n" : "no sound device\n");
     std::fflush(stdout);
   }
   Ads::SetPresenter(nullptr);
@@ -606,8 +618,15 @@ void Window::SetPacing(bool pace) {
 
 DrawCounters Window::Counters() const {
   const Impl& m = *impl_;
-  return {m.text.renderCount(), m.text.size(),    m.scene.triangleCount(),
-          m.textInputOn,        m.audio.isOpen(), m.audio.playingChannels()};
+  DrawCounters c;
+  c.textRenders = m.text.renderCount();
+  c.cachedTexts = m.text.size();
+  c.triangles = m.scene.triangleCount();
+  c.textInput = m.textInputOn;
+  c.audio = m.audio.isOpen();
+  c.audioPending = m.audio.isPending();
+  c.soundsPlaying = m.audio.playingChannels();
+  return c;
 }
 
 void Window::RequestScreenshot(std::string pngPath) {
@@ -615,9 +634,14 @@ void Window::RequestScreenshot(std::string pngPath) {
 }
 
 FrameStats Window::Stats() const {
-  const FrameTimer& t = impl_->timer;
-  return {t.LogicPercentile(50), t.LogicPercentile(99), t.DrawPercentile(50), t.DrawPercentile(99),
-          t.count()};
+  const Impl& m = *impl_;
+  const FrameTimer& t = m.timer;
+  FrameStats s{t.LogicPercentile(50), t.LogicPercentile(99), t.DrawPercentile(50),
+               t.DrawPercentile(99), t.count()};
+  s.firstFrameMs = m.firstFrameMs;
+  if (const auto ready = m.audio.readyAt())
+    s.audioReadyMs = std::chrono::duration<double, std::milli>(*ready - m.started).count();
+  return s;
 }
 
 bool Window::RunFrame(std::optional<float> fixedDelta, bool scriptInput) {
@@ -661,6 +685,10 @@ bool Window::RunFrame(std::optional<float> fixedDelta, bool scriptInput) {
   SDL_RenderFlush(m.renderer);
   const uint64_t draw1 = SDL_GetPerformanceCounter();
   SDL_RenderPresent(m.renderer);
+  if (m.firstFrameMs < 0)
+    m.firstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.started)
+            .count();
   m.timer.Add(Seconds(draw0 - logic0) * 1000.0, Seconds(draw1 - draw0) * 1000.0);
 
   if (m.pace) {

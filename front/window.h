@@ -4,6 +4,7 @@
 // RunFrame to the script driver as its frame runner.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,21 +25,28 @@ struct WindowOptions {
   std::string dataDir;
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool audio = true;
+  // When the program started, for the start-up figure of the frame stats (unset: at Open).
+  std::chrono::steady_clock::time_point started{};
+  // Tests: how long the sound device takes to open, as a slow one does.
+  std::chrono::milliseconds audioOpenDelay{0};
 };
 
 // What the last frame drew, for tests and the benchmark.
 struct DrawCounters {
   uint64_t textRenders = 0;  // texts laid out and rendered since Open (cache misses)
   size_t cachedTexts = 0;
-  size_t triangles = 0;    // 3D triangles handed to SDL_RenderGeometry
-  bool textInput = false;  // the system text input (IME) is on
-  bool audio = false;      // an audio device is open
-  int soundsPlaying = 0;   // mixer channels playing
+  size_t triangles = 0;       // 3D triangles handed to SDL_RenderGeometry
+  bool textInput = false;     // the system text input (IME) is on
+  bool audio = false;         // an audio device is open
+  bool audioPending = false;  // the device is still being opened, off the main thread
+  int soundsPlaying = 0;      // mixer channels playing
 };
 
 struct FrameStats {
   double logicMedianMs, logicP99Ms, drawMedianMs, drawP99Ms;
   size_t frames = 0;
+  double firstFrameMs = -1;  // from the start to the first frame on screen
+  double audioReadyMs = -1;  // from the start to the sound device open; -1: none (yet)
 };
 
 class Window {

@@ -42,6 +42,10 @@ void SetDisplayLanguage(std::string_view code) {
   Localization::SetLanguage(code);
 }
 
+void SetSetting(std::string_view key, std::string value) {
+  platform_detail::OverrideSetting(key, std::move(value));
+}
+
 void QueueRandomInt(int32_t value) {
   Random::QueueInt(value);
 }

@@ -54,6 +54,10 @@ void SetSystemLanguage(
                              // "en" by default, whatever the machine's locale
 void SetDisplayLanguage(std::string_view code);  // same as Localization::SetLanguage
 
+// ---- settings (`setting`) ----------------------------------------------------
+// Lays a value over the settings for the rest of the run, as a --settings file would.
+void SetSetting(std::string_view key, std::string value);
+
 // ---- random (`rng`) ----------------------------------------------------------
 // Queued values are consumed, first in first out, by the next draw of their kind,
 // whatever range that draw asks for.

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -29,6 +30,7 @@ Folders& folders() {
   return f;
 }
 std::atomic<uint64_t> writeCount{0};
+std::function<void(const std::string&)> folderSyncObserver;  // tests
 
 std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -55,6 +57,7 @@ bool FsyncFolder(const std::string& folder, std::string* error) {
   bool ok = ::fsync(fd) == 0;
   if (!ok && error) *error = ErrnoText("cannot sync folder", folder);
   ::close(fd);
+  if (ok && folderSyncObserver) folderSyncObserver(folder);
   return ok;
 }
 
@@ -103,6 +106,10 @@ std::optional<std::string> Resolve(std::string_view path, bool forWrite, std::st
 
 namespace platform_detail {
 
+void SetFolderSyncObserverForTests(std::function<void(const std::string&)> observer) {
+  folderSyncObserver = std::move(observer);
+}
+
 void SetFolders(std::string dataDir, std::string shippedDir) {
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
   while (shippedDir.size() > 1 && shippedDir.back() == '/') shippedDir.pop_back();
@@ -134,22 +141,37 @@ bool EnsureFolder(const std::string& path, std::string* error) {
   if (IsDirectory(path)) return true;
   std::string parent = ParentOf(path);
   if (parent != path && !IsDirectory(parent) && !EnsureFolder(parent, error)) return false;
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+  if (::mkdir(path.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return true;  // made by someone else meanwhile: theirs to sync
     if (error) *error = ErrnoText("cannot create folder", path);
     return false;
   }
-  return true;
+  // The new folder's entry is on disk only once its parent is: without this a power cut could
+  // lose the folder, and the first save in it, even after that save's own syncs.
+  return FsyncFolder(parent, error);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error) {
+std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
+                                         size_t maxBytes) {
   int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot open", absolutePath);
     return std::nullopt;
   }
+  auto tooLarge = [&](uint64_t bytes) -> std::optional<std::string> {
+    if (error)
+      *error = absolutePath + " is " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(maxBytes) + " it may hold";
+    ::close(fd);
+    return std::nullopt;
+  };
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    // Refused before reading: a huge file costs neither the time nor the memory.
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+    out.reserve(static_cast<size_t>(st.st_size));
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -161,6 +183,7 @@ std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::s
       return std::nullopt;
     }
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > maxBytes) return tooLarge(out.size());  // grew while read, or no size
   }
   ::close(fd);
   return out;
@@ -227,10 +250,10 @@ bool Exists(std::string_view path) {
   return ::stat(abs->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> ReadText(std::string_view path, std::string* error) {
+std::optional<std::string> ReadText(std::string_view path, std::string* error, size_t maxBytes) {
   auto abs = Resolve(path, false, error);
   if (!abs) return std::nullopt;
-  return platform_detail::ReadWholeFile(*abs, error);
+  return platform_detail::ReadWholeFile(*abs, error, maxBytes);
 }
 
 bool WriteText(std::string_view path, std::string_view text, std::string* error) {

@@ -19,7 +19,9 @@ ShippedDataPath();  // source tree data/ when run from the build, else the insta
 std::string Combine(std::string_view folder, std::string_view name);  // folder + "/" + name
 
 bool Exists(std::string_view path);
-std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr);
+// A file larger than `maxBytes` is refused with an error naming its size, before it is read.
+std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr,
+                                    size_t maxBytes = SIZE_MAX);
 bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
 bool Rename(std::string_view from, std::string_view to,
             std::string* error = nullptr);                         // both in the data folder

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/internal.h"
 #include "platform/os.h"
+#include "platform/platform.h"
 #include "platform/settings.h"
 
 namespace vz {
@@ -401,6 +402,22 @@ std::shared_ptr<const HttpRequest> Send(std::string_view url,
 }  // namespace Http
 
 namespace Network {
+bool ConnectionRequired() {
+  if (Platform::Installed() && Platform::Config().offline) return false;
+  if (!Settings::Has(Settings::kRequireConnection)) return true;
+  const std::string& value = Settings::Get(Settings::kRequireConnection);
+  if (value == "false") return false;
+  if (value != "true") {
+    static std::string reported;  // once per odd value
+    if (reported != value) {
+      reported = value;
+      Debug::LogError("Settings: '" + std::string(Settings::kRequireConnection) +
+                      "' must be true or false, not '" + value + "'; the connection is required");
+    }
+  }
+  return true;
+}
+
 bool Reachable() {
   if (platform_detail::FakeMode()) return fake().net != Fakes::NetState::Offline;
   auto& r = reach();

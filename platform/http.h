@@ -63,6 +63,10 @@ namespace Network {
 // An interface up, running, not loopback, with an address (cached for a second, so the
 // per-frame watch costs no system call per frame).
 bool Reachable();
+// Whether the game insists on a connection: false with --offline or the setting
+// "net.requireConnection" false. Then the start-up checks are skipped and no panel asks
+// for the network. A value other than true or false is logged once and read as true.
+bool ConnectionRequired();
 }  // namespace Network
 
 }  // namespace vz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +19,12 @@ bool FakeMode();
 void SetFolders(std::string dataDir, std::string shippedDir);
 void ClearFolders();
 void RemoveStaleTemporaries(const std::string& folder);
-bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700
-std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error);
+bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700,
+                                                                 // each parent synced after
+void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  // each synced folder
+// A file larger than `maxBytes` is refused (error names its size) before it is read.
+std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
+                                         size_t maxBytes = SIZE_MAX);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
 
@@ -46,8 +51,10 @@ bool AdvanceFakeClock(double seconds);  // false (not moved) beyond the years 17
 // ---- settings / localisation
 void LoadSettings(const std::string& shippedDir, const std::string& overrideFile);
 void UnloadSettings();
+void OverrideSetting(std::string_view key, std::string value);  // the driver's `setting`
 void LoadPhrases(const std::string& shippedDir, const std::string& lang);
 void UnloadPhrases();
+void LanguageInputsChanged();  // bumps Localization::LanguageGeneration
 
 // ---- os
 void ResetOs();

@@ -18,14 +18,23 @@
 // and then the record is left exactly as it was. FromJson with `requireAll` also refuses a
 // missing member ("coins: missing"), for input that must be complete.
 // Describe must not change the record: Serialize calls it on a const record.
+//
+// Every JSON the game reads goes through Parse with the Limits of its kind: at most 64 levels
+// of nesting and a size fitting the kind. A text beyond them is refused like text that is not
+// JSON (a settings file nested 19,000 deep once overflowed the stack further on). Read
+// objects are sorted maps (Tree), so a member is added in logarithmic time: an ordered object
+// looks each new member up in a list, which made a 50,000-key file take seconds. Files are
+// still written in declared order (Value).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +42,126 @@
 
 namespace vz::Json {
 
-using Value = nlohmann::ordered_json;
+using Value = nlohmann::ordered_json;  // written: members in the order they were set
+using Tree = nlohmann::json;           // read: members in a sorted map
+
+inline constexpr int kMaxDepth = 64;
+
+// What a file of one kind may hold. `kind` names it in the refusal.
+struct Limits {
+  const char* kind;
+  size_t maxBytes;
+  int maxDepth = kMaxDepth;
+};
+// A save holds some 30 members, but an old one may carry a very long nickname: room for that.
+inline constexpr Limits kSaveLimits{"save file", 4u << 20};
+inline constexpr Limits kPrefsLimits{"preferences file", 4u << 20};
+inline constexpr Limits kSettingsLimits{"settings file", 1u << 20};
+inline constexpr Limits kVersionLimits{"version answer", 64u << 10};
+inline constexpr Limits kAssetLimits{"data asset", 4u << 20};
+inline constexpr Limits kPhraseLimits{"phrase table", 4u << 20};
+
+// "a save file of 5000000 bytes is larger than the 4194304 it may hold"
+inline std::string TooLarge(const Limits& limits, size_t bytes) {
+  return std::string("a ") + limits.kind + " of " + std::to_string(bytes) +
+         " bytes is larger than the " + std::to_string(limits.maxBytes) + " it may hold";
+}
+
+namespace detail {
+// Builds the tree as the library's own parser does, refusing any container that would nest
+// past the limit; the parser keeps its nesting in a list, not on the stack. (The library's
+// filtering parser cannot serve: it scans the parent's members at every object end.)
+class DepthLimitedBuilder {
+ public:
+  using number_integer_t = Tree::number_integer_t;
+  using number_unsigned_t = Tree::number_unsigned_t;
+  using number_float_t = Tree::number_float_t;
+  using string_t = Tree::string_t;
+  using binary_t = Tree::binary_t;
+
+  DepthLimitedBuilder(Tree& root, int maxDepth) : dom_(root, true), maxDepth_(maxDepth) {}
+  bool tooDeep() const { return tooDeep_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+  bool string(string_t& v) { return dom_.string(v); }
+  bool binary(binary_t& v) { return dom_.binary(v); }
+  bool key(string_t& v) { return dom_.key(v); }
+  bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);  // throws e
+  }
+
+ private:
+  bool Enter() {
+    if (++depth_ > maxDepth_) tooDeep_ = true;
+    return !tooDeep_;
+  }
+  nlohmann::detail::json_sax_dom_parser<Tree> dom_;
+  int maxDepth_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+}  // namespace detail
+
+// "line 3, column 7" of byte `offset` (counted from 0) of `text`: where a reader of the file
+// finds what is wrong.
+inline std::string TextPosition(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < offset; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// Parses `text` within `limits`. nullopt, with `error` saying why, for text that is not JSON, is
+// larger than the limit or nests deeper. Linear in the text (log time per object member).
+inline std::optional<Tree> Parse(std::string_view text, const Limits& limits,
+                                 std::string* error = nullptr) {
+  if (text.size() > limits.maxBytes) {
+    if (error) *error = TooLarge(limits, text.size());
+    return std::nullopt;
+  }
+  Tree tree;
+  detail::DepthLimitedBuilder builder(tree, limits.maxDepth);
+  bool done = false;
+  try {
+    done = Tree::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const Tree::parse_error& e) {
+    if (error) *error = "not valid JSON (" + TextPosition(text, e.byte > 0 ? e.byte - 1 : 0) + ")";
+    return std::nullopt;
+  } catch (const Tree::exception& e) {
+    if (error) *error = std::string("not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+  if (builder.tooDeep()) {
+    if (error)
+      *error = std::string("a ") + limits.kind + " nested deeper than " +
+               std::to_string(limits.maxDepth) + " levels";
+    return std::nullopt;
+  }
+  if (!done) {
+    if (error) *error = "not valid JSON";
+    return std::nullopt;
+  }
+  return tree;
+}
 
 class Writer;
 class Reader;
@@ -89,7 +217,7 @@ class Reader {
  public:
   // `requireAll`: a missing member is an error too (named like a wrong one), for input that
   // must be complete rather than a record to overwrite.
-  Reader(const Value& in, std::string path, bool requireAll = false)
+  Reader(const Tree& in, std::string path, bool requireAll = false)
       : in_(in), path_(std::move(path)), requireAll_(requireAll) {}
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -106,7 +234,7 @@ class Reader {
   }
 
   template <class F>
-  bool Decode(const Value& v, F& field, const std::string& where) {
+  bool Decode(const Tree& v, F& field, const std::string& where) {
     if constexpr (std::is_same_v<F, bool>) {
       if (!v.is_boolean()) return Fail(where, "a boolean", v);
       field = v.get<bool>();
@@ -170,7 +298,7 @@ class Reader {
   static std::string Join(const std::string& path, std::string_view name) {
     return path.empty() ? std::string(name) : path + "." + std::string(name);
   }
-  bool Fail(const std::string& where, const char* expected, const Value& found) {
+  bool Fail(const std::string& where, const char* expected, const Tree& found) {
     error_ = where + ": expected " + expected + ", found " + found.type_name();
     return false;
   }
@@ -179,7 +307,7 @@ class Reader {
     return false;
   }
 
-  const Value& in_;
+  const Tree& in_;
   std::string path_;
   bool requireAll_ = false;
   std::string error_;
@@ -198,8 +326,7 @@ std::string Serialize(const T& record, bool pretty = true) {
 }
 
 template <Record T>
-bool FromJson(const Value& value, T& record, std::string* error = nullptr,
-              bool requireAll = false) {
+bool FromJson(const Tree& value, T& record, std::string* error = nullptr, bool requireAll = false) {
   if (!value.is_object()) {
     if (error) *error = std::string("expected a JSON object, found ") + value.type_name();
     return false;
@@ -217,15 +344,10 @@ bool FromJson(const Value& value, T& record, std::string* error = nullptr,
 
 // Parses text into an existing record (see the top of this file).
 template <Record T>
-bool ParseOverwrite(std::string_view text, T& record, std::string* error = nullptr) {
-  Value value;
-  try {
-    value = Value::parse(text.begin(), text.end());
-  } catch (const Value::parse_error& e) {
-    if (error) *error = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
-  return FromJson(value, record, error);
+bool ParseOverwrite(std::string_view text, T& record, std::string* error = nullptr,
+                    const Limits& limits = kAssetLimits, bool requireAll = false) {
+  std::optional<Tree> value = Parse(text, limits, error);
+  return value && FromJson(*value, record, error, requireAll);
 }
 
 }  // namespace vz::Json

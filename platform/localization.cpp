@@ -2,11 +2,11 @@
 #include "platform/localization.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/log.h"
 #include "platform/internal.h"
+#include "platform/json.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 
@@ -23,6 +23,7 @@ PhraseState& state() {
   static PhraseState s;
   return s;
 }
+uint64_t g_languageGeneration = 1;  // outlives the phrase state: readers compare across reloads
 
 // "it"/"en" for a known code, "" for automatic, nullopt for anything else.
 std::optional<std::string> Known(std::string_view code) {
@@ -35,6 +36,9 @@ std::optional<std::string> Known(std::string_view code) {
 }  // namespace
 
 namespace platform_detail {
+void LanguageInputsChanged() {
+  ++g_languageGeneration;
+}
 void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
   UnloadPhrases();
   auto& s = state();
@@ -44,16 +48,18 @@ void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
     Debug::LogWarning("Localization: unknown language '" + lang + "', choosing automatically");
   std::string path = shippedDir + "/phrases.json";
   std::string error;
-  auto text = ReadWholeFile(path, &error);
+  auto text = ReadWholeFile(path, &error, Json::kPhraseLimits.maxBytes);
   if (!text) {
     Debug::LogError("Localization: " + error);
     return;
   }
-  auto root = nlohmann::json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Debug::LogError("Localization: " + path + " is not a JSON object of languages");
+  std::optional<Json::Tree> parsed = Json::Parse(*text, Json::kPhraseLimits, &error);
+  if (!parsed || !parsed->is_object()) {
+    Debug::LogError("Localization: " + path + " is not a JSON object of languages" +
+                    (parsed ? std::string() : " (" + error + ")"));
     return;
   }
+  const Json::Tree& root = *parsed;
   for (auto lang = root.begin(); lang != root.end(); ++lang) {
     if (!lang->is_object()) {
       Debug::LogError("Localization: " + path + ": language '" + lang.key() +
@@ -72,6 +78,7 @@ void LoadPhrases(const std::string& shippedDir, const std::string& lang) {
 }
 void UnloadPhrases() {
   state() = PhraseState{};
+  LanguageInputsChanged();
 }
 }  // namespace platform_detail
 
@@ -95,6 +102,11 @@ void SetLanguage(std::string_view code) {
     return;
   }
   state().chosen = *k;
+  platform_detail::LanguageInputsChanged();
+}
+
+uint64_t LanguageGeneration() {
+  return g_languageGeneration;
 }
 
 std::string Get(std::string_view key) {

@@ -6,6 +6,7 @@
 // current language yields "" and one warning per key.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,4 +14,7 @@ namespace vz::Localization {
 std::string Get(std::string_view key);
 std::string Language();                   // "it" or "en"
 void SetLanguage(std::string_view code);  // "it" or "en" ("" returns to the automatic choice)
+// Changes whenever the display language may have changed (--lang, the setting, the system
+// language, SetLanguage): a per-frame reader keeps its text until it does, at no cost.
+uint64_t LanguageGeneration();
 }  // namespace vz::Localization

@@ -94,9 +94,11 @@ namespace platform_detail {
 void ResetOs() {
   state() = OsState{};
   if (FakeMode()) state().fakeSystemLanguage = "en";
+  LanguageInputsChanged();
 }
 void SetFakeSystemLanguage(std::optional<std::string> code) {
   state().fakeSystemLanguage = std::move(code);
+  LanguageInputsChanged();
 }
 std::string FakeLastOpened() {
   return state().lastOpened;

@@ -27,6 +27,7 @@ struct PlatformConfig {
   std::optional<uint64_t> seed;  // --seed
   bool verbose = false;          // --verbose: log lines also go to stderr
   bool fake = false;             // headless fakes instead of the desktop services
+  bool offline = false;          // --offline: start without the connection checks
   std::string shippedDataDir;    // tests only: replaces the shipped data folder
 };
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -40,13 +41,13 @@ std::string FilePath() {
   return Files::Combine(Files::PersistentDataPath(), kFileName);
 }
 
-Json::Value FloatJson(float f) {
+Json::Tree FloatJson(float f) {
   if (std::isnan(f)) return "nan";
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
   return Json::FloatValue(f);
 }
 
-std::optional<float> FloatFromJson(const Json::Value& v) {
+std::optional<float> FloatFromJson(const Json::Tree& v) {
   if (v.is_number()) {
     double d = v.get<double>();
     // Beyond the float range the conversion is undefined: a damaged entry, not a value.
@@ -59,21 +60,24 @@ std::optional<float> FloatFromJson(const Json::Value& v) {
   return std::nullopt;
 }
 
+// Keys come sorted from the store, and the sorted tree writes them in that same order: each is
+// added at the end in constant time (an ordered object would search its list for every key).
 std::string Serialize(const PrefsState& s) {
-  Json::Value root = Json::Value::object();
+  Json::Tree root = Json::Tree::object();
+  auto& members = root.get_ref<Json::Tree::object_t&>();
   for (const auto& [key, value] : s.values) {
-    Json::Value entry = Json::Value::object();
+    Json::Tree entry = Json::Tree::object();
     if (auto* i = std::get_if<int32_t>(&value))
       entry["int"] = *i;
     else if (auto* f = std::get_if<float>(&value))
       entry["float"] = FloatJson(*f);
     else
       entry["text"] = std::get<std::string>(value);
-    root[key] = std::move(entry);
+    members.emplace_hint(members.end(), key, std::move(entry));
   }
   // A text that is not valid UTF-8 (a name cut inside a character) must not stop every later
   // save: its bad bytes are written as U+FFFD.
-  return root.dump(2, ' ', false, Json::Value::error_handler_t::replace) + "\n";
+  return root.dump(2, ' ', false, Json::Tree::error_handler_t::replace) + "\n";
 }
 
 // Reads prefs.json. A file that is not a JSON object is set aside (never silently
@@ -84,20 +88,28 @@ bool Load(PrefsState& s) {
   s.values.clear();
   std::string path = FilePath();
   if (!Files::Exists(path)) return false;
+  std::string aside = path + ".damaged";
+  auto setAside = [&](const std::string& why) {
+    Debug::LogError("PlayerPrefs: " + path + " is damaged (" + why + "); kept as " + aside +
+                    ", starting with empty preferences");
+    std::rename(path.c_str(), aside.c_str());
+    return false;
+  };
+  // Too large to be ours: refused unread, as a damaged file is.
+  std::error_code sizeError;
+  const uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && bytes > Json::kPrefsLimits.maxBytes)
+    return setAside(Json::TooLarge(Json::kPrefsLimits, static_cast<size_t>(bytes)));
   std::string error;
-  auto text = Files::ReadText(path, &error);
+  auto text = Files::ReadText(path, &error, Json::kPrefsLimits.maxBytes);
   if (!text) {
     Debug::LogError("PlayerPrefs: " + error);
     return false;
   }
-  std::string aside = path + ".damaged";
-  auto root = Json::Value::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Debug::LogError("PlayerPrefs: " + path + " is damaged (not a JSON object); kept as " + aside +
-                    ", starting with empty preferences");
-    std::rename(path.c_str(), aside.c_str());
-    return false;
-  }
+  std::optional<Json::Tree> parsed = Json::Parse(*text, Json::kPrefsLimits, &error);
+  if (!parsed) return setAside(error);
+  if (!parsed->is_object()) return setAside("not a JSON object");
+  const Json::Tree& root = *parsed;
   std::string dropped;
   for (auto it = root.begin(); it != root.end(); ++it) {
     const auto& entry = it.value();

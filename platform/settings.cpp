@@ -2,11 +2,11 @@
 #include "platform/settings.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/log.h"
 #include "platform/internal.h"
+#include "platform/json.h"
 
 namespace vz {
 namespace {
@@ -45,7 +45,7 @@ std::string Expand(std::string value, const std::string& shippedDir) {
   return value;
 }
 
-void Flatten(const nlohmann::json& node, const std::string& prefix, const std::string& shippedDir,
+void Flatten(const Json::Tree& node, const std::string& prefix, const std::string& shippedDir,
              const std::string& file) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
@@ -62,17 +62,19 @@ void Flatten(const nlohmann::json& node, const std::string& prefix, const std::s
 
 void LoadFile(const std::string& path, const std::string& shippedDir) {
   std::string error;
-  auto text = platform_detail::ReadWholeFile(path, &error);
+  auto text = platform_detail::ReadWholeFile(path, &error, Json::kSettingsLimits.maxBytes);
   if (!text) {
-    Debug::LogError("Settings: " + error);
+    Debug::LogError("Settings: " + error + ", ignored");
     return;
   }
-  auto root = nlohmann::json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Debug::LogError("Settings: " + path + " is not a JSON object, ignored");
+  // Within the depth limit, so the recursive Flatten below stays shallow.
+  std::optional<Json::Tree> root = Json::Parse(*text, Json::kSettingsLimits, &error);
+  if (!root || !root->is_object()) {
+    Debug::LogError("Settings: " + path + " is not a JSON object (" +
+                    (root ? std::string("a ") + root->type_name() : error) + "), ignored");
     return;
   }
-  Flatten(root, "", shippedDir, path);
+  Flatten(*root, "", shippedDir, path);
 }
 
 }  // namespace
@@ -86,6 +88,12 @@ void LoadSettings(const std::string& shippedDir, const std::string& overrideFile
 void UnloadSettings() {
   state().values.clear();
   state().reportedMissing.clear();
+  LanguageInputsChanged();  // the "language" setting
+}
+void OverrideSetting(std::string_view key, std::string value) {
+  state().values[std::string(key)] = std::move(value);
+  state().reportedMissing.erase(std::string(key));
+  LanguageInputsChanged();
 }
 }  // namespace platform_detail
 

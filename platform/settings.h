@@ -23,6 +23,8 @@ inline constexpr std::string_view kAdsRewardedTest = "ads.rewardedTestUnit";
 inline constexpr std::string_view kAdsTestMode = "adsTestMode";
 inline constexpr std::string_view kProbeUrl = "net.probeUrl";
 inline constexpr std::string_view kVersionUrl = "net.versionUrl";
+// true (the default) or false: false starts the game as --offline does.
+inline constexpr std::string_view kRequireConnection = "net.requireConnection";
 inline constexpr std::string_view kGameStorePage = "links.gameStorePage";
 inline constexpr std::string_view kDeveloperStorePage = "links.developerStorePage";
 inline constexpr std::string_view kPrivacyPolicyPage = "links.privacyPolicyPage";

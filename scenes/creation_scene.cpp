@@ -43,6 +43,7 @@ void BuildCreaGiocatore() {
   MakeText(form.transform(), "NicknameLabel", Phrase("Crea_NicknameLabel"), {0, 210}, {840, 90},
            56);
   InputField& input = MakeInput(form.transform(), "NicknameInput", {0, 60}, {800, 140});
+  input.characterLimit = kNicknameMaxCharacters;
   input.gameObject().GetComponent<Image>()->color = Color{0.93f, 0.92f, 0.98f, 1};
   MakeText(form.transform(), "Hint", Phrase("Crea_NicknameHint"), {0, -60}, {840, 80}, 48,
            colors::kMuted);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one driver script headless in a fresh data folder that is removed afterwards.
 # A script with a leading comment line "# expect-exit: N" passes when the driver exits with N
-# (default 0); the driver's own messages say what went wrong.
+# (default 0); "# args: ..." adds driver options (--offline); the driver's own messages say
+# what went wrong.
 set -uo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 VERAVOZ SCRIPT [driver options]" >&2
@@ -11,11 +12,13 @@ exe=$1; script=$2; shift 2
 dir=$(mktemp -d "${TMPDIR:-/tmp}/veravoz-test.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 want=0
+extra=()
 while IFS= read -r line; do
   [[ $line == \#* ]] || break
   if [[ $line =~ ^#\ *expect-exit:\ *([0-9]+) ]]; then want=${BASH_REMATCH[1]}; fi
+  if [[ $line =~ ^#\ *args:\ *(.*)$ ]]; then read -r -a extra <<< "${BASH_REMATCH[1]}"; fi
 done < "$script"
-"$exe" script "$script" --data-dir "$dir" "$@"
+"$exe" script "$script" --data-dir "$dir" "${extra[@]}" "$@"
 got=$?
 if [ "$got" -ne "$want" ]; then
   echo "driver exited $got, expected $want" >&2

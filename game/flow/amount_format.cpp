@@ -104,13 +104,15 @@ std::string FormatAmountShort(float num, char decimalSeparator) {
     num = num / 10000.0f;
     shown = FormatFixed(num / 100.0f, 2, false, decimalSeparator) + "M";
   }
+  // Rows 4 and 5 once divided by ten million, showing a tenth of the amount (50,000,000 as
+  // "5.0M"): a player read prices they could not afford as affordable.
   if (num > 9999999.0f && num <= 1000000000.0f) {
     num = num / 100000.0f;
-    shown = FormatFixed(num / 100.0f, 1, false, decimalSeparator) + "M";
+    shown = FormatFixed(num / 10.0f, 1, false, decimalSeparator) + "M";
   }
   if (num > 1000000000.0f) {
     num = num / 1000000.0f;
-    shown = FormatFixed(num / 10.0f, 2, false, decimalSeparator) + "T";
+    shown = FormatFixed(num / 1000.0f, 2, false, decimalSeparator) + "B";
   }
   return shown;
 }

@@ -1,4 +1,4 @@
-// The short form of coins, followers and prices ("9999", "123.5K", "2.50M", "214.75T"),
+// The short form of coins, followers and prices ("9999", "123.5K", "2.50M", "2.15B"),
 // shared by the top bar, the room's value texts and every price caption. The decimal
 // separator follows the display language: a comma in Italian, a point otherwise.
 #pragma once

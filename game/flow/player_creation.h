@@ -13,9 +13,13 @@ namespace vz {
 class TempVar_FromJsonClass;
 class ChangeMaterials;
 
-// Only an empty nickname is refused; spaces, any length and any characters are accepted
-// as typed (no trimming).
+// Only an empty nickname is refused; spaces and any characters are accepted as typed (no
+// trimming).
 bool NicknameAccepted(const std::string& nickname);
+
+// The nickname input takes at most this many characters: a million-character name once took
+// gigabytes to draw. A longer nickname already in a save is kept as it is.
+inline constexpr int kNicknameMaxCharacters = 24;
 
 class LoadUserName : public Component {
  public:

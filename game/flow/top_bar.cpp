@@ -4,6 +4,7 @@
 #include "game/flow/amount_format.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
+#include "platform/localization.h"
 #include "platform/prefs.h"
 
 namespace vz {
@@ -13,9 +14,16 @@ void Load_playerValueUI_pannelloSuperiore::Start() {
 }
 
 void Load_playerValueUI_pannelloSuperiore::Update() {
-  mostraImporti->MostraCostoInLettere(static_cast<float>(tempVar->coinsTemp));
+  // Formatting and the language lookup were more than half of a headless room frame.
+  const int32_t coins = tempVar->coinsTemp;
+  const uint64_t language = Localization::LanguageGeneration();
+  if (shown_ && coins == shownCoins_ && language == shownLanguage_) return;
+  mostraImporti->MostraCostoInLettere(static_cast<float>(coins));
   if (coinsText->text != mostraImporti->cifraDaMostrare)
     coinsText->text = mostraImporti->cifraDaMostrare;
+  shown_ = true;
+  shownCoins_ = coins;
+  shownLanguage_ = language;
 }
 
 void Mostra_Nickname::Update() {

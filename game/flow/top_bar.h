@@ -2,6 +2,8 @@
 // follows the "PlayerNickname" preference.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
@@ -21,7 +23,13 @@ class Load_playerValueUI_pannelloSuperiore : public Component {
   Ref<Text> coinsText;
 
   void Start() override;   // nickname from the mirror, once
-  void Update() override;  // coins, every frame
+  void Update() override;  // coins, every frame: formatted again only when they or the
+                           // display language changed
+
+ private:
+  bool shown_ = false;
+  int32_t shownCoins_ = 0;
+  uint64_t shownLanguage_ = 0;
 };
 
 class Mostra_Nickname : public Component {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/log.h"
@@ -11,6 +12,7 @@
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/json.h"
+#include "platform/localization.h"
 
 namespace vz {
 
@@ -41,7 +43,7 @@ struct SheetRangeList {
 };
 
 template <int C>
-bool ReadOne(const Json::Value& doc, float& out, std::string* error) {
+bool ReadOne(const Json::Tree& doc, float& out, std::string* error) {
   SheetRangeList<C> parsed;
   std::string why;
   if (!Json::FromJson(doc, parsed, &why)) {
@@ -56,7 +58,7 @@ bool ReadOne(const Json::Value& doc, float& out, std::string* error) {
   return true;
 }
 
-using Reader = bool (*)(const Json::Value&, float&, std::string*);
+using Reader = bool (*)(const Json::Tree&, float&, std::string*);
 constexpr std::array<Reader, 7> kReaders = {&ReadOne<0>, &ReadOne<1>, &ReadOne<2>, &ReadOne<3>,
                                             &ReadOne<4>, &ReadOne<5>, &ReadOne<6>};
 
@@ -106,15 +108,10 @@ std::string SheetCoinsText(float coins) {
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, 7>& out,
                        int& filled, std::string* error) {
   filled = 0;
-  Json::Value doc;
-  try {
-    doc = Json::Value::parse(rangeAsset);
-  } catch (const Json::Value::parse_error& e) {
-    if (error) *error = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
+  const std::optional<Json::Tree> doc = Json::Parse(rangeAsset, Json::kAssetLimits, error);
+  if (!doc) return false;
   for (int c = 0; c < count && c < 7; ++c) {
-    if (!kReaders[static_cast<size_t>(c)](doc, out[static_cast<size_t>(c)], error)) return false;
+    if (!kReaders[static_cast<size_t>(c)](*doc, out[static_cast<size_t>(c)], error)) return false;
     filled = c + 1;
   }
   return true;
@@ -199,10 +196,18 @@ void Room_Text_Controller::Start() {
 }
 
 void Room_Text_Controller::Update() {
-  mostraImporti->MostraCostoInLettere(static_cast<float>(tempVar->coinsTemp));
+  const int32_t coins = tempVar->coinsTemp, followers = tempVar->followersTemp;
+  const uint64_t language = Localization::LanguageGeneration();
+  if (shown_ && coins == shownCoins_ && followers == shownFollowers_ && language == shownLanguage_)
+    return;
+  shown_ = true;
+  shownCoins_ = coins;
+  shownFollowers_ = followers;
+  shownLanguage_ = language;
+  mostraImporti->MostraCostoInLettere(static_cast<float>(coins));
   if (coinsTXT->text != mostraImporti->cifraDaMostrare)
     coinsTXT->text = mostraImporti->cifraDaMostrare;
-  mostraImporti->MostraCostoInLettere(static_cast<float>(tempVar->followersTemp));
+  mostraImporti->MostraCostoInLettere(static_cast<float>(followers));
   if (followersTXT->text != mostraImporti->cifraDaMostrare)
     followersTXT->text = mostraImporti->cifraDaMostrare;
 }

@@ -105,6 +105,12 @@ class Room_Text_Controller : public Component {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // Formatting is redone only when an amount or the display language changes.
+  bool shown_ = false;
+  int32_t shownCoins_ = 0, shownFollowers_ = 0;
+  uint64_t shownLanguage_ = 0;
 };
 
 class ResetScrollRecPosition : public Component {

@@ -77,11 +77,25 @@ std::string InstalledVersionString() {
 
 // ---- CheckInternetConnection -------------------------------------------------
 
+namespace {
+// Started with --offline or "net.requireConnection" false: the desktop game plays without
+// the network (its advertisements are placeholders), so nothing may stop it for one.
+bool PlayingOffline() {
+  return !Network::ConnectionRequired();
+}
+}  // namespace
+
 void CheckInternetConnection::Start() {
   StartCoroutine(TestConnection());
 }
 
 Sequence CheckInternetConnection::TestConnection() {
+  if (PlayingOffline()) {
+    Debug::Log("offline start (--offline or net.requireConnection false): no connection check");
+    isConnected = false;
+    CheckUpdate->SetActive(true);  // which goes straight on, see CheckUpdate::OnEnable
+    co_return;
+  }
   probing_ = true;
   bool ok = false;
   if (Network::Reachable()) {
@@ -108,6 +122,11 @@ void CheckInternetConnection::Riprova() {
 // ---- CheckUpdate -------------------------------------------------------------
 
 void CheckUpdate::OnEnable() {
+  if (PlayingOffline()) {
+    Debug::Log("offline start: no version check");
+    ExtractJson->SetActive(true);
+    return;
+  }
   if (jsonDataURL.empty()) jsonDataURL = Settings::Get(Settings::kVersionUrl);
   StartCoroutine(Check());
 }
@@ -120,7 +139,7 @@ CheckUpdate::Outcome CheckUpdate::Evaluate(std::string_view responseText,
                                            const std::string& installedText) {
   GameVersion remote;
   std::string error;
-  const bool parsed = ParseJsonInto(responseText, remote, &error);
+  const bool parsed = ParseJsonInto(responseText, remote, &error, Json::kVersionLimits);
   if (parsed) Debug::Log("Versione trovata nel DB: " + remote.versionCode);
   const std::optional<float> remoteNumber =
       parsed ? ParseVersionNumber(remote.versionCode) : std::nullopt;
@@ -184,7 +203,8 @@ void CheckUpdate::ApriStore() {
 // ---- PersistentCheckConnection -----------------------------------------------
 
 void PersistentCheckConnection::OnEnable() {
-  isActive = true;
+  // Offline by choice: the watch stays quiet.
+  isActive = !PlayingOffline();
 }
 
 void PersistentCheckConnection::Update() {
@@ -213,6 +233,7 @@ Sequence NoInternetPanel_Riprova::Probe() {
 // ---- CheckInternet_room ------------------------------------------------------
 
 void CheckInternet_room::CheckInternetConnection() {
+  if (PlayingOffline()) return;
   if (!Network::Reachable()) {
     noInternetConnectionPanel->SetActive(true);
     return;

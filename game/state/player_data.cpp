@@ -144,19 +144,7 @@ std::string SerializeRecord(const PlayerDataClass& record) {
 
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record, std::string* error,
                              MissingMembers missing) {
-  return ParseJsonInto(json, record, error, missing);
-}
-
-std::string TextPosition(std::string_view text, size_t offset) {
-  offset = std::min(offset, text.size());
-  size_t line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < offset; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+  return ParseJsonInto(json, record, error, Json::kSaveLimits, missing);
 }
 
 }  // namespace vz

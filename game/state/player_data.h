@@ -154,44 +154,19 @@ enum class MissingMembers { KeepValue, Refuse };
 
 // Overwrites `record`'s fields from JSON text: members missing keep their value (or are
 // refused), unknown ones are ignored. false, record untouched and `error` naming the first
-// wrong field in declared order, when the text is not a JSON object, is nested deeper than
-// kMaxJsonDepth, or a member has the wrong kind or lies outside the 32-bit range.
+// wrong field in declared order, when the text is not a JSON object, lies beyond the save's
+// size or nesting limits (Json::kSaveLimits), or a member has the wrong kind or lies outside the
+// 32-bit range.
 bool OverwriteRecordFromJson(std::string_view json, PlayerDataClass& record,
                              std::string* error = nullptr,
                              MissingMembers missing = MissingMembers::KeepValue);
 
-// Deeper nesting is refused before any field is read: no record of ours comes near it, and it
-// bounds what a hostile file costs.
-inline constexpr int kMaxJsonDepth = 32;
-
-// Parses JSON text into any record with a Describe (platform/json.h), all or nothing.
+// Parses JSON text into any record with a Describe (platform/json.h), all or nothing, within
+// the limits of the text's kind.
 template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error,
-                   MissingMembers missing = MissingMembers::KeepValue);
-
-// "line 3, column 7" of byte `offset` (counted from 0) of `text`.
-std::string TextPosition(std::string_view text, size_t offset);
-
-template <class T>
-bool ParseJsonInto(std::string_view json, T& record, std::string* error, MissingMembers missing) {
-  bool tooDeep = false;
-  Json::Value::parser_callback_t depthCheck = [&tooDeep](int depth, Json::Value::parse_event_t,
-                                                         Json::Value&) {
-    if (depth > kMaxJsonDepth) tooDeep = true;
-    return !tooDeep;  // once too deep, nothing more is kept
-  };
-  Json::Value value;
-  try {
-    value = Json::Value::parse(json.begin(), json.end(), depthCheck);
-  } catch (const Json::Value::parse_error& e) {
-    if (error) *error = "not valid JSON (" + TextPosition(json, e.byte > 0 ? e.byte - 1 : 0) + ")";
-    return false;
-  }
-  if (tooDeep) {
-    if (error) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return false;
-  }
-  return Json::FromJson(value, record, error, missing == MissingMembers::Refuse);
+bool ParseJsonInto(std::string_view json, T& record, std::string* error, const Json::Limits& limits,
+                   MissingMembers missing = MissingMembers::KeepValue) {
+  return Json::ParseOverwrite(json, record, error, limits, missing == MissingMembers::Refuse);
 }
 
 }  // namespace vz

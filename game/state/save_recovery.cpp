@@ -8,6 +8,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/json.h"
 #include "platform/os.h"
 #include "platform/prefs.h"
 
@@ -40,7 +41,8 @@ Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
     copy->result = r.body;
   } else {
     std::string error;
-    std::optional<std::string> text = Files::ReadText(copy->pathForExtract, &error);
+    std::optional<std::string> text =
+        Files::ReadText(copy->pathForExtract, &error, Json::kSaveLimits.maxBytes);
     if (!text) {
       Debug::LogError("template save not readable at " + copy->pathForExtract + ": " + error);
       co_return;

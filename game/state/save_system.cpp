@@ -40,7 +40,7 @@ bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::st
     return false;
   }
   std::string readError;
-  std::optional<std::string> bytes = Files::ReadText(path, &readError);
+  std::optional<std::string> bytes = Files::ReadText(path, &readError, Json::kSaveLimits.maxBytes);
   if (!bytes) {
     if (error) *error = "cannot read " + path + ": " + readError;
     return false;
@@ -88,6 +88,14 @@ std::string MoveAside(const std::string& path, std::string* error, std::string_v
   const std::string target = AsidePath(path, why);
   if (!Files::Rename(path, target, error)) return {};
   return target;
+}
+
+std::string LogPrefix(std::string_view json, size_t maxBytes) {
+  if (json.size() <= maxBytes) return std::string(json);
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(json[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(json.substr(0, cut)) + "... (" + std::to_string(json.size()) +
+         " bytes in all)";
 }
 
 }  // namespace SaveFile
@@ -138,7 +146,7 @@ void JSON_LoadSaveSystem::SaveToJson() {
       damagedFileOnDisk_ = false;
     }
     std::string json = SerializeRecord(*playerData);
-    Debug::LogWarning("Valore json salvato: " + json);
+    Debug::LogWarning("Valore json salvato: " + SaveFile::LogPrefix(json, kSaveLogBytes));
     std::string scrambled;
     std::string error;
     if (!ScrambleJsonText(json, key, scrambled, &error) ||

@@ -32,9 +32,14 @@ class JSON_LoadSaveSystem : public Component {
   // Never throw. A failed load leaves a fresh record and logs "Ho un problema nel caricamento del
   // json".
   void LoadFromJson();
-  // Logs "Valore json salvato: " + the plain JSON, then writes it scrambled, atomically and
-  // durably. A failure logs "Encrypt non riuscita" and changes nothing on disk.
+  // Logs "Valore json salvato: " + the plain JSON (at most kSaveLogBytes of it), then writes it
+  // scrambled, atomically and durably. A failure logs "Encrypt non riuscita" and changes
+  // nothing on disk.
   void SaveToJson();
+
+  // An ordinary record is well below this; a huge nickname from an old save must not push the
+  // whole log history out of rotation at every save.
+  static constexpr size_t kSaveLogBytes = 2048;
 
   // The persistent data folder + "/playerData.json".
   static std::string SavePath();
@@ -64,6 +69,9 @@ std::string MoveAside(const std::string& path, std::string* error,
                       std::string_view why = "damaged");
 // The name MoveAside would pick now, for a copy kept aside while the save stays in place.
 std::string AsidePath(const std::string& path, std::string_view why);
+// `json` for the save's log line: whole when it fits in `maxBytes`, else its first bytes (never
+// cut inside a character) and a note of the whole size.
+std::string LogPrefix(std::string_view json, size_t maxBytes);
 }  // namespace SaveFile
 
 }  // namespace vz

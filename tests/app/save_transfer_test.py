@@ -188,8 +188,8 @@ def damaged_imports(exe, tmp, fields):
         ("a lone surrogate", doc(nickname="@").replace(b'"@"', b'"\\ud800"'), "not valid JSON"),
         ("too big", doc() + b" " * (64 * 1024), "more than a save can be"),
         ("a huge nickname", json.dumps(big).encode(), "more than a save can be"),
-        ("nested too deep", deep(40), "nested deeper than 32 levels"),
-        ("nested very deep", deep(20000), "nested deeper than 32 levels"),
+        ("nested too deep", deep(70), "nested deeper than 64 levels"),
+        ("nested very deep", deep(20000), "nested deeper than 64 levels"),
     ]
     before = snapshot(data)
     for what, body, message in cases:

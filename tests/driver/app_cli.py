@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The veravoz executable's command line: --help, --version, bad arguments, and a script played
 in the window (under Xvfb) passing and failing as it does headless. Exit 77 (skipped) when
-xvfb-run is missing."""
+Xvfb is missing."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,27 +11,32 @@ import tempfile
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Libraries SDL opens and closes at run time; kept loaded under the sanitizer so that the
-# leak checker can name their process-long caches (suppressed in lsan.supp).
-PINNED = ["/lib/x86_64-linux-gnu/libdbus-1.so.3", "/lib/x86_64-linux-gnu/libudev.so.1",
-          "/lib/x86_64-linux-gnu/libGL.so.1", "/lib/x86_64-linux-gnu/libGLX_mesa.so.0",
-          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"]
+ROOT = os.path.dirname(os.path.dirname(HERE))
+WITH_XVFB = os.path.join(ROOT, "tools", "with-xvfb.sh")
+
+
+def pinned_libraries():
+    """Libraries SDL opens and closes at run time, kept loaded under the sanitizer so that the
+    leak checker can name their process-long caches (lsan.supp): the window tests' own list."""
+    with open(os.path.join(ROOT, "tests", "front", "pin_libraries.h")) as f:
+        return re.findall(r'"([^"]+\.so[.0-9]*)"', f.read())
 
 
 def run(args, timeout=120, env=None):
     return subprocess.run(args, capture_output=True, text=True, timeout=timeout, env=env)
 
 
-def window_command(exe):
-    """xvfb-run around exe, with the sanitizer's run-time set up when exe was built with it."""
+def window_command(exe, xvfb=True):
+    """A private Xvfb around exe (unless xvfb is False), with the sanitizer's run-time set up
+    when exe was built with it."""
     asan = None
     ldd = run(["ldd", exe])
     for line in ldd.stdout.splitlines():
         if "libasan" in line and "=>" in line:
             asan = line.split("=>")[1].split()[0]
-    cmd = ["xvfb-run", "-a"]
+    cmd = [WITH_XVFB] if xvfb else []
     if asan:
-        cmd += ["env", "LD_PRELOAD=" + " ".join([asan] + [p for p in PINNED if os.path.exists(p)])]
+        cmd += ["env", "LD_PRELOAD=" + " ".join([asan] + pinned_libraries())]
     return cmd + [exe]
 
 
@@ -81,8 +87,29 @@ def main():
             elif os.stat(folder).st_mode & 0o777 != 0o700:
                 failures.append(f"{what}: {folder} has mode {oct(os.stat(folder).st_mode & 0o777)}")
 
-    if shutil.which("xvfb-run") is None:
-        print("\n".join(failures) or "xvfb-run missing: window part skipped")
+    # No display at all: a clear message and exit 1 at once, not a game running unseen; a video
+    # driver the user chose is taken as meant.
+    with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
+        script = os.path.join(tmp, "boot.vz")
+        with open(script, "w") as f:
+            f.write("start\nframes 3\nexpect scene Boot\n")
+        bare = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        bare.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
+        message = "no display found: run it from a desktop session, or use `veravoz script FILE` headless"
+        for what, args in [("play", []), ("play --script", ["--script", script, "--fast"])]:
+            try:
+                p = run([exe, "play"] + args + ["--data-dir", os.path.join(tmp, "data")], timeout=30, env=bare)
+                check(what + " with no display", p.returncode == 1 and message in p.stderr, p)
+            except subprocess.TimeoutExpired:
+                failures.append(what + " with no display: still running after 30 s")
+        p = run(window_command(exe, xvfb=False) + ["play", "--script", script, "--fast", "--data-dir", os.path.join(tmp, "chosen")],
+                env=dict(bare, SDL_VIDEODRIVER="offscreen",
+                         LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp") + ":print_suppressions=0"))
+        check("play --script with SDL_VIDEODRIVER=offscreen", p.returncode == 0 and message not in p.stderr, p)
+
+    if shutil.which("Xvfb") is None:
+        print("\n".join(failures) or "Xvfb missing: window part skipped")
         return 1 if failures else 77
     with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
         good = os.path.join(tmp, "good.vz")

@@ -2,6 +2,8 @@
 // frames and replacement at step 1, the persistent set, find by tag.
 #include "engine/scene.h"
 
+#include <algorithm>
+
 #include "engine/time.h"
 #include "engine_test_support.h"
 
@@ -137,6 +139,49 @@ TEST_F(Scenes, FindSkipsInactiveAndMatchesPathEnds) {
   EXPECT_EQ(GameObject::Find("Text"), nullptr);
   EXPECT_EQ(canvas.transform().Find("Panel/Text"),
             &text.transform());  // relative find sees inactive
+}
+
+// A Destroy asked for by a hook of the load itself is done in the same end-of-frame step, after
+// the load: the object never gets Start or Update in the next frame.
+TEST_F(Scenes, DestroyAskedDuringTheEndOfFrameLoadIsDoneInThatStep) {
+  struct Case {
+    const char* name;
+    bool fromOldOnDestroy;  // else from a new object's Awake
+  };
+  for (Case c : {Case{"old OnDestroy", true}, Case{"new Awake", false}}) {
+    SCOPED_TRACE(c.name);
+    SceneManager::RegisterScene("scene.c", [this, c] {
+      GameObject& doomed = GameObject::Create("Doomed");
+      doomed.AddComponent<Rec>(j, "doomed");
+      GameObject::Create("C").AddComponent<Rec>(j, "c").onAwake = [this, c] {
+        if (!c.fromOldOnDestroy) Destroy(*GameObject::Find("Doomed"));
+      };
+    });
+    // A persistent target for the old scene's hook: it outlives the old scene.
+    GameObject& target = GameObject::Create("Target");
+    DontDestroyOnLoad(target);
+    target.AddComponent<Rec>(j, "target");
+    GameObject& old = GameObject::Create("Old");
+    old.AddComponent<Rec>(j, "old").onDestroy = [c] {
+      if (c.fromOldOnDestroy) Destroy(*GameObject::Find("Target"));
+    };
+    auto& loader = GameObject::Create("L").AddComponent<Loader>();
+    rt.Frame(0.02f);
+    Take();
+    loader.target = "scene.c";  // asked in Update: loaded at the end of this frame
+    rt.Frame(0.02f);
+    Journal frame = NoFixed(Take());
+    const std::string gone = c.fromOldOnDestroy ? "target" : "doomed";
+    EXPECT_NE(std::find(frame.begin(), frame.end(), gone + ".OnDestroy"), frame.end());
+    EXPECT_EQ(GameObject::Find(c.fromOldOnDestroy ? "Target" : "Doomed"), nullptr);
+    rt.Frame(0.02f);
+    for (const std::string& line : NoFixed(Take())) EXPECT_FALSE(line.starts_with(gone + "."));
+    // Back to a clean persistent set for the next case.
+    for (GameObject* g : SceneManager::PersistentObjects()) Destroy(*g);
+    SceneManager::LoadScene("scene.a");
+    rt.Frame(0.02f);
+    Take();
+  }
 }
 
 TEST_F(Scenes, QuitSendsQuitThenDestroysEverythingAndCanBootAgain) {

@@ -418,3 +418,44 @@ TEST_F(EngineTest, InputBecomesVisibleAtStepFour) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// "Pressed in this frame" is false in the next frame's physics steps: the back key and lifted
+// fingers of frame N are gone before frame N+1 reaches step 4; a finger still down stays, still.
+TEST_F(EngineTest, PressesAndLiftsDoNotLeakIntoTheNextFramesPhysics) {
+  struct Probe : Component {
+    VZ_COMPONENT(Probe)
+    std::vector<std::string> seen;
+    void Note(const char* when) {
+      std::string line = std::string(when) + " pressed=" + std::to_string(Input::backPressed());
+      for (int i = 0; i < Input::touchCount(); ++i) {
+        const TouchPoint& t = Input::GetTouch(i);
+        line += " " + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase));
+      }
+      seen.push_back(line);
+    }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+  };
+  auto& p = GameObject::Create("Probe").AddComponent<Probe>();
+  rt.Frame(0.02f);
+  rt.TouchDown(1, {5, 5});
+  rt.Frame(0.02f);
+  p.seen.clear();
+  rt.PressBack();
+  rt.TouchUp(1, {5, 5});
+  rt.TouchDown(2, {9, 9});
+  rt.Frame(0.02f);  // the key, finger 1 lifted, finger 2 down
+  rt.Frame(0.02f);  // nothing new: finger 2 held
+  const auto began = std::to_string(static_cast<int>(TouchPhase::Began));
+  const auto still = std::to_string(static_cast<int>(TouchPhase::Stationary));
+  const auto ended = std::to_string(static_cast<int>(TouchPhase::Ended));
+  EXPECT_EQ(p.seen, (std::vector<std::string>{
+                        "fixed pressed=0 1:" + still, "update pressed=1 1:" + ended + " 2:" + began,
+                        "fixed pressed=0 2:" + still, "update pressed=0 2:" + still}));
+}
+
+}  // namespace
+}  // namespace vz::test

@@ -258,6 +258,35 @@ TEST_F(UiTest, InputFieldLimitFocusAndTyping) {
   EXPECT_FALSE(f.isFocused);
 }
 
+// Characters as a reader counts them: an accent, a skin tone, a joined emoji or a flag is one;
+// nothing is cut inside a byte sequence, even a broken one.
+TEST(CutToCharacters, CountsWhatAReaderSeesAsOneCharacter) {
+  struct Case {
+    std::string text;
+    int limit;
+    std::string expected;
+  };
+  const std::string e = "e\u0301";                          // e + combining acute
+  const std::string thumb = "\U0001F44D\U0001F3FD";         // thumbs up, medium skin tone
+  const std::string family = "\U0001F469\u200D\U0001F467";  // woman ZWJ girl
+  const std::string flag = "\U0001F1EE\U0001F1F9";          // IT
+  const Case cases[] = {
+      {"abcdef", 0, "abcdef"},
+      {"abcdef", 4, "abcd"},
+      {"èàbcd", 4, "èàbc"},
+      {e + e + e, 2, e + e},
+      {thumb + "x" + thumb, 2, thumb + "x"},
+      {family + family, 1, family},
+      {flag + flag + flag, 2, flag + flag},
+      {"\xC3x\xE2\x82", 2, "\xC3x"},          // broken sequences count byte by byte
+      {"\u0301\u0301ab", 1, "\u0301\u0301"},  // marks with no base go with the first
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutToCharacters(c.text, c.limit), c.expected) << c.text;
+  std::string zalgo = "a";
+  for (int i = 0; i < 1000; ++i) zalgo += "\u0301";
+  EXPECT_LT(CutToCharacters(zalgo, 24).size(), 24u * 16 * 2 + 1) << "stacked marks are bounded";
+}
+
 TEST_F(UiTest, ScrollRectPlacesContentFromNormalisedPosition) {
   auto& view = Make("View", *canvas, {0, 0}, {400, 400});  // canvas y 760..1160
   auto& sr = view.AddComponent<ScrollRect>();

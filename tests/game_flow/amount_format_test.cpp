@@ -15,7 +15,9 @@ struct AmountCase {
   const char* comma;
 };
 
-void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.amount; }
+void PrintTo(const AmountCase& c, std::ostream* os) {
+  *os << c.amount;
+}
 
 class AmountFormatTest : public testing::TestWithParam<AmountCase> {};
 
@@ -43,13 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         // row 3: millions with two decimals
         AmountCase{1000000, "1.00M", "1,00M"}, AmountCase{1005000, "1.01M", "1,01M"},
         AmountCase{2500000, "2.50M", "2,50M"}, AmountCase{9999999, "10.00M", "10,00M"},
-        // row 4: divided by ten million, one decimal
-        AmountCase{10000000, "1.0M", "1,0M"}, AmountCase{10000001, "1.0M", "1,0M"},
-        AmountCase{50000000, "5.0M", "5,0M"}, AmountCase{999999999, "100.0M", "100,0M"},
-        AmountCase{1000000000, "100.0M", "100,0M"},
-        // row 5: divided by ten million, two decimals, letter T
-        AmountCase{1100000000, "110.00T", "110,00T"}, AmountCase{2000000000, "200.00T", "200,00T"},
-        AmountCase{2147483647, "214.75T", "214,75T"}));
+        // row 4: millions with one decimal
+        AmountCase{10000000, "10.0M", "10,0M"}, AmountCase{10000001, "10.0M", "10,0M"},
+        AmountCase{10050000, "10.1M", "10,1M"}, AmountCase{50000000, "50.0M", "50,0M"},
+        AmountCase{123456789, "123.5M", "123,5M"}, AmountCase{999999999, "1000.0M", "1000,0M"},
+        AmountCase{1000000000, "1000.0M", "1000,0M"},
+        // 1,000,000,001 is the float 1e9, still row 4; the next float above it is row 5
+        AmountCase{1000000001, "1000.0M", "1000,0M"},
+        // row 5: billions with two decimals, letter B
+        AmountCase{1000000064, "1.00B", "1,00B"}, AmountCase{1100000000, "1.10B", "1,10B"},
+        AmountCase{1234567890, "1.23B", "1,23B"}, AmountCase{2000000000, "2.00B", "2,00B"},
+        AmountCase{2147483647, "2.15B", "2,15B"}));
 
 TEST(AmountFormat, WholeRowRoundsHalvesAwayFromZero) {
   // Not reachable from whole amounts: "#0" rounds halves away from zero and prints no "-0".

@@ -55,6 +55,35 @@ TEST_F(TopBarTest, RoomShowsNicknameOnceAndCoinsEveryFrame) {
   EXPECT_EQ(plate->text, "renamed");
 }
 
+// The coins are formatted again only when they or the display language change: the formatter's
+// result left alone shows it was not called.
+TEST_F(TopBarTest, CoinsAreFormattedOnlyWhenTheyOrTheLanguageChange) {
+  PlayerDataClass r;
+  r.coins = 12345;
+  r.roomLevel = 1;
+  WriteSave(r);
+  BootScene("Room1");
+  Frames(1);
+  auto* tempVar = GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>();
+  auto* coins = GameObject::Find("TopBar/CoinsText")->GetComponent<Text>();
+  auto* formatter = GameObject::Find("TopBar")->GetComponent<MostraImportiConLettere>();
+  ASSERT_NE(formatter, nullptr);
+  EXPECT_EQ(coins->text, "12,3K");
+  formatter->cifraDaMostrare = "untouched";
+  Frames(3);
+  EXPECT_EQ(formatter->cifraDaMostrare, "untouched") << "formatted again with nothing changed";
+  EXPECT_EQ(coins->text, "12,3K");
+  tempVar->coinsTemp = 67890;
+  Frames(1);
+  EXPECT_EQ(coins->text, "67,9K");
+  Localization::SetLanguage("en");
+  Frames(1);
+  EXPECT_EQ(coins->text, "67.9K");
+  formatter->cifraDaMostrare = "untouched";
+  Frames(3);
+  EXPECT_EQ(formatter->cifraDaMostrare, "untouched");
+}
+
 TEST_F(TopBarTest, NicknamePlateBackdropShowsOnlyWithANickname) {
   PlayerDataClass r;
   r.roomLevel = 1;

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/fakes.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace vz {
 namespace {
@@ -194,8 +195,7 @@ TEST(CategoryNames, KeysOfTheSevenCategories) {
 class Absence : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "vz-absence-test";
-    std::filesystem::remove_all(dir_);
+    dir_ = vz::test_support::MakeTempDir("vz-absence-test");
     PlatformConfig c;
     c.dataDir = dir_.string();
     c.fake = true;

@@ -74,6 +74,15 @@ TEST_F(ConnectivityTest, EvaluateEachAnswer) {
   }
 }
 
+// An answer nested past the depth limit reads as a bad file, like any answer that is not one.
+TEST_F(ConnectivityTest, AVersionAnswerNestedTooDeepIsABadFile) {
+  std::string deep =
+      R"({"versionCode": "9.9", "x": )" + std::string(100, '[') + std::string(100, ']') + "}";
+  CheckUpdate check;
+  EXPECT_EQ(check.Evaluate(deep, "1.5"), CheckUpdate::Outcome::BadFile);
+  EXPECT_TRUE(Logged("c'è un problema con il file json"));
+}
+
 // Exactly the lines each answer writes, in order, and the remote number kept.
 TEST_F(ConnectivityTest, EvaluateLogs) {
   struct Row {

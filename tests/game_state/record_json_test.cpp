@@ -122,9 +122,9 @@ TEST(RecordJson, DeepNestingIsRefusedWhereverItIs) {
   };
   PlayerDataClass r;
   std::string error;
-  EXPECT_TRUE(OverwriteRecordFromJson(nested(kMaxJsonDepth - 1), r, &error)) << error;
+  EXPECT_TRUE(OverwriteRecordFromJson(nested(Json::kSaveLimits.maxDepth - 1), r, &error)) << error;
   EXPECT_EQ(r.coins, 1);
-  for (int levels : {kMaxJsonDepth + 1, 1000, 200000}) {
+  for (int levels : {Json::kSaveLimits.maxDepth + 1, 1000, 200000}) {
     PlayerDataClass out;
     error.clear();
     EXPECT_FALSE(OverwriteRecordFromJson(nested(levels), out, &error)) << levels;

@@ -1,5 +1,6 @@
 // Loading and saving the record: the fallbacks, the log lines, and the damaged-file rule
 // (an unreadable save is moved aside before anything overwrites it).
+#include <algorithm>
 #include <filesystem>
 
 #include "game/state/save_system.h"
@@ -47,6 +48,60 @@ TEST_F(SaveServiceTest, SaveThenLoadRoundTripsWithTheLogLine) {
   EXPECT_EQ(*other.playerData, *service.playerData);
   EXPECT_NE(other.jsonString.find("\"coins\": 4321"), std::string::npos)
       << "jsonString holds the JSON text";
+}
+
+TEST_F(SaveServiceTest, SaveLogsABoundedPrefixOfAHugeRecord) {
+  JSON_LoadSaveSystem service;
+  service.playerData->nickname = "ab" + std::string(300000, 'x') + "è";  // an old save's
+  service.SaveToJson();
+  size_t longest = 0;
+  for (const std::string& line : Fakes::LogLinesSince(mark_))
+    if (line.find("Valore json salvato: ") != std::string::npos)
+      longest = std::max(longest, line.size());
+  EXPECT_GT(longest, JSON_LoadSaveSystem::kSaveLogBytes / 2);
+  EXPECT_LT(longest, JSON_LoadSaveSystem::kSaveLogBytes + 100);
+  EXPECT_TRUE(Logged("bytes in all)"));
+  EXPECT_EQ(ReadSave().nickname, service.playerData->nickname) << "the file keeps it whole";
+}
+
+TEST(SaveLogPrefix, CutsOnlyBetweenCharacters) {
+  struct Case {
+    std::string_view json;
+    size_t max;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"{}", 10, "{}"}, Case{"abcdef", 6, "abcdef"},
+                        Case{"abcdef", 3, "abc... (6 bytes in all)"},
+                        Case{"aèb", 2, "a... (4 bytes in all)"},  // not inside the è
+                        Case{"a🎬", 4, "a... (5 bytes in all)"}})
+    EXPECT_EQ(SaveFile::LogPrefix(c.json, c.max), c.expected) << c.json << " " << c.max;
+}
+
+// Beyond the save's limits a file is refused as a damaged one: a fresh record, and the file kept
+// until the next save moves it aside.
+TEST_F(SaveServiceTest, ASaveTooDeepOrTooLargeIsDamaged) {
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"deep", R"({"coins": 5, "x": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"large", R"({"coins": 5, "nickname": ")" + std::string(5u << 20, 'n') + R"("})",
+       "more than the 4194304 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(savePath(), test::Scrambled(c.json));
+    const size_t mark = Fakes::LogMark();
+    JSON_LoadSaveSystem service;
+    service.LoadFromJson();
+    EXPECT_EQ(*service.playerData, PlayerDataClass{});
+    EXPECT_TRUE(service.damagedFileOnDisk());
+    EXPECT_TRUE(Fakes::LogContainsSince(mark, "Ho un problema nel caricamento del json"));
+    EXPECT_TRUE(Fakes::LogContainsSince(mark, c.why));
+  }
 }
 
 TEST_F(SaveServiceTest, LoadAlwaysBuildsANewRecord) {

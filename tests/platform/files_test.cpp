@@ -11,6 +11,7 @@
 #include <random>
 
 #include "helpers.h"
+#include "platform/internal.h"
 
 namespace vz {
 namespace {
@@ -24,6 +25,20 @@ class FilesTest : public PlatformTest {
     Install();
   }
 };
+
+// Each folder made is on disk only once its parent is synced: the first save must survive a
+// power cut right after it.
+TEST_F(FilesTest, NewFoldersAreSyncedIntoTheirParents) {
+  test::TempDir other;
+  std::vector<std::string> synced;
+  platform_detail::SetFolderSyncObserverForTests(
+      [&synced](const std::string& folder) { synced.push_back(folder); });
+  std::string error;
+  EXPECT_TRUE(platform_detail::EnsureFolder(other / "a/b", &error)) << error;
+  EXPECT_TRUE(platform_detail::EnsureFolder(other / "a/b", &error)) << error;  // already there
+  platform_detail::SetFolderSyncObserverForTests(nullptr);
+  EXPECT_EQ(synced, (std::vector<std::string>{other.path(), other / "a"}));
+}
 
 TEST_F(FilesTest, TheDataFolderIsCreatedOwnerOnly) {
   test::TempDir other;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,14 @@
 #include "platform/platform.h"
 
 namespace vz::test {
+
+// Time a big file's load may take: ten times a linear load, a fraction of a quadratic one
+// (each object member looked up in a list), in the build the test runs in.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+inline constexpr auto kBigFileBudget = std::chrono::seconds(2);
+#else
+inline constexpr auto kBigFileBudget = std::chrono::seconds(30);
+#endif
 
 class TempDir {
  public:

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "helpers.h"
+
 namespace vz {
 namespace {
 
@@ -207,6 +211,65 @@ TEST(Json, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
   EXPECT_EQ(back.nickname, "Zo\xEF\xBF\xBD");
   ASSERT_EQ(back.tips.size(), 1u);
   EXPECT_EQ(back.tips[0].tip, "\xEF\xBF\xBD ok");
+}
+
+// `levels` containers one inside the other: arrays, or objects of one member "k".
+std::string Nested(int levels, bool objects = false) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += objects ? "{\"k\": " : "[";
+  if (objects) text += "1";
+  for (int i = 0; i < levels; ++i) text += objects ? "}" : "]";
+  return text;
+}
+
+TEST(Json, ParseRefusesTextDeeperOrLargerThanItsKindAllows) {
+  struct Case {
+    std::string text;
+    bool ok;
+    const char* error;
+  };
+  const Case cases[] = {
+      {Nested(64), true, ""},
+      {Nested(65), false, "a test file nested deeper than 64 levels"},
+      {"{\"a\": " + Nested(63, true) + "}", true, ""},
+      {"{\"a\": " + Nested(64, true) + "}", false, "nested deeper than 64"},
+      {Nested(19000), false, "nested deeper than 64"},
+      {Nested(19000, true), false, "nested deeper than 64"},
+      {std::string(100, ' ') + "1", false, "a test file of 101 bytes is larger than the 100"},
+      {std::string(99, ' ') + "1", true, ""},
+      {"[1, 2", false, "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string error;
+    // A 100-byte kind for the size cases, a roomy one for the depth cases.
+    const Json::Limits limits{"test file", c.text.size() <= 101 ? 100u : 1u << 20};
+    std::optional<Json::Tree> tree = Json::Parse(c.text, limits, &error);
+    EXPECT_EQ(tree.has_value(), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+    }
+  }
+  Record r;
+  r.coins = 4;
+  std::string error;
+  EXPECT_FALSE(Json::ParseOverwrite("{\"coins\": 5, \"x\": " + Nested(80) + "}", r, &error));
+  EXPECT_EQ(r.coins, 4);
+  EXPECT_NE(error.find("a data asset nested deeper than 64 levels"), std::string::npos) << error;
+}
+
+// Members are added in logarithmic time: a big object must not take seconds.
+TEST(Json, AHundredThousandMembersParseQuickly) {
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += "\"m" + std::to_string(i) + "\": 1,";
+  text += "\"coins\": 9}";
+  Record r;
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  ASSERT_TRUE(Json::ParseOverwrite(text, r, &error, Json::kSaveLimits)) << error;
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.coins, 9);
+  EXPECT_LT(took, test::kBigFileBudget) << "some 80 ms in a release build, 20 s before";
 }
 
 TEST(Json, WholeFloatsAreAcceptedForIntegers) {

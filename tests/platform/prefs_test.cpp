@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -127,6 +128,55 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideNotLost) {
   EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
   EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged"), "{\"Audio\": {\"int\": 1}, \"broken\": ");
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is damaged"));
+}
+
+// Beyond the preferences' limits the file is refused unread (or unkept) and set aside whole.
+TEST_F(PrefsTest, AFileTooDeepOrTooLargeIsSetAsideAsDamaged) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"deep",
+       R"({"Audio": {"int": 1}, "x": )" + std::string(19000, '[') + std::string(19000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"large", R"({"Audio": {"int": 1}, "t": {"text": ")" + std::string(5u << 20, 't') + R"("}})",
+       "is larger than the 4194304 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Platform::Shutdown();
+    std::filesystem::remove(prefsFile() + ".damaged");
+    test::WriteFile(prefsFile(), c.text);
+    Install();  // a new log
+    EXPECT_EQ(PlayerPrefs::GetInt("Audio"), 0);
+    EXPECT_EQ(test::ReadFile(prefsFile() + ".damaged").size(), c.text.size());
+    EXPECT_TRUE(Fakes::LogContainsSince(0, c.why));
+  }
+}
+
+// 50,000 keys once took seconds to load and to write (each key looked up in a list).
+TEST_F(PrefsTest, FiftyThousandKeysLoadQuickly) {
+  Platform::Shutdown();
+  std::string text = "{";
+  for (int i = 0; i < 50000; ++i) text += "\"k" + std::to_string(i) + "\": {\"int\": 1},";
+  text += R"("Audio": {"int": 1}})";
+  test::WriteFile(prefsFile(), text);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  Install();
+  const auto load = Clock::now() - start;
+  EXPECT_EQ(PlayerPrefs::GetInt("k49999"), 1);
+  EXPECT_LT(load, test::kBigFileBudget) << "some 60 ms in a release build, 9.5 s before";
+  // Written back whole, in key order (not timed: the disk's sync of 1.5 MB is what is slow).
+  PlayerPrefs::SetInt("Audio", 0);
+  PlayerPrefs::Save();
+  Platform::Shutdown();
+  Install();
+  EXPECT_EQ(PlayerPrefs::GetInt("Audio", 7), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("k0"), 1);
+  EXPECT_EQ(PlayerPrefs::All().size(), 50001u);
 }
 
 TEST_F(PrefsTest, DamagedEntriesAreDroppedByNameAndTheOthersKept) {

@@ -67,6 +67,67 @@ TEST_F(SettingsTest, AnUnreadableOverrideIsLoggedAndTheShippedValuesStay) {
   EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "https://probe.test/");
 }
 
+// A settings file nested 19,000 deep once overflowed the stack; one beyond the size limit is
+// refused unread. Either is logged and ignored, and the shipped values stay.
+TEST_F(SettingsTest, AnOverrideTooDeepOrTooLargeIsRefusedAndTheShippedValuesStay) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  std::string deep;
+  for (int i = 0; i < 19000; ++i) deep += "{\"k\": ";
+  deep += "\"v\"" + std::string(19000, '}');
+  const Case cases[] = {
+      {"deep", deep, "nested deeper than 64 levels"},
+      {"large", R"({"net": {"probeUrl": ")" + std::string(2u << 20, 'p') + R"("}})",
+       "more than the 1048576 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(dir_ / "mine.json", c.text);
+    PlatformConfig config = Config();
+    config.settingsFile = dir_ / "mine.json";
+    Platform::Install(config);  // a new log
+    EXPECT_TRUE(Fakes::LogContainsSince(0, c.why));
+    EXPECT_EQ(Settings::Get(Settings::kProbeUrl), "https://probe.test/");
+  }
+}
+
+// The connection is required unless --offline or "net.requireConnection" false says otherwise;
+// an odd value is logged and read as true.
+TEST_F(SettingsTest, RequireConnectionFollowsTheSettingAndOffline) {
+  struct Case {
+    const char* name;
+    const char* settings;  // override file, nullptr for none
+    bool offline;
+    bool required;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"default", nullptr, false, true, nullptr},
+      {"true", R"({"net": {"requireConnection": true}})", false, true, nullptr},
+      {"false", R"({"net": {"requireConnection": false}})", false, false, nullptr},
+      {"--offline", nullptr, true, false, nullptr},
+      {"--offline beats true", R"({"net": {"requireConnection": true}})", true, false, nullptr},
+      {"odd", R"({"net": {"requireConnection": "no"}})", false, true, "must be true or false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformConfig config = Config();
+    if (c.settings) {
+      test::WriteFile(dir_ / "mine.json", c.settings);
+      config.settingsFile = dir_ / "mine.json";
+    }
+    config.offline = c.offline;
+    Platform::Install(config);
+    EXPECT_EQ(Network::ConnectionRequired(), c.required);
+    if (c.log) {
+      EXPECT_TRUE(Fakes::LogContainsSince(0, c.log));
+    }
+  }
+}
+
 // The repository's own settings hold every key the game reads, and no value is empty
 // except the language (automatic).
 TEST(ShippedSettings, EveryKeyIsPresent) {
@@ -76,16 +137,18 @@ TEST(ShippedSettings, EveryKeyIsPresent) {
   c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
   c.fake = true;
   Platform::Install(c);
-  for (auto key : {Settings::kAdsPublisherAccount, Settings::kAdsInterstitial,
-                   Settings::kAdsRewardedVlipDouble, Settings::kAdsRewardedOfflineDouble,
-                   Settings::kAdsRewardedExtraCoins, Settings::kAdsRewardedTest,
-                   Settings::kProbeUrl, Settings::kVersionUrl, Settings::kGameStorePage,
-                   Settings::kDeveloperStorePage, Settings::kPrivacyPolicyPage,
-                   Settings::kTermsPage, Settings::kVideoChannel, Settings::kSupportMail}) {
+  for (auto key :
+       {Settings::kAdsPublisherAccount, Settings::kAdsInterstitial,
+        Settings::kAdsRewardedVlipDouble, Settings::kAdsRewardedOfflineDouble,
+        Settings::kAdsRewardedExtraCoins, Settings::kAdsRewardedTest, Settings::kProbeUrl,
+        Settings::kVersionUrl, Settings::kRequireConnection, Settings::kGameStorePage,
+        Settings::kDeveloperStorePage, Settings::kPrivacyPolicyPage, Settings::kTermsPage,
+        Settings::kVideoChannel, Settings::kSupportMail}) {
     EXPECT_TRUE(Settings::Has(key)) << key;
     EXPECT_FALSE(Settings::Get(key).empty()) << key;
   }
   EXPECT_EQ(Settings::Get(Settings::kVersionUrl), "file://" + c.shippedDataDir + "/version.json");
+  EXPECT_EQ(Settings::Get(Settings::kRequireConnection), "true");
   Platform::Shutdown();
 }
 
@@ -152,6 +215,16 @@ TEST_F(PhraseTest, ADamagedPhraseTableIsLoggedNotFatal) {
   Install();
   EXPECT_EQ(Localization::Get("Ok"), "");
   EXPECT_TRUE(Fakes::LogContainsSince(0, "is not a JSON object of languages"));
+}
+
+TEST_F(PhraseTest, APhraseTableNestedTooDeepIsRefused) {
+  test::WriteFile(
+      shipped() + "/phrases.json",
+      R"({"it": {"Ok": "Ok"}, "x": )" + std::string(5000, '[') + std::string(5000, ']') + "}");
+  Install();
+  Localization::SetLanguage("it");
+  EXPECT_EQ(Localization::Get("Ok"), "");
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "a phrase table nested deeper than 64 levels"));
 }
 
 TEST(SystemLanguage, ReadsTheLocaleVariablesInOrder) {

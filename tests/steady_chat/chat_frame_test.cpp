@@ -18,6 +18,7 @@
 #include "scenes/chat_view.h"
 #include "scenes/ui_kit.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace vz {
 namespace {
@@ -43,8 +44,7 @@ struct ChatRun {
 
 ChatRun WatchChat(float comments) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "veravoz-steady-chat";
-  fs::remove_all(dir);
+  const fs::path dir = vz::test_support::MakeTempDir("veravoz-steady-chat");
   PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;

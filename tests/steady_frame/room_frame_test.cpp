@@ -3,6 +3,7 @@
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
 // make no read or write system call.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/syscall_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -37,8 +39,11 @@ struct Counts {
 
 Counts RunRoom(int room) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("veravoz-steady-" + std::to_string(room));
-  fs::remove_all(dir);
+  // A folder of its own: the plain and the sanitizer suites may run at the same time.
+  std::string tmpl =
+      (fs::temp_directory_path() / ("veravoz-steady-" + std::to_string(room) + "-XXXXXX")).string();
+  if (!::mkdtemp(tmpl.data())) return Counts{.errors = "cannot make a folder at " + tmpl};
+  const fs::path dir = tmpl;
   vz::PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;
@@ -121,8 +126,7 @@ struct RecordingCounts {
 // A new player's room (the first vlip's hints on) with a vlip recording from a category tap.
 RecordingCounts RunRecording(int room) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("veravoz-steady-rec-" + std::to_string(room));
-  fs::remove_all(dir);
+  const fs::path dir = vz::test_support::MakeTempDir("veravoz-steady-rec-" + std::to_string(room));
   vz::PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ struct Counts {
 
 Counts RunResultPanel(int room, int category) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("veravoz-steady-result-" + std::to_string(room));
-  fs::remove_all(dir);
+  const fs::path dir =
+      vz::test_support::MakeTempDir("veravoz-steady-result-" + std::to_string(room));
   vz::PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;

@@ -9,7 +9,7 @@ namespace {
 TEST(ScriptOptions, ReadsEveryOption) {
   ScriptOptions o =
       ParseScriptOptions({"a.vz", "--data-dir", "/tmp/d", "--seed", "18446744073709551615",
-                          "--lang", "it", "--settings", "s.json", "--verbose"},
+                          "--lang", "it", "--settings", "s.json", "--verbose", "--offline"},
                          false);
   ASSERT_EQ(o.error, "");
   EXPECT_EQ(o.scriptPath, "a.vz");
@@ -21,11 +21,15 @@ TEST(ScriptOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.verbose);
   EXPECT_TRUE(o.platform.verbose);
   EXPECT_FALSE(o.platform.fake);  // the caller chooses
+  EXPECT_TRUE(o.platform.offline);
+  EXPECT_FALSE(ParseScriptOptions({"a.vz"}, false).platform.offline);
 }
 
 TEST(ScriptOptions, PlayTakesTheScriptAsAnOption) {
-  ScriptOptions o = ParseScriptOptions({"--script", "a.vz", "--fast", "--frame-stats"}, true);
+  ScriptOptions o =
+      ParseScriptOptions({"--script", "a.vz", "--fast", "--frame-stats", "--offline"}, true);
   ASSERT_EQ(o.error, "");
+  EXPECT_TRUE(o.platform.offline);
   EXPECT_EQ(o.scriptPath, "a.vz");
   EXPECT_TRUE(o.fast);
   EXPECT_TRUE(o.frameStats);

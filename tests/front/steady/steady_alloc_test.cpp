@@ -21,6 +21,7 @@
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace vz {
 namespace {
@@ -48,8 +49,7 @@ TEST(SteadyWindowFrame, MakesNoAllocation) {
 TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
   ASSERT_TRUE(kLibrariesPinned);
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "vz-front-steady-recording";
-  fs::remove_all(dir);
+  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-recording");
   PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;

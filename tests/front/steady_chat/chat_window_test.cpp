@@ -20,6 +20,7 @@
 #include "scenes/registry.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace vz {
 namespace {
@@ -36,8 +37,7 @@ size_t LiveChildren(GameObject& g) {
 TEST(SteadyWindowChat, OnlyChatStepsAndNewTextsAllocate) {
   ASSERT_TRUE(kLibrariesPinned);
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "vz-front-steady-chat";
-  fs::remove_all(dir);
+  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-chat");
   PlatformConfig config;
   config.dataDir = dir.string();
   config.fake = true;
@@ -88,8 +88,9 @@ TEST(SteadyWindowChat, OnlyChatStepsAndNewTextsAllocate) {
   }
   EXPECT_EQ(scroller->counter, steps);
   EXPECT_EQ(quietAllocations, 0) << "over " << quietFrames << " frames";
-  // Per step: its start, a line leaving, the texts of a line coming into view.
-  EXPECT_LE(eventFrames, 3 * steps);
+  // Per step: its start, a line leaving, the texts of a line coming into view (a text is laid
+  // out once it shows, so a line's rows may come in a frame apart).
+  EXPECT_LE(eventFrames, 4 * steps);
   window.Close();
   runtime->Quit();
   runtime.reset();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -204,6 +206,104 @@ TEST_F(DrawFixture, MirroredAndDisabledRenderers) {
   r.SetEnabled(true);
   r.gameObject().SetActive(false);
   EXPECT_EQ(Draw({0, 0, 0}).r, 0);
+}
+
+// The triangles of what did not move are kept between frames; each frame must still be
+// exactly what drawing it from nothing gives.
+TEST_F(DrawFixture, WhatMovesIsDrawnAgainAndTheRestIsKept) {
+  camera_->transform().SetPosition({0, 8, -8});
+  camera_->transform().SetEulerAngles({45, 0, 0});
+  camera_->orthographicSize = 4;
+  Add("Floor", PrimitiveType::Box, {0, -0.25f, 0}, {0.5f, 0.4f, 0.3f, 1}, {8, 0.5f, 8});
+  Add("Rug", PrimitiveType::Plane, {0, 0.01f, 0}, {0.3f, 0.3f, 0.8f, 1}, {0.3f, 1, 0.3f});
+  Add("Crate", PrimitiveType::Box, {-2, 0.5f, 3}, {0, 0, 1, 1});
+  Add("Lamp", PrimitiveType::Cylinder, {2, 1, 2}, {0.9f, 0.9f, 0.2f, 1}, {0.5f, 2, 0.5f});
+  MeshRenderer& avatar = Add("Avatar", PrimitiveType::Capsule, {0, 1, 0}, {1, 0, 0, 1});
+  const auto matchesAFreshDrawing = [&](const char* what) {
+    scene_.Build(*camera_, screen_);
+    SceneRenderer fresh;
+    fresh.lightDirection = scene_.lightDirection;
+    fresh.ambient = scene_.ambient;
+    fresh.Build(*camera_, screen_);
+    ASSERT_EQ(scene_.vertices().size(), fresh.vertices().size()) << what;
+    for (size_t i = 0; i < fresh.vertices().size(); ++i) {
+      const SDL_Vertex &a = scene_.vertices()[i], &b = fresh.vertices()[i];
+      ASSERT_TRUE(a.position.x == b.position.x && a.position.y == b.position.y &&
+                  a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                  a.color.a == b.color.a)
+          << what << ": vertex " << i;
+    }
+  };
+  matchesAFreshDrawing("the first frame");
+  const size_t all = scene_.triangleCount();
+  matchesAFreshDrawing("a still frame");
+  EXPECT_EQ(scene_.reusedTriangles(), all) << "nothing moved: everything kept";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool keepsSome;  // the view stood still: the still objects' triangles were kept
+  };
+  GameObject& lamp = *GameObject::Find("Lamp");
+  const Step steps[] = {
+      {"the avatar walks",
+       [&] {
+         avatar.transform().SetPosition({0.5f, 1, -1});
+       },
+       true},
+      {"the avatar turns",
+       [&] {
+         avatar.transform().SetEulerAngles({0, 30, 10});
+       },
+       true},
+      {"its colour changes",
+       [&] {
+         avatar.sharedMaterial->color = {0, 1, 0, 1};
+       },
+       true},
+      {"a lamp is switched off", [&] { lamp.SetActive(false); }, false},
+      {"a crate appears",
+       [&] {
+         Add("Crate2", PrimitiveType::Box, {1, 0.5f, 1}, {1, 1, 1, 1});
+       },
+       false},
+      {"the camera pans",
+       [&] {
+         camera_->transform().SetPosition({0.5f, 8, -8});
+       },
+       false},
+      {"the camera zooms", [&] { camera_->orthographicSize = 3; }, false},
+      {"the light turns",
+       [&] {
+         scene_.lightDirection = {0, -1, 0};
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    matchesAFreshDrawing(step.what);
+    if (step.keepsSome) {
+      EXPECT_GT(scene_.reusedTriangles(), 0u) << step.what;
+      EXPECT_LT(scene_.reusedTriangles(), scene_.triangleCount()) << step.what;
+    }
+    matchesAFreshDrawing((std::string(step.what) + ", then a still frame").c_str());
+    EXPECT_EQ(scene_.reusedTriangles(), scene_.triangleCount()) << step.what;
+  }
+}
+
+TEST_F(DrawFixture, AMovedObjectOrCameraChangesThePixels) {
+  MeshRenderer& box = Add("Box", PrimitiveType::Box, {0, 0, 0}, {1, 0, 0, 1});
+  EXPECT_GT(Draw({0, 0, 0}).r, 80);
+  EXPECT_GT(Draw({0, 0, 0}).r, 80) << "a still frame draws the same";
+  box.transform().SetPosition({3, 0, 0});
+  EXPECT_EQ(Draw({0, 0, 0}).r, 0) << "the box left the middle";
+  EXPECT_GT(Draw({3, 0, 0}).r, 80) << "and shows where it went";
+  camera_->transform().SetPosition({3, 0, -10});
+  EXPECT_GT(Draw({3, 0, 0}).r, 80);
+  const Vector3 centre = camera_->WorldToScreenPoint({3, 0, 0});
+  EXPECT_NEAR(centre.x, screen_.x / 2, 1) << "the camera follows it: the box is in the middle";
+  camera_->transform().SetPosition({9, 0, -10});
+  EXPECT_EQ(Draw({9, 0, 0}).r, 0) << "the camera looks away from it";
 }
 
 TEST_F(DrawFixture, NoCameraDrawsNothing) {

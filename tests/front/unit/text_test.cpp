@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "front/sprites.h"
 
 namespace vz::front {
@@ -113,6 +117,81 @@ TEST_F(TextCacheTest, TextsNotAskedForAWhileAreDropped) {
   const uint64_t renders = cache_.renderCount();
   cache_.Get("kept", 20, 0, TextAlign::Left);
   EXPECT_EQ(cache_.renderCount(), renders);
+}
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(TextCacheTest, ALineTooLongForItsBoxEndsInAnEllipsis) {
+  const std::string nick = "Ada Lovelace, creator of vlips";
+  EXPECT_EQ(cache_.Layout("Ada", 20, 0, {200}), std::vector<std::string>{"Ada"}) << "it fits";
+  EXPECT_EQ(cache_.Layout(nick, 20, 0, {3}), std::vector<std::string>{""})
+      << "not even the ellipsis fits";
+
+  const std::vector<std::string> head = cache_.Layout(nick, 20, 0, {120});
+  ASSERT_EQ(head.size(), 1u);
+  EXPECT_EQ(head[0].rfind("Ada", 0), 0u) << head[0];
+  EXPECT_TRUE(EndsWith(head[0], kEllipsis)) << head[0];
+  EXPECT_LE(cache_.Width(20, head[0]), 120);
+  EXPECT_GT(cache_.Width(20, head[0]), 90) << "as much as fits: " << head[0];
+
+  const std::vector<std::string> tail = cache_.Layout(nick, 20, 0, {120, true});
+  ASSERT_EQ(tail.size(), 1u);
+  EXPECT_EQ(tail[0].rfind(kEllipsis, 0), 0u) << tail[0];
+  EXPECT_TRUE(EndsWith(tail[0], "vlips")) << tail[0];
+  EXPECT_LE(cache_.Width(20, tail[0]), 120);
+
+  const std::vector<std::string> two = cache_.Layout("one\ntwo that is far too long", 20, 0, {90});
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0], "one") << "only the long line is cut";
+  EXPECT_TRUE(EndsWith(two[1], kEllipsis)) << two[1];
+  EXPECT_LE(cache_.Width(20, two[1]), 90);
+
+  const TextTexture& t = cache_.Get(nick, 20, 0, TextAlign::Left, {120});
+  EXPECT_LE(t.w, 120) << "the texture is the cut line's";
+  EXPECT_GT(t.w, 90);
+}
+
+TEST_F(TextCacheTest, AHugeTextDrawsQuicklyWithinTheOutput) {
+  // A million characters, as a nickname from a damaged or hostile save might be: one line,
+  // one word, and wrapped. The output here is 400 x 300.
+  const std::string huge(1000000, 'W');
+  std::string words;
+  while (words.size() < 1000000) words += "vlip ";
+  struct Case {
+    const std::string* text;
+    int wrap;
+    TextFit fit;
+  };
+  const Case cases[] = {
+      {&huge, 0, {300, false}},   {&huge, 0, {300, true}},     {&huge, 0, {}},
+      {&huge, 200, {200, false}}, {&words, 200, {200, false}}, {&words, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::vector<std::string> lines = cache_.Layout(*c.text, 24, c.wrap, c.fit);
+    const TextTexture& t = cache_.Get(*c.text, 24, c.wrap, TextAlign::Left, c.fit);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::string what = std::to_string(c.text->size()) + " bytes, wrap " +
+                             std::to_string(c.wrap) + ", box " + std::to_string(c.fit.maxWidth);
+    EXPECT_LT(seconds, 1.0) << what;
+    ASSERT_NE(t.texture, nullptr) << what;
+    EXPECT_LE(t.w, c.fit.maxWidth > 0 ? c.fit.maxWidth : 400) << what;
+    EXPECT_LE(t.h, 300) << what;
+    ASSERT_FALSE(lines.empty()) << what;
+    const std::string& cut = c.fit.keepEnd ? lines.front() : lines.back();
+    if (c.fit.keepEnd)
+      EXPECT_EQ(cut.rfind(kEllipsis, 0), 0u) << what;
+    else
+      EXPECT_TRUE(EndsWith(cut, kEllipsis)) << what << ": " << cut.substr(0, 40);
+    if (c.wrap > 0) {
+      EXPECT_GT(lines.size(), 3u) << what << ": wrapped to the output's height";
+    }
+  }
 }
 
 }  // namespace

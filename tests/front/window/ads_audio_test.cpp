@@ -51,12 +51,17 @@ class ShellFixture : public ::testing::Test {
     });
     runtime_ = std::make_unique<Runtime>();
     runtime_->Boot("FrontEmpty");
+    ASSERT_TRUE(window_.Open(Options()));
+    // The device opens on its own thread; a loaded machine may take a while.
+    ASSERT_TRUE(FramesUntil([&] { return !window_.Counters().audioPending; }, 2000));
+    Frames(2);
+  }
+  front::WindowOptions Options() const {
     front::WindowOptions o;
     o.pace = false;
     o.vsync = false;
     o.dataDir = (dir_ / "shipped").string();
-    ASSERT_TRUE(window_.Open(o));
-    Frames(2);
+    return o;
   }
   void TearDown() override {
     window_.Close();
@@ -165,6 +170,55 @@ TEST_F(ShellFixture, SkipClosesAtOnceWithoutReward) {
   ASSERT_TRUE(FramesUntil([&] { return log.closed; }, 60));
   EXPECT_FALSE(log.earned);
   EXPECT_FALSE(Application::isPaused());
+}
+
+TEST_F(ShellFixture, TheFirstFrameDoesNotWaitForTheSoundDevice) {
+  window_.Close();
+  front::WindowOptions o = Options();
+  o.audioOpenDelay = std::chrono::milliseconds(600);  // a slow device
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(window_.Open(o));
+  Frames(1);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(600));
+  ASSERT_TRUE(window_.Counters().audioPending);
+  EXPECT_FALSE(window_.Counters().audio);
+  // Played meanwhile: the music starts once the device is ready; what was stopped or
+  // destroyed before then does not.
+  GameObject& go = GameObject::Create("Speaker");
+  AudioSource& music = go.AddComponent<AudioSource>();
+  music.clip = "music_loop";
+  music.loop = true;
+  music.Play();
+  GameObject& go2 = GameObject::Create("Stopped");
+  AudioSource& stopped = go2.AddComponent<AudioSource>();
+  stopped.clip = "beep";
+  stopped.loop = true;
+  stopped.Play();
+  GameObject& go3 = GameObject::Create("Gone");
+  AudioSource& gone = go3.AddComponent<AudioSource>();
+  gone.clip = "beep";
+  gone.loop = true;
+  gone.Play();
+  Frames(1);
+  stopped.Stop();
+  Destroy(go3);
+  Frames(1);
+  ASSERT_TRUE(FramesUntil([&] { return !window_.Counters().audioPending; }, 2000));
+  Frames(1);
+  ASSERT_TRUE(window_.Counters().audio);
+  EXPECT_EQ(window_.Counters().soundsPlaying, 1);
+  EXPECT_TRUE(music.isPlaying());
+  const front::FrameStats s = window_.Stats();
+  EXPECT_GE(s.firstFrameMs, 0);
+  EXPECT_GE(s.audioReadyMs, 600);
+  EXPECT_LT(s.firstFrameMs, s.audioReadyMs);
+  // Closing while the device is still opening waits for it, then closes it.
+  window_.Close();
+  ASSERT_TRUE(window_.Open(o));
+  window_.Close();
+  EXPECT_FALSE(window_.Counters().audio);
+  EXPECT_FALSE(window_.Counters().audioPending);
+  ASSERT_TRUE(window_.Open(Options()));
 }
 
 TEST_F(ShellFixture, AudioSourcesPlayAndReportTheirEnd) {

@@ -374,6 +374,38 @@ TEST_F(WindowTest, InputFieldTakesTypedTextWithTheImeOn) {
   EXPECT_FALSE(window_.Counters().textInput);
 }
 
+TEST_F(WindowTest, AHugeTextDrawsQuicklyAndStaysInItsBox) {
+  // A million characters, as a damaged or hostile save may hold for a nickname.
+  const std::string huge(1000000, 'W');
+  GameObject::Find("Canvas/Panel/Count")->GetComponent<Text>()->text = huge;
+  InputField* f = GameObject::Find("Canvas/Panel/Field")->GetComponent<InputField>();
+  f->text = huge;  // as loaded, past the field's own limit for typing
+  const auto t0 = std::chrono::steady_clock::now();
+  const Shot s = Screenshot("huge");
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Drawn inside its box: ink there, none in a band around it.
+  const Rect count = ScreenRectOf("Canvas/Panel/Count");
+  const SDL_Color panel = s.At({count.x - 6, count.y + count.h / 2});
+  int inside = 0, outside = 0;
+  for (float y = count.y - 6; y < count.y + count.h + 6; y += 1)
+    for (float x = count.x - 6; x < count.x + count.w + 6; x += 1) {
+      const bool in =
+          x >= count.x && x < count.x + count.w && y >= count.y && y < count.y + count.h;
+      const bool band =
+          x < count.x - 1 || x > count.x + count.w || y < count.y - 1 || y > count.y + count.h;
+      const bool ink = Diff(s.At({x, y}), panel) > 60;
+      inside += in && ink;
+      outside += band && ink;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+  const Rect field = ScreenRectOf("Canvas/Panel/Field");
+  int ink = 0;
+  for (float x = field.x + 20; x < field.x + field.w - 20; x += 2)
+    ink += Luma(s.At({x, field.y + field.h / 2})) < 1200;
+  EXPECT_GT(ink, 10) << "the field shows its text's end";
+}
+
 TEST_F(WindowTest, WindowEventsBecomeApplicationEventsInOrder) {
   struct Case {
     Uint8 event;
