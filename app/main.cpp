@@ -1,6 +1,6 @@
 // The `veravoz` executable: `play` opens the window, `script` runs a driver script headless,
 // `export-save` / `import-save` move the save in and out as plain JSON (app/save_transfer).
-// Parts that other folders are still building are picked up as soon as their headers exist.
+// Pieces that other folders are still building are picked up as soon as their headers exist.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
