@@ -95,7 +95,7 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
 
   // Second line: expected coins and recording time (the sheet fills them for offered rows).
   MakeImage(r, "CoinIcon", {-294, -16}, {40, 40}, colors::kGold, "circle").raycastTarget = false;
-  Text& coins = MakeText(r, "GuadagniText", offered ? "" : "-", {-188, -16}, {180, 52}, 36,
+  Text& coins = MakeText(r, "GuadagniText", offered ? "" : "-", {-176, -16}, {180, 52}, 36,
                          colors::kInk, Text::Left);
   coins.wrap = false;
   MakeText(r, "TimeIcon", "\u25F7", {-52, -16}, {44, 52}, 34, colors::kSecondary);
