@@ -15,22 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-FAILURES = []
+from checks import FAILURES, fail, run
+
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
-
-
-def run(args, cwd=None, timeout=120, env=None):
-    try:
-        return subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd, env=env)
-    except FileNotFoundError:
-        # A missing checker is a set-up fault; say which, rather than end in a traceback.
-        sys.exit(f"{args[0]} is not installed (tools/install-deps.sh installs what the tests need)")
-
-
-def fail(what, p=None):
-    if p is not None:
-        what += f"\n  exit {p.returncode}\n  stdout: {p.stdout}\n  stderr: {p.stderr}"
-    FAILURES.append(what)
 
 
 def png_size(path):

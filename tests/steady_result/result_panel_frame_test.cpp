@@ -1,9 +1,7 @@
 // The result panel left open with its chat running: between the chat's steps (one every
 // 6.1 s) a frame makes no heap allocation, no disk write and no read or write system call.
 // Each room's panel is reached through the real boot with a result pending.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,33 +22,13 @@
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/syscall_counter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kSettleFrames = 120;    // after the panel opens: its slide-in, the chat's lines
 constexpr int kCountedFrames = 1200;  // 20 s: three chat steps
-
-// Read and write system calls of the whole process so far (/proc/self/io), or -1. One open,
-// one read and one close each time, so what the probe itself adds is the same at every call.
-long long ReadWriteSyscalls() {
-  const int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  char buf[512];
-  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-  ::close(fd);
-  if (n <= 0) return -1;
-  buf[n] = '\0';
-  long long total = 0;
-  int found = 0;
-  for (const char* key : {"syscr: ", "syscw: "}) {
-    if (const char* at = std::strstr(buf, key)) {
-      total += std::atoll(at + std::strlen(key));
-      ++found;
-    }
-  }
-  return found == 2 ? total : -1;
-}
 
 struct Counts {
   int exitCode = -1;
@@ -101,11 +79,7 @@ Counts RunResultPanel(int room, int category) {
   int frame = 0;
   int firstCounted = -1;
   uint64_t writesBefore = 0;
-  const long long probeCost = [] {
-    long long a = ReadWriteSyscalls();
-    long long b = ReadWriteSyscalls();
-    return b - a;  // what one probe itself adds
-  }();
+  const long long probeCost = vz::syscall_counter::ProbeCost();
   vz::driver::SessionHooks hooks;
   hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
   hooks.firstScene = vz::scenes::FirstScene();
@@ -120,7 +94,7 @@ Counts RunResultPanel(int room, int category) {
     }
     const bool count = firstCounted >= 0 && frame >= firstCounted;
     if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
-    const long long sysBefore = count ? ReadWriteSyscalls() : 0;
+    const long long sysBefore = count ? vz::syscall_counter::ReadWrite() : 0;
     const size_t linesBefore = vz::platform_detail::KeptLogMark();
     const long long before = vz::allocation_counter::Now();
     vz::Runtime::Current().Frame(dt);
@@ -129,7 +103,7 @@ Counts RunResultPanel(int room, int category) {
       // A line the game logs (room 3's walks) is one write of the log file: an event's, not
       // the frame's.
       const auto logged = static_cast<long long>(vz::platform_detail::KeptLogMark() - linesBefore);
-      const long long sys = ReadWriteSyscalls() - sysBefore - probeCost - logged;
+      const long long sys = vz::syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
       if (made > 0) {
         counts.allocatingFrames.push_back(counts.countedFrames);
         if (getenv("VZ_STEADY_TRACE"))
@@ -159,16 +133,16 @@ Counts RunResultPanel(int room, int category) {
 
 // The probe itself must see a write, or the system-call check below could never fail.
 TEST(SteadyResultProbe, SeesAWriteSystemCall) {
-  const long long a = ReadWriteSyscalls();
+  const long long a = vz::syscall_counter::ReadWrite();
   ASSERT_GE(a, 0) << "/proc/self/io not readable";
-  const long long cost = ReadWriteSyscalls() - a;
-  const long long before = ReadWriteSyscalls();
+  const long long cost = vz::syscall_counter::ReadWrite() - a;
+  const long long before = vz::syscall_counter::ReadWrite();
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   std::fputs("x", f);
   std::fflush(f);
   std::fclose(f);
-  EXPECT_GT(ReadWriteSyscalls() - before - cost, 0);
+  EXPECT_GT(vz::syscall_counter::ReadWrite() - before - cost, 0);
 }
 
 struct Case {
