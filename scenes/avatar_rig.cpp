@@ -293,13 +293,18 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
 
   auto belt = Solid("belt", {0.16f, 0.12f, 0.1f, 1});
   auto buckle = Solid("buckle", {0.95f, 0.8f, 0.35f, 1});
-  // Trousers 0: long.
-  {
-    GameObject& m = Group(t, "Pants0");
+  // Hips, belt and buckle: the same on both trouser models; the hips carry the trousers' colour.
+  auto waist = [&](GameObject& m) -> MeshRenderer& {
     MeshRenderer& hips =
         Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
     Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
     Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
+    return hips;
+  };
+  // Trousers 0: long.
+  {
+    GameObject& m = Group(t, "Pants0");
+    MeshRenderer& hips = waist(m);
     // Straight legs down to the shoes, with a gap between them.
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
@@ -314,10 +319,7 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   // Trousers 1: shorts (the shins show skin).
   {
     GameObject& m = Group(t, "Pants1");
-    MeshRenderer& hips =
-        Piece(m.transform(), "Hips", kBox, {0, 0.65f, 0}, {0.47f, 0.10f, 0.27f}, rig.pants[0]);
-    Piece(m.transform(), "Belt", kBox, {0, 0.7175f, 0}, {0.47f, 0.035f, 0.27f}, belt);
-    Piece(m.transform(), "Buckle", kBox, {0, 0.7175f, -0.14f}, {0.07f, 0.03f, 0.01f}, buckle);
+    MeshRenderer& hips = waist(m);
     for (float side : {-1.f, 1.f}) {
       const bool left = side < 0;
       Joint leg = MakeJoint(m.transform(), left ? "HipL" : "HipR", {side * 0.115f, kHipY, 0},
