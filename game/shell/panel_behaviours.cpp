@@ -1,6 +1,7 @@
 // Panel motion in canvas units; the back key's close.
 #include "game/shell/panel_behaviours.h"
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
 
@@ -46,6 +47,47 @@ void ScaleEffect_OnClick::OnDisable() {
   if (!clapperBoard) return;
   Tween::Cancel(*clapperBoard);
   clapperBoard->transform().localScale = {1, 1, 1};
+}
+
+void ActivateAfterSeconds::Start() {
+  StartCoroutine(ShowLater());
+}
+
+Sequence ActivateAfterSeconds::ShowLater() {
+  co_await Wait{3};
+  if (button) button->SetActive(true);
+}
+
+void ActiveCloseButtonAfterSeconds::OnEnable() {
+  StartCoroutine(ShowLater());
+}
+
+Sequence ActiveCloseButtonAfterSeconds::ShowLater() {
+  co_await Wait{3};
+  if (closeButton) closeButton->SetActive(true);
+}
+
+void DisableButton::OnEnable() {
+  if (buttonToDisable) buttonToDisable->interactable = false;
+}
+
+void DisableButton::OnDisable() {
+  if (buttonToDisable) buttonToDisable->interactable = true;
+}
+
+void Disable_otherButton::OnEnable() {
+  Debug::Log("Disattivo tutti i pulsanti che non servono");
+  SetInteractable(false);
+}
+
+void Disable_otherButton::OnDisable() {
+  Debug::Log("Riattivo tutti i pulsanti...");
+  SetInteractable(true);
+}
+
+void Disable_otherButton::SetInteractable(bool on) {
+  for (Button* b : {upgradeButton.Get(), wardrobeButton.Get(), roomButton.Get()})
+    if (b) b->interactable = on;
 }
 
 }  // namespace vz

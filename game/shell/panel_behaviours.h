@@ -46,4 +46,56 @@ class ScaleEffect_OnClick : public Component {
   Sequence Squeeze();
 };
 
+// Shows `button` 3 s after the component first runs (once per life of the component).
+class ActivateAfterSeconds : public Component {
+ public:
+  VZ_COMPONENT(ActivateAfterSeconds)
+
+  Ref<GameObject> button;
+
+  void Start() override;
+
+ private:
+  Sequence ShowLater();
+};
+
+// Shows `closeButton` 3 s after every opening of the panel that carries it.
+class ActiveCloseButtonAfterSeconds : public Component {
+ public:
+  VZ_COMPONENT(ActiveCloseButtonAfterSeconds)
+
+  Ref<GameObject> closeButton;
+
+  void OnEnable() override;
+
+ private:
+  Sequence ShowLater();
+};
+
+// While the panel carrying it is open, `buttonToDisable` takes no taps.
+class DisableButton : public Component {
+ public:
+  VZ_COMPONENT(DisableButton)
+
+  Ref<Button> buttonToDisable;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// While the panel carrying it is open, the room's other entry points take no taps (the shop
+// button is left as it is).
+class Disable_otherButton : public Component {
+ public:
+  VZ_COMPONENT(Disable_otherButton)
+
+  Ref<Button> shopButton, upgradeButton, wardrobeButton, roomButton;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void SetInteractable(bool on);
+};
+
 }  // namespace vz
