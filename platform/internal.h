@@ -94,6 +94,7 @@ void SetRealAdCountdown(std::chrono::milliseconds);  // tests: 5 s normally
 
 // ---- notifications
 void ResetNotifications();
+void LoadNotifications();  // after the folders are set: what was pending before a restart
 std::vector<Fakes::PendingNotification> FakePendingNotifications();
 
 // ---- log lines kept for the driver (log.cpp)

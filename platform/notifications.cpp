@@ -1,21 +1,30 @@
 // Local notifications: a systemd user timer per reminder on the desktop, a list in the fake.
+// Both remember what is pending in "notifications.json" in the data folder, so a reminder
+// scheduled before a restart is still known after it: asked about, and withdrawn when the
+// next start replaces it.
 #include "platform/notifications.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "engine/log.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/internal.h"
+#include "platform/json.h"
+#include "platform/platform.h"
 
 namespace vz {
 namespace {
 
 constexpr auto kProgramTimeout = std::chrono::seconds(5);
+constexpr std::string_view kStateFile = "notifications.json";
+constexpr Json::Limits kStateLimits{"notifications file", 1u << 20};
 
 struct Scheduled {
   LocalNotification notification;
@@ -24,46 +33,89 @@ struct Scheduled {
   bool cancelled = false;
 };
 
+// What is kept on disk of one pending reminder.
+struct StoredReminder {
+  int32_t id = 0;
+  std::string title, text, channel, unit;
+  int64_t fireTime = 0;  // seconds since the epoch
+  template <class V>
+  void Describe(V& v) {
+    v("id", id);
+    v("title", title);
+    v("text", text);
+    v("channel", channel);
+    v("unit", unit);
+    v("fireTime", fireTime);
+  }
+};
+struct StoredState {
+  int32_t nextId = 1;
+  std::vector<StoredReminder> reminders;
+  template <class V>
+  void Describe(V& v) {
+    v("nextId", nextId);
+    v("reminders", reminders);
+  }
+};
+
 struct NotificationState {
   int nextId = 1;
   std::map<int, Scheduled> byId;
   std::set<std::string> channels;
   std::optional<bool> available;  // desktop: checked once
   bool reportedUnavailable = false;
+  std::string statePath;  // "" when there is no data folder
 };
 NotificationState& state() {
   static NotificationState s;
   return s;
 }
 
-bool IsFolder(const char* p) {
+bool IsFolder(const std::string& p) {
   struct stat st;
-  return p && *p && ::stat(p, &st) == 0 && S_ISDIR(st.st_mode);
+  return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool Exists(const std::string& p) {
+  return ::access(p.c_str(), F_OK) == 0;
 }
 
-// A user session with a systemd manager and a session bus for notify-send.
+// A user session whose systemd manager runs (its private socket is there: a container or a CI
+// runner may have the programs and a runtime folder but no manager) and a session bus for
+// notify-send.
 bool DesktopAvailable() {
   auto& s = state();
   if (!s.available) {
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const char* dirValue = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeDir = dirValue ? dirValue : "";
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    bool session =
-        IsFolder(runtimeDir) &&
-        ((bus && *bus) || ::access((std::string(runtimeDir) + "/bus").c_str(), F_OK) == 0);
-    s.available = session && platform_detail::FindInPath("systemd-run") &&
+    const bool session = IsFolder(runtimeDir) && ((bus && *bus) || Exists(runtimeDir + "/bus"));
+    s.available = session && Exists(runtimeDir + "/systemd/private") &&
+                  platform_detail::FindInPath("systemd-run") &&
                   platform_detail::FindInPath("notify-send") &&
                   platform_detail::FindInPath("systemctl");
   }
   if (!*s.available && !s.reportedUnavailable) {
     s.reportedUnavailable = true;
     Debug::Log(
-        "Notifications: unavailable (needs a systemd user session, systemd-run and notify-send)");
+        "Notifications: unavailable (needs a running systemd user instance, systemd-run and "
+        "notify-send); reminders are skipped");
   }
   return *s.available;
 }
 
+// Every unit of this installation starts with this: the data folder's hash in hex, so two
+// installations (or a test beside the player's game) never withdraw each other's reminders,
+// and nothing from outside goes into a unit name unescaped.
 std::string UnitPrefix() {
-  return "veravoz-reminder-" + std::to_string(::getpid()) + "-";
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : Files::PersistentDataPath()) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static const char* kHex = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) hex[static_cast<size_t>(i)] = kHex[h & 15];
+  return "veravoz-reminder-" + hex + "-";
 }
 
 bool Run(const std::vector<std::string>& argv) {
@@ -76,11 +128,65 @@ bool Run(const std::vector<std::string>& argv) {
   return *rc == 0;
 }
 
+int64_t ToSeconds(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+void WriteState() {
+  auto& s = state();
+  if (s.statePath.empty()) return;
+  StoredState out;
+  out.nextId = s.nextId;
+  for (const auto& [id, n] : s.byId)
+    if (!n.cancelled)
+      out.reminders.push_back({id, n.notification.title, n.notification.text, n.channel, n.unit,
+                               ToSeconds(n.notification.fireTime)});
+  std::string error;
+  if (!Files::AtomicWrite(s.statePath, Json::Serialize(out), &error))
+    Debug::LogWarning("Notifications: pending reminders not remembered: " + error);
+}
+
+void LoadState() {
+  auto& s = state();
+  if (s.statePath.empty() || !Files::Exists(s.statePath)) return;
+  std::string error;
+  StoredState in;
+  auto text = Files::ReadText(s.statePath, &error, kStateLimits.maxBytes);
+  if (!text || !Json::ParseOverwrite(*text, in, &error, kStateLimits)) {
+    Debug::LogWarning("Notifications: " + std::string(kStateFile) + " not read (" + error +
+                      "); no reminder is known from before");
+    return;
+  }
+  const std::string prefix = UnitPrefix();
+  int maxId = 0;
+  for (const StoredReminder& r : in.reminders) {
+    // Only ids and units this installation can have made: a hand-edited file cannot make the
+    // game stop someone else's units.
+    if (r.id <= 0 || (!r.unit.empty() && r.unit.rfind(prefix, 0) != 0)) continue;
+    if (r.fireTime < -8'000'000'000 || r.fireTime > 8'000'000'000) continue;
+    Scheduled entry{{r.title, r.text, Clock::time_point(std::chrono::seconds(r.fireTime))},
+                    r.channel,
+                    r.unit,
+                    false};
+    s.byId[r.id] = std::move(entry);
+    maxId = std::max(maxId, r.id);
+  }
+  s.nextId = std::max({1, in.nextId, maxId + 1});
+}
+
 }  // namespace
 
 namespace platform_detail {
 void ResetNotifications() {
   state() = NotificationState{};
+}
+void LoadNotifications() {
+  ResetNotifications();
+  if (!Platform::Installed()) return;
+  const std::string folder = Files::PersistentDataPath();
+  if (folder.empty()) return;
+  state().statePath = Files::Combine(folder, kStateFile);
+  LoadState();
 }
 std::vector<Fakes::PendingNotification> FakePendingNotifications() {
   std::vector<Fakes::PendingNotification> out;
@@ -115,7 +221,8 @@ int Schedule(const LocalNotification& n, std::string_view channelId) {
   int id = s.nextId++;
   Scheduled entry{n, std::string(channelId), "", false};
   if (!fake) {
-    entry.unit = UnitPrefix() + std::to_string(id);
+    // The time of scheduling keeps the name new even if the remembered ids were lost.
+    entry.unit = UnitPrefix() + std::to_string(ToSeconds(Clock::Now())) + "-" + std::to_string(id);
     // An argument vector all the way: systemd-run starts notify-send without a shell, and
     // "--" keeps a title starting with '-' from being read as an option.
     std::vector<std::string> argv = {"systemd-run",
@@ -137,6 +244,7 @@ int Schedule(const LocalNotification& n, std::string_view channelId) {
     }
   }
   s.byId.emplace(id, std::move(entry));
+  WriteState();
   return id;
 }
 
@@ -159,16 +267,24 @@ void CancelAllDisplayed() {
   auto& s = state();
   if (!platform_detail::FakeMode()) return;
   auto now = Clock::Now();
+  bool changed = false;
   for (auto& [id, n] : s.byId)
-    if (n.notification.fireTime <= now) n.cancelled = true;
+    if (!n.cancelled && n.notification.fireTime <= now) n.cancelled = changed = true;
+  if (changed) WriteState();
 }
 
 void CancelAll() {
   auto& s = state();
   bool fake = platform_detail::FakeMode();
   if (!fake && !DesktopAvailable()) return;
-  for (auto& [id, n] : s.byId) n.cancelled = true;
-  if (!fake) Run({"systemctl", "--user", "--quiet", "stop", "veravoz-reminder-*.timer"});
+  bool any = false;
+  for (auto& [id, n] : s.byId) {
+    any = any || !n.cancelled;
+    n.cancelled = true;
+  }
+  // Every timer of this installation, also those of a game run whose file was lost.
+  if (!fake) Run({"systemctl", "--user", "--quiet", "stop", UnitPrefix() + "*.timer"});
+  if (any) WriteState();
 }
 
 const char* StatusName(NotificationStatus status) {

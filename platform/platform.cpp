@@ -97,7 +97,7 @@ void Install(const PlatformConfig& config) {
   platform_detail::LoadPhrases(shipped, config.lang);
   platform_detail::ResetHttp();
   platform_detail::ResetAds();
-  platform_detail::ResetNotifications();
+  platform_detail::LoadNotifications();
   platform_detail::LoadPrefs();
   s.lastScene.clear();
   s.lastTickFrame = -1;

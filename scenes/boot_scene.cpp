@@ -19,6 +19,7 @@
 #include "game/state/temp_var.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
+#include "scenes/idle_income.h"
 
 namespace vz::scenes {
 
@@ -131,6 +132,9 @@ void BuildBootScene() {
   auto& update = updateObject.AddComponent<CheckUpdate>();
   update.jsonDataURL = Settings::Get(Settings::kVersionUrl);
   updateObject.SetActive(false);
+
+  // Kept across scenes: the time away and the reminder, measured from the first frame on.
+  BuildOfflineTime();
 
   GameObject& extractObject = GameObject::Create("ExtractJSON");
   auto& extract = extractObject.AddComponent<ExtractJSON>();

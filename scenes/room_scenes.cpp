@@ -28,6 +28,7 @@
 #include "scenes/avatar_rig.h"
 #include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/idle_income.h"
 #include "scenes/production_panels.h"
 #include "scenes/result_panel.h"
 #include "scenes/room_interiors.h"
@@ -220,6 +221,9 @@ void BuildRoom(int roomLevel) {
   MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
   MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
            48);
+
+  // Passive income under the top bar, the offline panel on its own canvas.
+  BuildRoomIncome(c, tempVar, saveSystem);
 
   // The nickname plate floats above the avatar's head.
   Image& plateBack = MakeImage(c, "NicknamePlateBack", {}, {560, 76},

@@ -198,6 +198,7 @@ TEST_F(NotificationTest, TheDesktopSchedulesASystemdTimerRunningNotifySend) {
   env.Set("XDG_RUNTIME_DIR", dir_ / "run");
   env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_ / "run/bus"));
   env.Set("STANDIN_RC", "0");
+  test::WriteFile(dir_ / "run/systemd/private", "");  // the user manager's socket
   Install(false);
   Notifications::RegisterChannel(Channel());
   auto fire = Clock::ParseLocal("2031-05-04 10:00:00");
@@ -225,10 +226,143 @@ TEST_F(NotificationTest, TheDesktopSchedulesASystemdTimerRunningNotifySend) {
   Notifications::CancelAll();
   calls = programs.Calls();
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[3], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop",
-                                                "veravoz-reminder-*.timer"}));
+  ASSERT_EQ(calls[3].size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(calls[3].begin(), calls[3].end() - 1),
+            (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop"}));
+  // Only this installation's timers: the pattern carries the prefix of its unit names.
+  ASSERT_EQ(calls[0][4].rfind("--unit=veravoz-reminder-", 0), 0u);
+  const std::string unit = calls[0][4].substr(std::string("--unit=").size());
+  const std::string prefix = unit.substr(0, std::string("veravoz-reminder-").size() + 17);
+  EXPECT_EQ(calls[3][4], prefix + "*.timer");
+  EXPECT_NE(calls[3][4], "veravoz-reminder-*.timer");
   // A failing systemd-run is reported, no id.
   EXPECT_EQ(Notifications::Schedule({"a", "b", *fire}, "channel_id"), 0);
+}
+
+// The reminder outlives the game: a restart (the platform installed again over the same data
+// folder) still knows it, asks about it and withdraws it when the next one replaces it.
+TEST_F(NotificationTest, ThePendingReminderSurvivesARestartAndIsWithdrawnWhenReplaced) {
+  Install(true);
+  Notifications::RegisterChannel(Channel());
+  const int before = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+  ASSERT_GT(before, 0);
+  Platform::Shutdown();
+
+  Install(true);
+  auto pending = Fakes::PendingNotifications();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].id, before);
+  EXPECT_EQ(pending[0].title, "Torna!");
+  EXPECT_EQ(pending[0].text, "I tuoi follower ti aspettano");
+  EXPECT_EQ(pending[0].channel, "channel_id");
+  EXPECT_EQ(Notifications::Status(before), NotificationStatus::Scheduled);
+  Notifications::RegisterChannel(Channel());
+  const int after = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+  EXPECT_GT(after, before) << "ids go on, so a new reminder never takes an old one's name";
+  Notifications::CancelAll();
+  EXPECT_EQ(Notifications::Status(before), NotificationStatus::Unknown);
+  EXPECT_TRUE(Fakes::PendingNotifications().empty());
+  Platform::Shutdown();
+
+  Install(true);
+  EXPECT_TRUE(Fakes::PendingNotifications().empty()) << "a withdrawn reminder stays withdrawn";
+}
+
+TEST_F(NotificationTest, ADamagedRemindersFileIsLoggedAndForgotten) {
+  test::WriteFile(data() + "/notifications.json", "{\"nextId\": \"many\"");
+  Install(true);
+  EXPECT_TRUE(Fakes::PendingNotifications().empty());
+  EXPECT_TRUE(Fakes::LogContainsSince(0, "notifications.json not read"));
+  Notifications::RegisterChannel(Channel());
+  EXPECT_GT(Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id"), 0);
+  EXPECT_EQ(Fakes::PendingNotifications().size(), 1u);
+}
+
+class DesktopNotificationTest : public NotificationTest {
+ protected:
+  // A desktop session with the stand-in programs; `manager`: the systemd user instance runs.
+  void Session(bool manager) {
+    std::filesystem::create_directories(dir_ / "run");
+    env_.Set("PATH", programs_.bin() + ":/usr/bin:/bin");
+    env_.Set("XDG_RUNTIME_DIR", dir_ / "run");
+    env_.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_ / "run/bus"));
+    env_.Set("STANDIN_RC", "0");
+    if (manager) test::WriteFile(dir_ / "run/systemd/private", "");
+  }
+  static std::string UnitOf(const std::vector<std::string>& run) {
+    for (const std::string& a : run)
+      if (a.rfind("--unit=", 0) == 0) return a.substr(7);
+    return "";
+  }
+  StandInPrograms programs_{dir_};
+  ScopedEnv env_;
+};
+
+TEST_F(DesktopNotificationTest, ARestartedGameWithdrawsTheReminderItScheduledBefore) {
+  Session(true);
+  Install(false);
+  Notifications::RegisterChannel(Channel());
+  const int first = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+  ASSERT_GT(first, 0);
+  Platform::Shutdown();
+
+  Install(false);
+  // Still known: asked about by its own unit.
+  EXPECT_EQ(Notifications::Status(first), NotificationStatus::Scheduled);
+  Notifications::RegisterChannel(Channel());
+  ASSERT_GT(Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id"), first);
+  Notifications::CancelAll();
+  auto calls = programs_.Calls();
+  ASSERT_EQ(calls.size(), 4u);  // run, is-active, run, stop
+  const std::string firstUnit = UnitOf(calls[0]), secondUnit = UnitOf(calls[2]);
+  EXPECT_EQ(calls[1], (std::vector<std::string>{"systemctl", "--user", "--quiet", "is-active",
+                                                firstUnit + ".timer"}));
+  EXPECT_NE(firstUnit, secondUnit);
+  // Both runs name their units with the same prefix, and the stop takes everything under it.
+  const std::string prefix = firstUnit.substr(0, firstUnit.find('-', 17) + 1);
+  EXPECT_EQ(secondUnit.rfind(prefix, 0), 0u);
+  EXPECT_EQ(calls[3].back(), prefix + "*.timer");
+  for (const std::string& unit : {firstUnit, secondUnit})
+    for (char c : unit)
+      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-') << unit;
+}
+
+TEST_F(DesktopNotificationTest, AnotherDataFolderHasUnitsOfItsOwn) {
+  Session(true);
+  Install(false);
+  Notifications::RegisterChannel(Channel());
+  ASSERT_GT(Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id"), 0);
+  Platform::Shutdown();
+  PlatformConfig other = Config(false);
+  other.dataDir = dir_ / "other-data";
+  Platform::Install(other);
+  Notifications::RegisterChannel(Channel());
+  ASSERT_GT(Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id"), 0);
+  auto calls = programs_.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  const std::string a = UnitOf(calls[0]), b = UnitOf(calls[1]);
+  EXPECT_NE(a.substr(0, 34), b.substr(0, 34)) << a << " / " << b;
+}
+
+// A container or a CI runner: the programs and a runtime folder are there, no user manager.
+TEST_F(DesktopNotificationTest, WithoutASystemdUserInstanceItLogsOnceAndSkips) {
+  Session(false);
+  Install(false);
+  const size_t mark = Fakes::LogMark();
+  for (int i = 0; i < 3; ++i) {
+    Notifications::CancelAllDisplayed();
+    Notifications::RegisterChannel(Channel());
+    EXPECT_EQ(Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id"), 0);
+    EXPECT_EQ(Notifications::Status(1), NotificationStatus::Unavailable);
+    Notifications::CancelAll();
+  }
+  EXPECT_TRUE(programs_.Calls().empty()) << "no program is started";
+  int lines = 0;
+  for (const std::string& line : Fakes::LogLinesSince(mark)) {
+    lines += line.find("Notifications: unavailable") != std::string::npos;
+    EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace
