@@ -1,5 +1,6 @@
-// A room left alone is the game's steady state, its avatar wandering: its frames must make no
-// heap allocation and no disk write. Each room is entered through the real boot, then its frames
+// A room left alone is the game's steady state, its avatar wandering and its passive income
+// paying with a rising coin text: its frames must make no heap allocation, no disk write and no
+// read or write system call. Each room is entered through the real boot, then its frames
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
 // make no read or write system call.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "game/state/temp_var.h"
 #include "platform/files.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -34,8 +36,27 @@ struct Counts {
   long long allocations = 0;
   uint64_t diskWrites = 0;
   int walkingFrames = 0;  // counted frames in which the avatar walked
+  long long syscalls = 0;
+  int floatingTextFrames = 0;  // counted frames with a "+ N" on show
+  int32_t coinsBefore = 0, coinsAfter = 0;
   std::string errors;
 };
+
+int32_t MirrorCoins() {
+  vz::GameObject* go = vz::GameObject::Find("TempVar");
+  auto* mirror = go ? go->GetComponent<vz::TempVar_FromJsonClass>() : nullptr;
+  return mirror ? mirror->coinsTemp : -1;
+}
+
+bool FloatingTextShown() {
+  vz::GameObject* holder = vz::GameObject::Find("FloatingTextHolder");
+  if (!holder) return false;
+  for (size_t i = 0; i < holder->transform().childCount(); ++i) {
+    const vz::GameObject& g = holder->transform().GetChild(i).gameObject();
+    if (g.activeSelf() && g.name() != "FloatingText") return true;
+  }
+  return false;
+}
 
 Counts RunRoom(int room) {
   namespace fs = std::filesystem;
@@ -71,6 +92,7 @@ Counts RunRoom(int room) {
   int frame = 0;
   int firstCounted = -1;
   uint64_t writesBefore = 0;
+  const long long probeCost = vz::syscall_counter::ProbeCost();
   vz::driver::SessionHooks hooks;
   hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
   hooks.firstScene = vz::scenes::FirstScene();
@@ -79,11 +101,22 @@ Counts RunRoom(int room) {
     bool inRoom = vz::SceneManager::GetActiveSceneName() == "Room" + std::to_string(room);
     if (inRoom && firstCounted < 0) firstCounted = frame + kSettleFrames;
     bool count = firstCounted >= 0 && frame >= firstCounted;
-    if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
+    if (count && counts.countedFrames == 0) {
+      writesBefore = vz::Files::AtomicWriteCount();
+      counts.coinsBefore = MirrorCoins();
+    }
+    const long long sysBefore = count ? vz::syscall_counter::ReadWrite() : 0;
+    const size_t linesBefore = vz::platform_detail::KeptLogMark();
     long long before = vz::allocation_counter::Now();
     vz::Runtime::Current().Frame(dt);
     if (count) {
       counts.allocations += vz::allocation_counter::Now() - before;
+      // A line the game logs (room 3's walks) is one write of the log file: an event's.
+      const auto logged = static_cast<long long>(vz::platform_detail::KeptLogMark() - linesBefore);
+      const long long sys = vz::syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
+      if (sys > 0) counts.syscalls += sys;
+      counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
+      counts.coinsAfter = MirrorCoins();
       if (vz::GameObject* player = vz::GameObject::Find("Player"))
         if (auto* animator = player->GetComponent<vz::Animator>())
           counts.walkingFrames += animator->GetBool("isWalking") ? 1 : 0;
@@ -102,13 +135,17 @@ Counts RunRoom(int room) {
 
 class SteadyRoomFrame : public ::testing::TestWithParam<int> {};
 
-TEST_P(SteadyRoomFrame, MakesNoAllocationAndNoDiskWrite) {
+TEST_P(SteadyRoomFrame, MakesNoAllocationNoDiskWriteAndNoSystemCallWhileItEarns) {
   Counts c = RunRoom(GetParam());
   ASSERT_EQ(c.exitCode, 0) << c.errors;
   ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
   EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames";
   EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
   EXPECT_GT(c.walkingFrames, 60) << "the avatar walks in the frames counted";
+  EXPECT_EQ(c.syscalls, 0) << "read/write system calls over " << c.countedFrames << " frames";
+  // Room level x smartphone level 5 paid at least once, and its "+ N" rose over the room.
+  EXPECT_GE(c.coinsAfter - c.coinsBefore, GetParam() * 5);
+  EXPECT_GT(c.floatingTextFrames, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRoomFrame, ::testing::Range(1, 9));

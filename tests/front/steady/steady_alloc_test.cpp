@@ -96,5 +96,64 @@ TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
   fs::remove_all(dir);
 }
 
+// Room 1 earning passively (smartphone level 5): a payout every ten seconds moves the coins and
+// shows a "+ 5" that rises and fades over the room. Rising and fading redraw no text: only the
+// frames that lay out a new text (the coins, the "+ 5" once) may allocate.
+TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
+  ASSERT_TRUE(kLibrariesPinned);
+  namespace fs = std::filesystem;
+  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-income");
+  PlatformConfig config;
+  config.dataDir = dir.string();
+  config.fake = true;
+  Platform::Install(config);
+  PlayerDataClass record;
+  record.nickname = "Ada";
+  record.roomLevel = 1;
+  record.smartphoneLevel = 5;
+  record.coins = 4321;
+  ASSERT_TRUE(SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  scenes::RegisterGameScenes();
+  auto runtime = std::make_unique<Runtime>();
+  Platform::AttachToRuntime();
+  runtime->Boot("Room1");
+  front::Window window;
+  front::WindowOptions o;
+  o.pace = false;
+  o.vsync = false;
+  ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
+  GameObject* holder = GameObject::Find("FloatingTextHolder");
+  ASSERT_NE(holder, nullptr);
+  int newTextFrames = 0, floatingFrames = 0;
+  long long steadyAllocations = 0;
+  for (int i = 0; i < 660; ++i) {  // to 13 s: the payout at 9 s, its text from 10 s to 12.5 s
+    const uint64_t texts = window.Counters().textRenders;
+    const long long before = allocation_counter::Now();
+    window.RunFrame(1.0f / 60);
+    const long long made = allocation_counter::Now() - before;
+    if (window.Counters().textRenders != texts)
+      ++newTextFrames;
+    else
+      steadyAllocations += made;
+    for (size_t k = 0; k < holder->transform().childCount(); ++k) {
+      const GameObject& g = holder->transform().GetChild(k).gameObject();
+      if (g.activeSelf() && g.name() != "FloatingText") {
+        ++floatingFrames;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(steadyAllocations, 0) << "over " << 660 - newTextFrames << " frames";
+  EXPECT_GT(floatingFrames, 120) << "the \"+ 5\" was on show";
+  EXPECT_LE(newTextFrames, 4);
+  window.Close();
+  runtime->Quit();
+  runtime.reset();
+  Platform::Shutdown();
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vz
