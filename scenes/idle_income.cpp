@@ -50,13 +50,13 @@ DateTime_Offline& BuildOfflineTime() {
   return offline;
 }
 
-RoomIncomeParts BuildRoomIncome(Transform& roomCanvas, TempVar_FromJsonClass& tempVar,
-                                JSON_LoadSaveSystem& saveSystem) {
+RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem) {
   RoomIncomeParts parts;
 
   // ---- passive income and its floating text
+  GameObject& floatingCanvas = MakeCanvas("IncomeCanvas", kFloatingTextCanvasOrder);
   GameObject& floating =
-      Node(roomCanvas, "FloatingTextHolder", kFloatingTextPos, kFloatingTextSize);
+      Node(floatingCanvas.transform(), "FloatingTextHolder", kFloatingTextPos, kFloatingTextSize);
   auto& floatingText = floating.AddComponent<FloatingText_values>();
   floatingText.offset = {0, 0, 0};  // canvas units: the copies start on the holder
   Text& prefab = MakeText(floating.transform(), "FloatingText", "", {0, 0}, kFloatingTextSize, 60,

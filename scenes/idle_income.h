@@ -1,7 +1,7 @@
 // Scene parts of the passive and offline income: the object kept across scenes that measures
 // the time away and reschedules the reminder (built by the boot scene), and in every room the
-// income ticker with its floating "+ N" under the top bar and the offline panel on a canvas of
-// its own above the room's panels.
+// income ticker with its floating "+ N" under the top bar (on a canvas below the room's own, so
+// every room panel covers it) and the offline panel on a canvas above the room's panels.
 #pragma once
 
 namespace vz {
@@ -24,6 +24,8 @@ DateTime_Offline& BuildOfflineTime();
 
 // Sorting order of the offline panel's canvas: above the room's own panels, below the alerts.
 inline constexpr int kOfflineCanvasOrder = 5;
+// The floating text's canvas draws before the room's (order 0).
+inline constexpr int kFloatingTextCanvasOrder = -1;
 
 struct RoomIncomeParts {
   GuadagniPassivi* ticker = nullptr;
@@ -33,9 +35,8 @@ struct RoomIncomeParts {
   RewardOfflineRaddoppia* doubling = nullptr;
 };
 
-// `roomCanvas` is the room's full-screen canvas: the floating text goes there (call it before
-// the room's panels are built, so they cover it); the offline panel makes its own canvas.
-RoomIncomeParts BuildRoomIncome(Transform& roomCanvas, TempVar_FromJsonClass& tempVar,
-                                JSON_LoadSaveSystem& saveSystem);
+// Call after the room's other canvases are built: the first-vlip hints share the offline
+// panel's sorting order, and of two canvases of one order the later draws on top.
+RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem);
 
 }  // namespace vz::scenes

@@ -222,9 +222,6 @@ void BuildRoom(int roomLevel) {
   MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
            48);
 
-  // Passive income under the top bar, the offline panel on its own canvas.
-  BuildRoomIncome(c, tempVar, saveSystem);
-
   // The nickname plate floats above the avatar's head.
   Image& plateBack = MakeImage(c, "NicknamePlateBack", {}, {560, 76},
                                Color{0.10f, 0.08f, 0.22f, 0.75f}, "rounded");
@@ -252,6 +249,9 @@ void BuildRoom(int roomLevel) {
              colors::kSecondary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
 
   BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life);
+
+  // Passive income under the top bar; the offline panel over everything but the alerts.
+  BuildRoomIncome(tempVar, saveSystem);
 }
 
 }  // namespace vz::scenes

@@ -96,8 +96,7 @@ class IncomeTest : public ::testing::Test {
       GameObject& mirror = GameObject::Create("TempVar");
       tempVar_ = &mirror.AddComponent<TempVar_FromJsonClass>();
       tempVar_->loadSaveSystem = save_;
-      GameObject& canvas = scenes::ui::MakeCanvas("Canvas");
-      parts_ = scenes::BuildRoomIncome(canvas.transform(), *tempVar_, *save_);
+      parts_ = scenes::BuildRoomIncome(*tempVar_, *save_);
     });
     return name;
   }
