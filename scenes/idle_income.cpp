@@ -41,6 +41,22 @@ Text& AmountCard(Transform& box, const std::string& name, const std::string& gly
   return value;
 }
 
+// A doubled opening shows its banner where the doubling control was.
+class OfflineDoubledLook : public Component {
+ public:
+  VZ_COMPONENT(OfflineDoubledLook)
+  Ref<Genera_GuadagniOffline> earnings;
+  Ref<GameObject> banner;
+
+  void LateUpdate() override {
+    const Genera_GuadagniOffline* e = earnings.Get();
+    GameObject* b = banner.Get();
+    if (!e || !b) return;
+    const bool doubled = e->doubled() && !e->rewardGuardata;
+    if (b->activeSelf() != doubled) b->SetActive(doubled);
+  }
+};
+
 }  // namespace
 
 DateTime_Offline& BuildOfflineTime() {
@@ -108,6 +124,14 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
   rewardButton.gameObject().transform().Find("Text")->localPosition.x = 50;
   MakeIconBadge(rewardButton.transform(), "OfflineAdIcon", "\u25B6", {-345, 0}, 104, colors::kPaper,
                 colors::kSecondary);
+  Image& doubledBanner = MakeImage(box, "OfflineDoubledBanner", {0, top - 830}, {860, 150},
+                                   Color{1.0f, 0.93f, 0.7f, 1}, "rounded");
+  MakeIconBadge(doubledBanner.transform(), "OfflineDoubledIcon", "\u00D72", {-345, 0}, 104,
+                colors::kGold, Color{0.42f, 0.26f, 0.02f, 1});
+  MakeText(doubledBanner.transform(), "OfflineDoubledText", Phrase("Offline_Raddoppiato"), {50, 0},
+           {640, 120}, 50, Color{0.42f, 0.26f, 0.02f, 1})
+      .wrap = false;
+  doubledBanner.gameObject().SetActive(false);
   Button& closeButton = MakeButton(box, "CloseButton", Phrase("Offline_Riscuoti"), {0, top - 1010},
                                    {860, 140}, colors::kPrimary, {}, 54);
   closeButton.gameObject().SetActive(false);
@@ -138,6 +162,10 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
   earnings.closeButtonDelay = &delay;
   parts.earnings = &earnings;
   doubling.genera_GuadagniOffline = &earnings;
+
+  auto& look = panel.AddComponent<OfflineDoubledLook>();
+  look.earnings = &earnings;
+  look.banner = &doubledBanner.gameObject();
 
   auto& reset = panel.AddComponent<RiattivaBTN_ONDisable>();
   reset.rewardButton = &rewardButton.gameObject();
