@@ -86,7 +86,7 @@ DateTime_Offline* DateTime_Offline::Instance() {
 void DateTime_Offline::Awake() {
   if (DateTime_Offline* live = Instance(); live && live != this) {
     Destroy(gameObject());
-    SetEnabled(false);  // no measurement or stamp of its own before it goes
+    SetEnabled(false);  // no measurement (its Start is not run) or stamp before it goes
     return;
   }
   instance() = Ref<DateTime_Offline>(this);

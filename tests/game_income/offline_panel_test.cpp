@@ -258,8 +258,11 @@ TEST_F(OfflinePanelTest, OnlyOneMeasurementLivesAcrossScenes) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->gameObject().persistent());
   SceneManager::RegisterScene("income-second-boot", [] { scenes::BuildOfflineTime(); });
+  PlayerPrefs::SetString(pref::LastLogin, Clock::FormatLocal(Clock::Now() - std::chrono::hours(2)));
+  PlayerPrefs::SetInt(pref::OfflineSeconds, 77);
   LoadScene("income-second-boot");
   EXPECT_EQ(DateTime_Offline::Instance(), first);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref::OfflineSeconds), 77) << "the second one measured nothing";
   EXPECT_EQ(SceneManager::PersistentObjects().size(), 2u);  // the platform's pump and it
   // A pause in a scene without a panel measures all the same; the next room opens it.
   Leave(3600);
