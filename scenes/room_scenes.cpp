@@ -32,6 +32,7 @@
 #include "scenes/result_panel.h"
 #include "scenes/room_interiors.h"
 #include "scenes/room_life.h"
+#include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -248,6 +249,12 @@ void BuildRoom(int roomLevel) {
              colors::kSecondary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
 
   BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life);
+
+  // Settings, review prompt, exit question and music: last, as they wire to what came before.
+  BuildRoomSettings({.roomCanvas = &c,
+                     .tempVar = &tempVar,
+                     .saveSystem = &saveSystem,
+                     .noInternetWatch = &watch});
 }
 
 }  // namespace vz::scenes
