@@ -117,13 +117,13 @@ struct Settings {
 
 // The further-settings page: three sensitivities with their markers, and the restart notice.
 void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
-  const Vector2 size{940, 1000};
+  const Vector2 size{940, 860};
   s.altre = MakePage(canvas, "AltreImpostazioniPanel", size, "AltreImpostazioni_Titolo");
   OpensOver(s.altre, s.main);
   Transform& box = *s.altre.box;
   auto& panel = s.altre.panel->AddComponent<AltreImpostazioniPanel>();
-  MakeText(box, "SensibilitaLabel", Phrase("SensibilitaRotazione_Titolo"), {0, 290}, {820, 70}, 46);
-  MakeText(box, "SensibilitaHint", Phrase("SensibilitaRotazione_Body"), {0, 200}, {820, 100}, 36,
+  MakeText(box, "SensibilitaLabel", Phrase("SensibilitaRotazione_Titolo"), {0, 220}, {820, 70}, 46);
+  MakeText(box, "SensibilitaHint", Phrase("SensibilitaRotazione_Body"), {0, 140}, {820, 100}, 36,
            colors::kMuted);
   struct Choice {
     const char* button;
@@ -144,9 +144,9 @@ void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
   for (int i = 0; i < 3; ++i) {
     const Choice& c = choices[i];
     Button& b =
-        MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, 40}, {250, 130}, colors::kSecondary,
+        MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, -20}, {250, 130}, colors::kSecondary,
                          Call(panel, c.op), 44, false, colors::kPrimary);
-    Text& marker = MakeText(box, c.marker, Phrase("Sensibilita_Scelta"), {c.x, -70}, {260, 60}, 34,
+    Text& marker = MakeText(box, c.marker, Phrase("Sensibilita_Scelta"), {c.x, -130}, {260, 60}, 34,
                             colors::kPrimary);
     marker.gameObject().SetActive(false);
     buttons[i] = &b;
@@ -160,7 +160,7 @@ void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
   panel.altaText = markers[2];
   auto& close = s.altre.panel->AddComponent<ClosePanel>();
   close.panel = s.altre.panel;
-  MakeButton(box, "PageBackButton", Phrase("Indietro"), {0, -360}, {400, 120}, colors::kMuted,
+  MakeButton(box, "PageBackButton", Phrase("Indietro"), {0, -300}, {400, 120}, colors::kMuted,
              Call(close, &ClosePanel::Close), 48);
 
   // The restart notice, with a reload that applies the new sensitivity at once.
@@ -194,7 +194,7 @@ void BuildInfoPage(Transform& canvas, Settings& s, OpenPlayStoreOtherApp& store,
   Text& language = MakeText(box, "LanguageLabel", "", {0, -190}, {820, 50}, 32, colors::kMuted);
   language.gameObject().AddComponent<DetectLanguageScript>().debugText = &language;
   Button& dev =
-      MakeButton(box, "InfoDeveloperButton", Phrase("AltriGiochi"), {0, -300}, {680, 118},
+      MakeButton(box, "InfoDeveloperButton", Phrase("AltriGiochi"), {0, -300}, {780, 118},
                  colors::kSecondary, Call(store, &OpenPlayStoreOtherApp::OpenPlayStore), 44);
   dev.AddListener(Call(check, &CheckInternet_room::CheckInternetConnection));
   auto& close = s.info.panel->AddComponent<ClosePanel>();
@@ -297,7 +297,7 @@ void BuildExitQuestion(Transform& canvas, const std::vector<GameObject*>& roots)
   MakeButton(box, "StayButton", Phrase("Resta"), {-200, -190}, {360, 120}, colors::kSecondary,
              Call(motion, &ExitPanel_Animation::CloseExitPanel), 48);
   MakeButton(box, "QuitButton", Phrase("EsciDalGioco"), {200, -190}, {360, 120}, colors::kPrimary,
-             Call(motion, &ExitPanel_Animation::CloseGame), 40);
+             Call(motion, &ExitPanel_Animation::CloseGame), 48);
   // Back on the question itself is "stay".
   exit.panel->AddComponent<Back_Gesture_Close_Panel>().panel = exit.panel;
   exit.panel->SetActive(false);
