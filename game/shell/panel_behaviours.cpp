@@ -62,6 +62,8 @@ Sequence ActivateAfterSeconds::ShowLater() {
 }
 
 void ActiveCloseButtonAfterSeconds::OnEnable() {
+  // Hidden at every opening, so each one waits its own three seconds.
+  if (closeButton) closeButton->SetActive(false);
   StartCoroutine(ShowLater());
 }
 

@@ -60,7 +60,7 @@ class ActivateAfterSeconds : public Component {
   Sequence ShowLater();
 };
 
-// Shows `closeButton` 3 s after every opening of the panel that carries it.
+// Shows `closeButton` 3 s after every opening of the panel that carries it (hidden until then).
 class ActiveCloseButtonAfterSeconds : public Component {
  public:
   VZ_COMPONENT(ActiveCloseButtonAfterSeconds)
