@@ -122,7 +122,7 @@ void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
   OpensOver(s.altre, s.main);
   Transform& box = *s.altre.box;
   auto& panel = s.altre.panel->AddComponent<AltreImpostazioniPanel>();
-  MakeText(box, "SensibilitaLabel", Phrase("SensibilitaRotazione_Titolo"), {0, 220}, {820, 70}, 46);
+  MakeText(box, "SensibilitaLabel", Phrase("SensibilitaRotazione_Titolo"), {0, 240}, {820, 70}, 46);
   MakeText(box, "SensibilitaHint", Phrase("SensibilitaRotazione_Body"), {0, 140}, {820, 100}, 36,
            colors::kMuted);
   struct Choice {
@@ -398,10 +398,10 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
            Text::Left);
   auto& lingua = langRow.gameObject().AddComponent<LinguaImpostazioni>();
   lingua.italianoBtn = &MakeChoiceButton(
-      langRow.transform(), "ItalianoButton", "Italiano", {90, 0}, {230, 96}, colors::kMuted,
+      langRow.transform(), "ItalianoButton", "Italiano", {80, 0}, {220, 96}, colors::kMuted,
       Call(lingua, &LinguaImpostazioni::SetItaliano), 38, false, colors::kSecondary);
   lingua.ingleseBtn = &MakeChoiceButton(
-      langRow.transform(), "EnglishButton", "English", {320, 0}, {210, 96}, colors::kMuted,
+      langRow.transform(), "EnglishButton", "English", {300, 0}, {200, 96}, colors::kMuted,
       Call(lingua, &LinguaImpostazioni::SetInglese), 38, false, colors::kSecondary);
 
   y -= 140;
