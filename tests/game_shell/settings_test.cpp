@@ -206,12 +206,14 @@ TEST_F(SensitivityTest, EachChoiceStoresItsValueMarksItAndShowsTheRestartNotice)
     int value;
     const char* markers;
   };
+  const Case cases[] = {{&AltreImpostazioniPanel::SetBassaSensibility, 1, "Bma/Bma"},
+                        {&AltreImpostazioniPanel::SetAltaSensibility, 2, "bmA/bmA"},
+                        {&AltreImpostazioniPanel::SetMediaSensibility, 0, "bMa/bMa"}};
   BootPage();
-  for (const Case c : {Case{&AltreImpostazioniPanel::SetBassaSensibility, 1, "Bma/Bma"},
-                       Case{&AltreImpostazioniPanel::SetAltaSensibility, 2, "bmA/bmA"},
-                       Case{&AltreImpostazioniPanel::SetMediaSensibility, 0, "bMa/bMa"}}) {
+  AltreImpostazioniPanel& page = *panel;
+  for (const Case& c : cases) {
     notice->SetActive(false);
-    (panel->*c.op)();
+    (page.*c.op)();
     EXPECT_TRUE(notice->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt(pref::SensibilitaRotazione), c.value);
     EXPECT_EQ(Markers(), c.markers);
