@@ -137,6 +137,10 @@ namespace detail {
 TweenHandle& World::NewTween() {
   if (spareTweens.empty()) {
     tweens.push_back(std::make_unique<TweenHandle>());
+    // Room for every handle made so far, so that keeping a finished one never allocates (this
+    // frame makes a handle anyway; the frames that only finish tweens must not).
+    const size_t made = tweens.size() + spareTweens.size();
+    if (spareTweens.capacity() < made) spareTweens.reserve(made * 2);
   } else {
     tweens.push_back(std::move(spareTweens.back()));
     spareTweens.pop_back();
