@@ -110,6 +110,14 @@ class Phrase {
     p.prefix_.insert(0, head);
     return p;
   }
+  Phrase& operator+=(std::string_view tail) {
+    suffix_ += tail;
+    return *this;
+  }
+  // Two phrases make a plain text of the moment.
+  friend std::string operator+(const Phrase& a, const Phrase& b) {
+    return a.Resolve() + b.Resolve();
+  }
 
   const std::string& key() const { return key_; }
   const std::string& prefix() const { return prefix_; }
