@@ -68,6 +68,10 @@ void LinguaImpostazioni::OnEnable() {
   ShowChoice();
 }
 
+void LinguaImpostazioni::LateUpdate() {
+  if (generation_ != Localization::LanguageGeneration()) ShowChoice();
+}
+
 void LinguaImpostazioni::SetItaliano() {
   Choose("it");
 }
@@ -84,6 +88,7 @@ void LinguaImpostazioni::Choose(std::string_view code) {
 }
 
 void LinguaImpostazioni::ShowChoice() {
+  generation_ = Localization::LanguageGeneration();
   const bool italian = Localization::Language() == "it";
   italianoBtn->interactable = !italian;
   ingleseBtn->interactable = italian;

@@ -87,12 +87,14 @@ class LinguaImpostazioni : public Component {
   Ref<Button> ingleseBtn;
 
   void OnEnable() override;
+  void LateUpdate() override;  // follows a change made elsewhere (one compare a frame)
   void SetItaliano();
   void SetInglese();
 
  private:
   void Choose(std::string_view code);
   void ShowChoice();
+  uint64_t generation_ = 0;
 };
 
 // At start: the language the player chose in an earlier run, if any.

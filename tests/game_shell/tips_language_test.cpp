@@ -192,6 +192,12 @@ TEST_F(LanguageTest, TheChoiceShowsAtOnceIsKeptAndYieldsOnlyToTheCommandLine) {
   EXPECT_EQ(PlayerPrefs::GetString(pref::Lingua), "en");
   EXPECT_TRUE(choice->italianoBtn->interactable);
   EXPECT_FALSE(choice->ingleseBtn->interactable);
+  // A change made elsewhere (the command line's language, a script) shows on the buttons too.
+  Localization::SetLanguage("it");
+  Frames(1);
+  EXPECT_FALSE(choice->italianoBtn->interactable);
+  EXPECT_TRUE(choice->ingleseBtn->interactable);
+  choice->SetInglese();
   runtime_->Quit();
   runtime_.reset();
   PlayerPrefs::Save();
