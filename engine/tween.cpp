@@ -135,7 +135,16 @@ struct TweenAccess {
 namespace detail {
 
 TweenHandle& World::NewTween() {
-  tweens.push_back(std::make_unique<TweenHandle>());
+  if (spareTweens.empty()) {
+    tweens.push_back(std::make_unique<TweenHandle>());
+    // Room for every handle made so far, so that keeping a finished one never allocates (this
+    // frame makes a handle anyway; the frames that only finish tweens must not).
+    const size_t made = tweens.size() + spareTweens.size();
+    if (spareTweens.capacity() < made) spareTweens.reserve(made * 2);
+  } else {
+    tweens.push_back(std::move(spareTweens.back()));
+    spareTweens.pop_back();
+  }
   TweenHandle& t = *tweens.back();
   t.id_ = nextTweenId;
   nextTweenId = nextTweenId == std::numeric_limits<int>::max() ? 1 : nextTweenId + 1;
@@ -198,10 +207,20 @@ void World::StepTweens() {
       }
     }
   }
-  if (anyFinished)
-    tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
-                                [](const std::unique_ptr<TweenHandle>& t) { return t->finished_; }),
-                 tweens.end());
+  if (!anyFinished) return;
+  // The running ones keep their order; the finished ones are cleared (their references and
+  // callbacks released) and kept for reuse.
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens.size(); ++i) {
+    if (tweens[i]->finished_) {
+      *tweens[i] = TweenHandle{};
+      spareTweens.push_back(std::move(tweens[i]));
+    } else {
+      if (kept != i) tweens[kept] = std::move(tweens[i]);
+      ++kept;
+    }
+  }
+  tweens.resize(kept);
 }
 
 }  // namespace detail

@@ -96,6 +96,9 @@ struct World {
 
   // ---- tweens
   std::vector<std::unique_ptr<TweenHandle>> tweens;
+  // Finished handles kept for the next tweens: an arrow that bobs or a text that floats up
+  // every few seconds allocates nothing once warmed up.
+  std::vector<std::unique_ptr<TweenHandle>> spareTweens;
   int nextTweenId = 1;
   TweenHandle& NewTween();
   void StepTweens();

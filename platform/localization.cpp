@@ -17,6 +17,7 @@ struct PhraseState {
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> table;
   std::string configured;  // --lang
   std::string chosen;      // SetLanguage
+  std::string stored;      // SetStoredChoice
   std::set<std::string, std::less<>> reported;
 };
 PhraseState& state() {
@@ -88,6 +89,7 @@ std::string Language() {
   auto& s = state();
   if (!s.chosen.empty()) return s.chosen;
   if (!s.configured.empty()) return s.configured;
+  if (!s.stored.empty()) return s.stored;
   if (Settings::Has(Settings::kLanguage)) {
     auto k = Known(Settings::Get(Settings::kLanguage));
     if (k && !k->empty()) return *k;
@@ -102,6 +104,17 @@ void SetLanguage(std::string_view code) {
     return;
   }
   state().chosen = *k;
+  platform_detail::LanguageInputsChanged();
+}
+
+void SetStoredChoice(std::string_view code) {
+  auto k = Known(code);
+  if (!k) {
+    Debug::LogWarning("Localization: unknown stored language '" + std::string(code) + "' ignored");
+    return;
+  }
+  if (state().stored == *k) return;
+  state().stored = *k;
   platform_detail::LanguageInputsChanged();
 }
 

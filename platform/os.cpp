@@ -182,7 +182,7 @@ bool QuitRequested() {
   return state().quitRequested;
 }
 void SetSystemLanguage(std::string_view code) {
-  state().fakeSystemLanguage = std::string(code);
+  platform_detail::SetFakeSystemLanguage(std::string(code));  // texts that follow it refresh
 }
 }  // namespace Fakes
 

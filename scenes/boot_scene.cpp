@@ -14,12 +14,15 @@
 #include "game/flow/loading_screens.h"
 #include "game/flow/scene_names.h"
 #include "game/services/connectivity.h"
+#include "game/shell/tips_language.h"
 #include "game/state/save_recovery.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 #include "scenes/idle_income.h"
+#include "scenes/settings_panels.h"
+#include "scenes/ui_kit.h"
 
 namespace vz::scenes {
 
@@ -68,7 +71,8 @@ Button& MakeButton(std::string name, Transform& parent, std::string_view phraseK
   image.sprite = "rounded";  // the window's shape, as on every other screen
   auto& button = go.AddComponent<Button>();
   if (onClick) button.AddListener(std::move(onClick));
-  Label("Text", go.transform(), Localization::Get(phraseKey), 52, {380, 120}, {}, kWhite);
+  ui::BindPhrase(Label("Text", go.transform(), "", 52, {380, 120}, {}, kWhite),
+                 ui::Phrase(phraseKey));
   return button;
 }
 
@@ -89,8 +93,9 @@ Panel MakePanel(std::string name, Transform& canvas, std::string_view titleKey,
   boxImage.color = kBox;
   boxImage.sprite = "panel";
   // Room for a two-line title and a four-line body at these sizes.
-  Label("Title", box.transform(), Localization::Get(titleKey), 64, {840, 170}, {0, 300});
-  Label("Body", box.transform(), Localization::Get(bodyKey), 48, {820, 300}, {0, 40});
+  ui::BindPhrase(Label("Title", box.transform(), "", 64, {840, 170}, {0, 300}),
+                 ui::Phrase(titleKey));
+  ui::BindPhrase(Label("Body", box.transform(), "", 48, {820, 300}, {0, 40}), ui::Phrase(bodyKey));
   root.SetActive(false);
   return {&root, &background, &box};
 }
@@ -112,6 +117,9 @@ GameObject& BuildNoInternetWatch(Transform& canvas, bool startActive) {
 }
 
 void BuildBootScene() {
+  ApplyStoredLanguage();  // before any text is looked up
+  BuildBackgroundMusic();
+
   GameObject& cameraObject = GameObject::Create("Main Camera");
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.backgroundColor = {0.16f, 0.12f, 0.26f, 1};
@@ -161,8 +169,8 @@ void BuildBootScene() {
   auto& router = routerObject.AddComponent<Loading_SPLASH_SCREEN>();
   GameObject& progressPanel =
       UiObject("ProgressPanel", routerObject.transform(), {900, 200}, {0, -620});
-  Label("Caption", progressPanel.transform(), Localization::Get("Caricamento"), 48, {900, 80},
-        {0, 60}, kWhite);
+  ui::BindPhrase(Label("Caption", progressPanel.transform(), "", 48, {900, 80}, {0, 60}, kWhite),
+                 ui::Phrase("Caricamento"));
   GameObject& barObject = UiObject("ProgressBar", progressPanel.transform(), {860, 56}, {0, -30});
   barObject.AddComponent<Image>().color = kPrimary;
   auto& bar = barObject.AddComponent<Slider>();

@@ -6,11 +6,13 @@
 #include "engine/ui.h"
 #include "game/flow/player_creation.h"
 #include "game/flow/scene_openers.h"
+#include "game/shell/panel_behaviours.h"
 #include "game/shell/terms_panels.h"
 #include "game/state/save_points.h"
 #include "game/state/save_recovery.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -74,6 +76,7 @@ void BuildCreaGiocatore() {
   continueButton.AddListener(Call(saveNickname, &SaveNickname::SaveUserNickName));
   continueButton.AddListener(Call(playerSave, &Player_SaveNickname::SaveNickname));
   continueButton.AddListener(Call(opener, &Open_LoadingScreen_FIRST_PLAY::AvviaCaricamento));
+  welcome.panel->AddComponent<Back_Gesture_Close_Panel>().panel = welcome.panel;
   welcome.panel->SetActive(false);
   loadUserName.panel = welcome.panel;
 
@@ -90,6 +93,9 @@ void BuildCreaGiocatore() {
   MakeButton(instructions.box->transform(), "CloseButton", Phrase("HoCapito"), {0, -370},
              {400, 140}, colors::kSecondary,
              Call(closeInstructions, &Close_CreaPersonaggioISTRUZIONI::ClosePanel));
+  // Back closes the instructions, unless the terms or how-to-play are open over them.
+  GameObject& instructionsBack = GameObject::Create("BackKey", &instructions.panel->transform());
+  instructionsBack.AddComponent<Back_Gesture_Close_Panel>().panel = instructions.panel;
 
   // Empty-nickname error panel.
   Modal error = MakeModal(c, "CheckNamePanel", {960, 720});
@@ -118,6 +124,8 @@ void BuildCreaGiocatore() {
              Call(comeGiocare, &ComeGiocareScript::ApriVideoTutorial), 48);
   MakeButton(h, "DoneButton", Phrase("Fatto"), {0, -570}, {400, 140}, colors::kPrimary,
              Call(comeGiocare, &ComeGiocareScript::FattoButton));
+  howTo.panel->AddComponent<Back_Gesture_Close_Panel>().panel = howTo.panel;
+  howTo.panel->AddComponent<Disable_exitPanel_gesture>().exitPanelManager = &instructionsBack;
   howTo.panel->SetActive(false);
 
   // Terms, shown by the terms check until accepted.
@@ -134,8 +142,12 @@ void BuildCreaGiocatore() {
              colors::kSecondary, Call(termini, &TerminiEcondizioniPanel::ApriPrivacyPolicy), 48);
   MakeButton(terms.box->transform(), "AcceptButton", Phrase("Accetto"), {0, -440}, {400, 140},
              colors::kPrimary, Call(termini, &TerminiEcondizioniPanel::TerminiAccettati));
+  terms.panel->AddComponent<Disable_exitPanel_gesture>().exitPanelManager = &instructionsBack;
   terms.panel->SetActive(false);
   canvas.AddComponent<CheckIfFirstPlay>().termPanel = terms.panel;
+
+  GameObject& alerts = MakeCanvas("AlertCanvas", 10);
+  BuildNoInternetWatch(alerts.transform());
 }
 
 }  // namespace vz::scenes

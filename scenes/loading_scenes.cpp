@@ -5,7 +5,9 @@
 #include "game/flow/loading_screens.h"
 #include "game/flow/scene_names.h"
 #include "game/state/save_system.h"
+#include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -32,6 +34,9 @@ LoadingLayout BuildLoadingLayout(std::string_view captionKey) {
   MakeText(panel.transform(), "Caption", Phrase(captionKey), {0, 60}, {880, 80}, 48,
            Color{0.85f, 0.82f, 1, 1});
   Slider& bar = MakeBar(panel.transform(), "ProgressBar", {0, -40}, {860, 56}, 0, kBarMax);
+  BuildTip(c, -280);
+  GameObject& alerts = MakeCanvas("AlertCanvas", 10);
+  BuildNoInternetWatch(alerts.transform());
   return {&panel, &bar};
 }
 

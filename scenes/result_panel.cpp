@@ -102,7 +102,7 @@ class ConfettiPop : public Component {
 
 // A stat card: icon badge, caption and the number's text field.
 Text& StatRow(Transform& parent, const std::string& name, const std::string& glyph, Color iconColor,
-              const std::string& caption, Vector2 pos) {
+              const Phrase& caption, Vector2 pos) {
   GameObject& row =
       MakeImage(parent, name + "Row", pos, {450, 150}, Color{0.93f, 0.92f, 0.99f, 1}, "rounded")
           .gameObject();

@@ -33,6 +33,7 @@
 #include "scenes/result_panel.h"
 #include "scenes/room_interiors.h"
 #include "scenes/room_life.h"
+#include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -252,6 +253,12 @@ void BuildRoom(int roomLevel) {
 
   // Passive income under the top bar; the offline panel over everything but the alerts.
   BuildRoomIncome(tempVar, saveSystem);
+
+  // Settings, review prompt, exit question and music: last, as they wire to what came before.
+  BuildRoomSettings({.roomCanvas = &c,
+                     .tempVar = &tempVar,
+                     .saveSystem = &saveSystem,
+                     .noInternetWatch = &watch});
 }
 
 }  // namespace vz::scenes

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ref.h"
+#include "game/shell/tips_language.h"
 #include "platform/localization.h"
 
 namespace vz::scenes::ui {
@@ -206,8 +207,48 @@ Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxC
   return m;
 }
 
-std::string Phrase(std::string_view key) {
-  return Localization::Get(key);
+std::string Phrase::Resolve() const {
+  return prefix_ + Localization::Get(key_) + suffix_;
+}
+
+Text& BindPhrase(Text& text, const Phrase& phrase) {
+  PhraseText* bound = text.gameObject().GetComponent<PhraseText>();
+  if (!bound) {
+    bound = &text.gameObject().AddComponent<PhraseText>();
+    bound->text = &text;
+  }
+  bound->Bind(phrase.prefix(), phrase.key(), phrase.suffix());
+  return text;
+}
+
+Text& MakeText(Transform& parent, std::string name, const Phrase& text, Vector2 pos, Vector2 size,
+               int fontSize, Color color, Text::Align align) {
+  Text& t = MakeText(parent, std::move(name), std::string(), pos, size, fontSize, color, align);
+  return BindPhrase(t, text);
+}
+
+namespace {
+Text& CaptionOf(Button& b) {
+  return *b.transform().Find("Text")->gameObject().GetComponent<Text>();
+}
+}  // namespace
+
+Button& MakeButton(Transform& parent, std::string name, const Phrase& caption, Vector2 pos,
+                   Vector2 size, Color color, std::function<void()> onClick, int fontSize,
+                   Color textColor) {
+  Button& b = MakeButton(parent, std::move(name), std::string(), pos, size, color,
+                         std::move(onClick), fontSize, textColor);
+  BindPhrase(CaptionOf(b), caption);
+  return b;
+}
+
+Button& MakeChoiceButton(Transform& parent, std::string name, const Phrase& caption, Vector2 pos,
+                         Vector2 size, Color color, std::function<void()> onClick, int fontSize,
+                         bool checkMark, Color chosenColor) {
+  Button& b = MakeChoiceButton(parent, std::move(name), std::string(), pos, size, color,
+                               std::move(onClick), fontSize, checkMark, chosenColor);
+  BindPhrase(CaptionOf(b), caption);
+  return b;
 }
 
 }  // namespace vz::scenes::ui

@@ -93,7 +93,52 @@ struct Modal {
 Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize,
                 Color boxColor = colors::kCard);
 
-// The phrase for `key` in the display language (looked up when the screen is built).
-std::string Phrase(std::string_view key);
+// The phrase for `key` in the display language, optionally between a fixed head and tail
+// ("Stanza" + " 3"). Handed to MakeText, MakeButton or MakeChoiceButton the text follows the
+// language from then on; used as a std::string it is the phrase of the moment.
+class Phrase {
+ public:
+  explicit Phrase(std::string_view key) : key_(key) {}
+  operator std::string() const { return Resolve(); }  // NOLINT: reads as the text it is
+  std::string Resolve() const;
+
+  friend Phrase operator+(Phrase p, std::string_view tail) {
+    p.suffix_ += tail;
+    return p;
+  }
+  friend Phrase operator+(std::string_view head, Phrase p) {
+    p.prefix_.insert(0, head);
+    return p;
+  }
+  Phrase& operator+=(std::string_view tail) {
+    suffix_ += tail;
+    return *this;
+  }
+  // Two phrases make a plain text of the moment.
+  friend std::string operator+(const Phrase& a, const Phrase& b) {
+    return a.Resolve() + b.Resolve();
+  }
+
+  const std::string& key() const { return key_; }
+  const std::string& prefix() const { return prefix_; }
+  const std::string& suffix() const { return suffix_; }
+
+ private:
+  std::string prefix_, key_, suffix_;
+};
+
+// Binds `text` to `phrase`: shown now and again whenever the display language changes.
+Text& BindPhrase(Text& text, const Phrase& phrase);
+
+Text& MakeText(Transform& parent, std::string name, const Phrase& text, Vector2 pos, Vector2 size,
+               int fontSize, Color color = colors::kInk, Text::Align align = Text::Center);
+Button& MakeButton(Transform& parent, std::string name, const Phrase& caption, Vector2 pos,
+                   Vector2 size = {400, 140}, Color color = colors::kPrimary,
+                   std::function<void()> onClick = {}, int fontSize = 56,
+                   Color textColor = colors::kPaper);
+Button& MakeChoiceButton(Transform& parent, std::string name, const Phrase& caption, Vector2 pos,
+                         Vector2 size, Color color, std::function<void()> onClick = {},
+                         int fontSize = 48, bool checkMark = true,
+                         Color chosenColor = Color::Clear());
 
 }  // namespace vz::scenes::ui

@@ -12,10 +12,12 @@
 #include "game/avatar/wardrobe_camera.h"
 #include "game/avatar/wardrobe_screen.h"
 #include "game/flow/player_creation.h"
+#include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "scenes/avatar_rig.h"
+#include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -158,6 +160,9 @@ void BuildGuardaroba() {
                  Call(editor, &CM::PreviousShoesColor), Call(editor, &CM::NextShoesColor));
   MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -315}, {400, 120}, colors::kPrimary,
              Call(commit, &Wardrobe_SavePlayer::ConfermaEEsci));
+
+  GameObject& alerts = MakeCanvas("AlertCanvas", 10);
+  BuildNoInternetWatch(alerts.transform());
 }
 
 namespace {
@@ -397,6 +402,11 @@ void BuildRoomGuardaroba() {
   scrolls.scrollRectPantsModel = pantsModel.scroll;
   scrolls.scrollRectPantsColor = pantsColor.scroll;
   scrolls.scrollRectShoes = shoes.scroll;
+
+  // Back saves and leaves, as the leave control does.
+  card.AddComponent<ExitGestureScript>().wardrobeSave = &leave;
+  GameObject& alerts = MakeCanvas("AlertCanvas", 10);
+  BuildNoInternetWatch(alerts.transform());
 }
 
 }  // namespace vz::scenes

@@ -86,6 +86,11 @@ void PlayerWalk::GetNewDestination() {
   if (room == 3) Debug::Log("Stanza 3 destinations");
   // Another room level keeps the previous destination.
   if (const auto* spots = WanderSpots(room)) {
+    // Only a draw forced from outside (the script driver's queue) can miss the table.
+    if (radomValueOfDestination < 0 || radomValueOfDestination >= kWanderSpotCount) {
+      Debug::LogError("meta del giro fuori tabella: " + std::to_string(radomValueOfDestination));
+      return;
+    }
     const Vector2 spot = (*spots)[static_cast<size_t>(radomValueOfDestination)];
     randomX = spot.x;
     randomZ = spot.y;

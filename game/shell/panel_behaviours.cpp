@@ -1,9 +1,12 @@
-// Panel motion in canvas units; the back key's close.
+// Panel motion in canvas units, back-key handlers, open-while-active toggles, delays, arrows.
 #include "game/shell/panel_behaviours.h"
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/time.h"
 #include "engine/tween.h"
+#include "game/state/save_points.h"
+#include "platform/os.h"
 
 namespace vz {
 
@@ -59,6 +62,8 @@ Sequence ActivateAfterSeconds::ShowLater() {
 }
 
 void ActiveCloseButtonAfterSeconds::OnEnable() {
+  // Hidden at every opening, so each one waits its own three seconds.
+  if (closeButton) closeButton->SetActive(false);
   StartCoroutine(ShowLater());
 }
 
@@ -88,6 +93,175 @@ void Disable_otherButton::OnDisable() {
 void Disable_otherButton::SetInteractable(bool on) {
   for (Button* b : {upgradeButton.Get(), wardrobeButton.Get(), roomButton.Get()})
     if (b) b->interactable = on;
+}
+
+// ---- Back key ----------------------------------------------------------------------------
+
+void BackGesture::LateUpdate() {
+  if (Input::backPressed()) panelToClose->SetActive(false);
+}
+
+void backGestureScript::OnEnable() {
+  enabledFrame_ = Time::frameCount();
+}
+
+void backGestureScript::LateUpdate() {
+  if (!Input::backPressed() || enabledFrame_ == Time::frameCount()) return;
+  exitPanel->SetActive(true);
+}
+
+void ExitGestureScript::LateUpdate() {
+  if (left_ || !Input::backPressed()) return;
+  left_ = true;
+  wardrobeSave->EsciDalWardrobe();
+}
+
+// ---- Off while a panel is open -----------------------------------------------------------
+
+void DisableScrollRect::OnEnable() {
+  if (objectWithScrollRect) objectWithScrollRect->SetEnabled(false);
+}
+
+void DisableScrollRect::OnDisable() {
+  if (objectWithScrollRect) objectWithScrollRect->SetEnabled(true);
+}
+
+void DisableSettingsButton::OnEnable() {
+  if (settingsButton) settingsButton->SetActive(false);
+}
+
+void DisableSettingsButton::OnDisable() {
+  if (settingsButton) settingsButton->SetActive(true);
+}
+
+void Disable_TopPanelScript::OnEnable() {
+  if (topPanel) topPanel->SetActive(false);
+}
+
+void Disable_TopPanelScript::OnDisable() {
+  if (topPanel) topPanel->SetActive(true);
+}
+
+void Disable_exitPanel_gesture::OnEnable() {
+  if (exitPanelManager) exitPanelManager->SetActive(false);
+}
+
+void Disable_exitPanel_gesture::OnDisable() {
+  if (exitPanelManager) exitPanelManager->SetActive(true);
+}
+
+// ---- Simple operations -------------------------------------------------------------------
+
+void ActivatePanel::AttivaPanel() {
+  PanelDaAttivare->SetActive(true);
+}
+
+void Open_Panel::ApriPanel() {
+  panel->SetActive(true);
+}
+
+void ClosePanel::Close() {
+  panel->SetActive(false);
+}
+
+// ---- Sliding and fading panels -----------------------------------------------------------
+
+namespace {
+// Deactivates `self` once a close tween ends (unless it is gone by then).
+std::function<void()> DeactivateWhenDone(GameObject& self) {
+  return [ref = Ref<GameObject>(&self)] {
+    if (ref) ref->SetActive(false);
+  };
+}
+}  // namespace
+
+void RightPanel_Animation::OnEnable() {
+  backgroud->alpha = 0;
+  Tween::Alpha(*backgroud, 1, 0.5f);
+  Tween::MoveLocalX(*panel, 0, 0.1f).setEase(Ease::InOutExpo).setDelay(0.1f);
+}
+
+void RightPanel_Animation::ClosePanel() {
+  // Out by the screen's height, as on the phone: more than its width, so surely off screen.
+  const float height = UI::ReferenceSize().y;
+  Tween::Alpha(*backgroud, 0, 0.5f);
+  Tween::MoveLocalX(*panel, height, 0.5f)
+      .setEase(Ease::InExpo)
+      .setOnComplete(DeactivateWhenDone(gameObject()));
+}
+
+void x_asix_PanelAnimation::OnEnable() {
+  Tween::MoveLocalX(*panel, 0, 0.3f).setEase(Ease::InOutExpo).setDelay(0.1f);
+}
+
+void x_asix_PanelAnimation::ClosePanel() {
+  const float height = UI::ReferenceSize().y;
+  Tween::MoveLocalX(*panel, height, 0.5f)
+      .setEase(Ease::InExpo)
+      .setOnComplete(DeactivateWhenDone(gameObject()));
+  previusPanel->SetActive(true);
+  Tween::MoveLocalX(*prevPanel, 0, 0.3f).setEase(Ease::InExpo);
+}
+
+void nextPanelXAsix::ClosePanel() {
+  const float width = UI::ReferenceSize().x;
+  Tween::MoveLocalX(*panel, -width, 0.5f)
+      .setEase(Ease::InExpo)
+      .setOnComplete(DeactivateWhenDone(gameObject()));
+  nextPanel->SetActive(true);
+}
+
+void nextPanelXAsix::BackOpenPanel() {
+  nextPanel->SetActive(false);
+  Tween::MoveLocalX(*panel, 0, 0.5f).setEase(Ease::InExpo);
+}
+
+void TapPerContinuareAnimation::ClosePanel() {
+  const float height = UI::ReferenceSize().y;
+  Tween::MoveLocalY(*panel, -height, 0.5f)
+      .setEase(Ease::InExpo)
+      .setOnComplete(DeactivateWhenDone(gameObject()));
+  nextPanel->SetActive(true);
+}
+
+void ExitPanel_Animation::OnEnable() {
+  Tween::Scale(*exitPanel, {1, 1, 1}, 0.01f);
+  background->alpha = 0;
+  Tween::Alpha(*background, 1, 0.01f);
+}
+
+void ExitPanel_Animation::CloseExitPanel() {
+  Tween::Alpha(*background, 0, 0.01f);
+  Tween::Scale(*exitPanel, {0.01f, 0.01f, 0.01f}, 0.01f)
+      .setOnComplete(DeactivateWhenDone(gameObject()));
+}
+
+void ExitPanel_Animation::CloseGame() {
+  OS::Quit();
+}
+
+// ---- Bobbing arrows ----------------------------------------------------------------------
+
+void BobbingArrow::OnEnable() {
+  isActive = true;
+}
+
+void BobbingArrow::OnDisable() {
+  isActive = false;
+  if (ImageToMove) Tween::Cancel(*ImageToMove);
+}
+
+void BobbingArrow::Update() {
+  if (isActive) StartCoroutine(Cycle());
+}
+
+Sequence BobbingArrow::Cycle() {
+  isActive = false;
+  Tween::MoveLocalY(*ImageToMove, firstY_, 1);
+  co_await Wait{1};
+  Tween::MoveLocalY(*ImageToMove, secondY_, 1);
+  co_await Wait{1};
+  isActive = true;
 }
 
 }  // namespace vz

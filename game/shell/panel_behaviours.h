@@ -1,6 +1,7 @@
-// Panel behaviours shared by the room's panels: a box sliding in from below the canvas over a
-// fading backdrop, and the back key closing a panel. Distances are in canvas units (the reference
-// height), so a panel starts and ends off screen at any window size.
+// Panel behaviours shared by every screen: panels sliding and fading in and out, the back key,
+// controls switched off while a panel is open, delayed close buttons, bobbing arrows and the
+// click squeeze. Each is a small component wired by the scene builders. Distances are in canvas
+// units (the reference size), so a panel starts and ends off screen at any window size.
 #pragma once
 
 #include "engine/object.h"
@@ -59,7 +60,7 @@ class ActivateAfterSeconds : public Component {
   Sequence ShowLater();
 };
 
-// Shows `closeButton` 3 s after every opening of the panel that carries it.
+// Shows `closeButton` 3 s after every opening of the panel that carries it (hidden until then).
 class ActiveCloseButtonAfterSeconds : public Component {
  public:
   VZ_COMPONENT(ActiveCloseButtonAfterSeconds)
@@ -96,6 +97,218 @@ class Disable_otherButton : public Component {
 
  private:
   void SetInteractable(bool on);
+};
+
+// ---- Back key ----------------------------------------------------------------------------
+
+// The back key closes `panelToClose` (checked after every frame).
+class BackGesture : public Component {
+ public:
+  VZ_COMPONENT(BackGesture)
+
+  Ref<GameObject> panelToClose;
+
+  void LateUpdate() override;
+};
+
+// The back key opens the exit question. A back press in the frame in which this handler came
+// back (a panel carrying Disable_exitPanel_gesture just closed on that press) is the panel's,
+// not a second request to leave.
+class backGestureScript : public Component {
+ public:
+  VZ_COMPONENT(backGestureScript)
+
+  Ref<GameObject> exitPanel;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  int enabledFrame_ = -1;
+};
+
+class LoadingScreen_wardrobeSave;
+
+// The back key saves and leaves the wardrobe.
+class ExitGestureScript : public Component {
+ public:
+  VZ_COMPONENT(ExitGestureScript)
+
+  Ref<LoadingScreen_wardrobeSave> wardrobeSave;
+
+  void LateUpdate() override;
+
+ private:
+  bool left_ = false;  // one leave per life: the scene is already on its way out
+};
+
+// ---- Off while a panel is open -----------------------------------------------------------
+
+class DisableScrollRect : public Component {
+ public:
+  VZ_COMPONENT(DisableScrollRect)
+
+  Ref<ScrollRect> objectWithScrollRect;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class DisableSettingsButton : public Component {
+ public:
+  VZ_COMPONENT(DisableSettingsButton)
+
+  Ref<GameObject> settingsButton;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class Disable_TopPanelScript : public Component {
+ public:
+  VZ_COMPONENT(Disable_TopPanelScript)
+
+  Ref<GameObject> topPanel;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// Hides the back-key exit handler while the panel is open, so back closes the panel instead of
+// asking to leave the game.
+class Disable_exitPanel_gesture : public Component {
+ public:
+  VZ_COMPONENT(Disable_exitPanel_gesture)
+
+  Ref<GameObject> exitPanelManager;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// ---- Simple operations bound to buttons --------------------------------------------------
+
+class ActivatePanel : public Component {
+ public:
+  VZ_COMPONENT(ActivatePanel)
+
+  Ref<GameObject> PanelDaAttivare;
+
+  void AttivaPanel();
+};
+
+class Open_Panel : public Component {
+ public:
+  VZ_COMPONENT(Open_Panel)
+
+  Ref<GameObject> panel;
+
+  void ApriPanel();
+};
+
+class ClosePanel : public Component {
+ public:
+  VZ_COMPONENT(ClosePanel)
+
+  Ref<GameObject> panel;
+
+  void Close();
+};
+
+// ---- Sliding and fading panels -----------------------------------------------------------
+
+// Fades the backdrop in and slides `panel` in from the right; closing slides it back out.
+class RightPanel_Animation : public Component {
+ public:
+  VZ_COMPONENT(RightPanel_Animation)
+
+  Ref<GameObject> panel;
+  Ref<CanvasGroup> backgroud;
+
+  void OnEnable() override;
+  void ClosePanel();
+};
+
+// A page that slides in over `prevPanel`; closing it brings the previous page back.
+class x_asix_PanelAnimation : public Component {
+ public:
+  VZ_COMPONENT(x_asix_PanelAnimation)
+
+  Ref<GameObject> panel;
+  Ref<GameObject> prevPanel;
+  Ref<GameObject> previusPanel;
+
+  void OnEnable() override;
+  void ClosePanel();
+};
+
+// A page that slides out to the left to make room for `nextPanel`, and back in.
+class nextPanelXAsix : public Component {
+ public:
+  VZ_COMPONENT(nextPanelXAsix)
+
+  Ref<GameObject> panel;
+  Ref<GameObject> nextPanel;
+
+  void ClosePanel();
+  void BackOpenPanel();
+};
+
+// A tap-to-continue page that drops away and opens `nextPanel`.
+class TapPerContinuareAnimation : public Component {
+ public:
+  VZ_COMPONENT(TapPerContinuareAnimation)
+
+  Ref<GameObject> panel;
+  Ref<GameObject> nextPanel;
+
+  void ClosePanel();
+};
+
+// The exit question: pops in at once; closing pops it away; CloseGame quits.
+class ExitPanel_Animation : public Component {
+ public:
+  VZ_COMPONENT(ExitPanel_Animation)
+
+  Ref<GameObject> exitPanel;
+  Ref<CanvasGroup> background;
+
+  void OnEnable() override;
+  void CloseExitPanel();
+  void CloseGame();
+};
+
+// ---- Bobbing arrows ----------------------------------------------------------------------
+
+// Moves `ImageToMove` between two heights (1 s each way) for as long as it is active; a new
+// cycle starts from the first height.
+class BobbingArrow : public Component {
+ public:
+  Ref<GameObject> ImageToMove;
+  bool isActive = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ protected:
+  BobbingArrow(float firstY, float secondY) : firstY_(firstY), secondY_(secondY) {}
+
+ private:
+  Sequence Cycle();
+  float firstY_, secondY_;
+};
+
+class Down_Up_ArrowAnimation : public BobbingArrow {
+ public:
+  VZ_COMPONENT(Down_Up_ArrowAnimation)
+  Down_Up_ArrowAnimation() : BobbingArrow(-109, -119) {}
+};
+
+class Up_DownAnimation : public BobbingArrow {
+ public:
+  VZ_COMPONENT(Up_DownAnimation)
+  Up_DownAnimation() : BobbingArrow(-177, -168) {}
 };
 
 }  // namespace vz

@@ -36,6 +36,7 @@ inline constexpr std::string_view ReviewDone = "ReviewDone";                    
 inline constexpr std::string_view ReviewCounter = "ReviewCounter";                // int 0..41
 inline constexpr std::string_view Audio = "Audio";                                // 0 music on, 1 off
 inline constexpr std::string_view SensibilitaRotazione = "SensibilitaRotazione";  // 0 mid, 1 low, 2 high
+inline constexpr std::string_view Lingua = "Lingua";  // text: "it", "en", "" = the system's
 
 // Upgrade tab progress, one per upgrade track in track order; written only.
 inline constexpr std::string_view SmartphoneValue = "SmartphoneValue";
@@ -53,13 +54,13 @@ inline constexpr std::array<std::string_view, 9> kUpgradeTrackValueKeys = {
     BalloValue,      VideogiochiValue, FitnessValue,      CucinaValue};
 
 // The whole list, for tools and tests that must know every key the game may write.
-inline constexpr std::array<std::string_view, 27> kAllKeys = {
+inline constexpr std::array<std::string_view, 28> kAllKeys = {
     AlredyPlayed,     AlredyExtracted,      TermsAccettati, PlayerNickname,   TutorialDone,
     SelectedCategory, InRec,                InReward,       TimeValue,        DateQuit,
     OfflineSeconds,   likesRewardVlip,      VlipCounter,    LastLogin,        ReviewDone,
     ReviewCounter,    Audio,                SensibilitaRotazione, SmartphoneValue, InternetValue,
     IntrattenimentoValue, VoiceOverValue,   SfidaValue,     BalloValue,       VideogiochiValue,
-    FitnessValue,     CucinaValue};
+    FitnessValue,     CucinaValue,      Lingua};
 
 // clang-format on
 

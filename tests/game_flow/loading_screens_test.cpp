@@ -141,6 +141,7 @@ TEST_P(LoadingTimingTest, DrawsAfterTheFirstWaitAndLoadsAfterTheSecond) {
   PlayerDataClass r;
   r.roomLevel = 2;
   WriteSave(r);
+  Fakes::QueueRandomInt(0);  // the screen's tip, drawn as it shows
   Fakes::QueueRandomInt(9);
   BootScene(t.scene);
   auto* bar = GameObject::Find("ProgressBar")->GetComponent<Slider>();
@@ -204,6 +205,7 @@ TEST_F(SceneLoaderTest, BarStartsAtTheDrawAndGrowsByAtMostOneAFrame) {
   PlayerDataClass r;
   r.roomLevel = 2;
   WriteSave(r);
+  Fakes::QueueRandomInt(0);  // the screen's tip, drawn as it shows
   Fakes::QueueRandomInt(1);
   BootScene("0_A_Loading_Screen");
   auto* bar = GameObject::Find("ProgressBar")->GetComponent<Slider>();

@@ -302,6 +302,20 @@ TEST_F(RoomLifeTest, ARoomLevelOutOfRangeKeepsThePreviousDestination) {
   EXPECT_FALSE(Logged("Stanza 3 destinations"));
 }
 
+TEST_F(RoomLifeTest, AForcedDrawOutsideTheSpotsKeepsThePreviousDestination) {
+  Enter(5);
+  PlayerWalk& walk = Walker();
+  Random::QueueInt(2);
+  walk.GetNewDestination();
+  for (int forced : {5, 500, -1}) {
+    Random::QueueInt(forced);
+    walk.GetNewDestination();
+    EXPECT_FLOAT_EQ(walk.randomX, 1.79f) << forced;
+    EXPECT_FLOAT_EQ(walk.randomZ, 6.17f) << forced;
+  }
+  EXPECT_TRUE(Logged("fuori tabella: 500"));
+}
+
 TEST_F(RoomLifeTest, AButtonAnimationPlaysThePressClip) {
   Boot([] {
     GameObject& b = GameObject::Create("Button");

@@ -1,0 +1,125 @@
+// Tips and the display language. A tip comes from the shipped tip lists in the system
+// language (Italian when the device is Italian, English otherwise); the display language
+// follows the system at first and can be chosen in the settings, and texts bound to a phrase
+// key follow it at their next refresh.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace vz {
+
+class Button;
+class Text;
+
+struct JsonTipsIt {
+  std::string tip;
+  template <class V>
+  void Describe(V& v) {
+    v("tip", tip);
+  }
+};
+struct JsonTipsItList {
+  std::vector<JsonTipsIt> tipsListITA;
+  template <class V>
+  void Describe(V& v) {
+    v("tipsListITA", tipsListITA);
+  }
+};
+struct JsonTipsEn {
+  std::string tip;
+  template <class V>
+  void Describe(V& v) {
+    v("tip", tip);
+  }
+};
+struct JsonTipsEnList {
+  std::vector<JsonTipsEn> tipsListENG;
+  template <class V>
+  void Describe(V& v) {
+    v("tipsListENG", tipsListENG);
+  }
+};
+
+inline constexpr std::string_view kTipsItAsset = "tips_it.json";
+inline constexpr std::string_view kTipsEnAsset = "tips_en.json";
+// A shipped tip list's text ("" and an error logged when it cannot be read).
+std::string LoadTipsAsset(std::string_view name);
+
+class GeneraTips : public Component {
+ public:
+  VZ_COMPONENT(GeneraTips)
+
+  std::string tipsJsonIt;
+  std::string tipsJsonEn;
+  int32_t randTip = 0;
+  int32_t maxITtipsValue = 0;
+  int32_t maxENtipsValue = 0;
+  Ref<Text> tipsText;
+  JsonTipsItList myJsonTipsItList;
+  JsonTipsEnList myJsonTipsEnList;
+
+  void OnEnable() override;  // a new tip at every activation
+};
+
+// A diagnostic label naming the detected system language.
+class DetectLanguageScript : public Component {
+ public:
+  VZ_COMPONENT(DetectLanguageScript)
+
+  Ref<Text> debugText;
+
+  void Start() override;
+};
+
+// The settings' language choice: the current language's button is the chosen one (not
+// interactable). A choice shows at once and is kept for the next runs.
+class LinguaImpostazioni : public Component {
+ public:
+  VZ_COMPONENT(LinguaImpostazioni)
+
+  Ref<Button> italianoBtn;
+  Ref<Button> ingleseBtn;
+
+  void OnEnable() override;
+  void LateUpdate() override;  // follows a change made elsewhere (one compare a frame)
+  void SetItaliano();
+  void SetInglese();
+
+ private:
+  void Choose(std::string_view code);
+  void ShowChoice();
+  uint64_t generation_ = 0;
+};
+
+// At start: the language the player chose in an earlier run, if any.
+void ApplyStoredLanguage();
+
+// Keeps `text` showing prefix + the phrase of `key` + suffix in the display language. It looks
+// the phrase up again only when the language may have changed, and leaves the text alone once
+// something else has written it.
+class PhraseText : public Component {
+ public:
+  VZ_COMPONENT(PhraseText)
+
+  Ref<Text> text;
+  std::string prefix, key, suffix;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  // Binds the text to a phrase (again) and shows it now.
+  void Bind(std::string prefixText, std::string phraseKey, std::string suffixText);
+  void Refresh();
+
+ private:
+  uint64_t generation_ = 0;
+  bool wrote_ = false;
+  std::string shown_;
+};
+
+}  // namespace vz
