@@ -57,6 +57,7 @@ constexpr Color Dim(Color c, float k) {
 class Kit {
  public:
   std::vector<ModelPart> parts;
+  Vector3 origin;  // added to every part's centre
 
   void Box(Vector3 c, Vector3 s, Color k, Vector3 e = {}) { Add(PrimitiveType::Box, c, s, k, e); }
   // A cylinder standing on its axis: `d` across, `h` high, centred on c.
@@ -128,7 +129,7 @@ class Kit {
 
  private:
   void Add(PrimitiveType m, Vector3 c, Vector3 s, Color k, Vector3 e) {
-    parts.push_back({m, c, s, e, k});
+    parts.push_back({m, c + origin, s, e, k});
   }
 };
 
@@ -181,7 +182,7 @@ void Smartphone(Kit& k, int t) {
     k.Disc({0, y, -0.225f}, 0.1f, 0.01f, kScreenDim);
     k.Box({0, y, 0.065f}, {0.2f, 0.13f, 0.01f}, kScreen);
     k.RingLight({0, y + 0.05f, 0.2f}, 0.6f, kWhite);
-    k.Softbox({0.6f, 0, 0.15f}, 1.5f, 0.5f, kBlack);
+    k.Softbox({0.52f, 0, 0.15f}, 1.5f, 0.46f, kBlack);
   } else {
     const Color body = t == 6 ? kCharcoal : kBlack;
     const Color trim = t == 6 ? kRed : kGold;
@@ -194,8 +195,8 @@ void Smartphone(Kit& k, int t) {
     k.Box({-0.12f, y - 0.02f, 0.05f}, {0.02f, 0.08f, 0.3f}, trim);  // trim line
     k.RingLight({0, y + 0.45f, 0.25f}, 0.55f, kWhite);
     k.Rod({0, head + 0.1f, 0.2f}, {0, y + 0.2f, 0.25f}, 0.03f, kCharcoal);
-    k.Softbox({0.62f, 0, 0.1f}, 1.6f, 0.55f, t == 7 ? kGold : kBlack);
-    k.Softbox({-0.62f, 0, 0.1f}, 1.6f, 0.55f, t == 7 ? kGold : kBlack);
+    k.Softbox({0.52f, 0, 0.1f}, 1.6f, 0.46f, t == 7 ? kGold : kBlack);
+    k.Softbox({-0.52f, 0, 0.1f}, 1.6f, 0.46f, t == 7 ? kGold : kBlack);
     if (t == 7) {
       // Matte box, a teleprompter's glass and the dolly the tripod stands on.
       k.Box({0, y, -0.4f}, {0.28f, 0.22f, 0.06f}, kBlack);
@@ -264,13 +265,13 @@ void Internet(Kit& k, int t) {
 void Ballo(Kit& k, int t) {
   const bool stage = t >= 6;
   const float base = stage ? 0.18f : 0;
-  if (stage) k.Box({0, 0.09f, 0}, {1.5f, 0.18f, 1.3f}, t == 7 ? kBlack : kCharcoal);
-  if (t == 7) k.Box({0, 0.09f, -0.655f}, {1.5f, 0.04f, 0.01f}, kGold);
+  if (stage) k.Box({0, 0.09f, 0}, {1.15f, 0.18f, 1.1f}, t == 7 ? kBlack : kCharcoal);
+  if (t == 7) k.Box({0, 0.09f, -0.555f}, {1.15f, 0.04f, 0.01f}, kGold);
   // The floor: a mat, a pad with arrows, then a lit floor.
   if (t <= 1) {
-    k.Box({0, 0.01f, 0}, {0.9f, 0.02f, 0.9f}, t == 0 ? kBlue : kPurple);
+    k.Box({0, 0.01f, 0}, {0.85f, 0.02f, 0.85f}, t == 0 ? kBlue : kPurple);
   } else if (t <= 4) {
-    k.Box({0, 0.03f, 0}, {0.95f, 0.06f, 0.95f}, kCharcoal);
+    k.Box({0, 0.03f, 0}, {0.85f, 0.06f, 0.85f}, kCharcoal);
   }
   if (t <= 4) {
     const Color pads[4] = {kPink, kTeal, kNeonYellow, kOrange};
@@ -283,7 +284,7 @@ void Ballo(Kit& k, int t) {
     }
   } else {
     const Color tiles[4] = {kNeonPink, kNeonCyan, kNeonYellow, kLedBlue};
-    const float step = 0.36f, y = base + 0.03f;
+    const float step = 0.3f, y = base + 0.03f;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
         k.Box({(i - 1) * step, y, (j - 1) * step}, {step - 0.03f, 0.05f, step - 0.03f},
@@ -292,29 +293,29 @@ void Ballo(Kit& k, int t) {
   // Sound.
   const Color cab = t < 3 ? kCharcoal : t < 7 ? kBlack : kBlack;
   if (t == 0) {
-    k.Cyl({0.6f, 0.1f, 0.3f}, 0.14f, 0.2f, kTeal);
-    k.Disc({0.6f, 0.1f, 0.229f}, 0.1f, 0.01f, kCharcoal);
+    k.Cyl({0.55f, 0.1f, 0.3f}, 0.14f, 0.2f, kTeal);
+    k.Disc({0.55f, 0.1f, 0.229f}, 0.1f, 0.01f, kCharcoal);
   } else if (t < 5) {
-    k.Speaker({0.65f, 0.25f, 0.3f}, 0.3f, 0.5f, cab, kGrey);
+    k.Speaker({0.55f, 0.25f, 0.3f}, 0.26f, 0.5f, cab, kGrey);
   } else {
-    for (float x : {-0.62f, 0.62f})
-      k.Speaker({x, base + 0.4f, 0.45f}, 0.32f, 0.8f, cab, t == 7 ? kGold : kGrey);
+    for (float x : {-0.42f, 0.42f})
+      k.Speaker({x, base + 0.4f, 0.38f}, 0.28f, 0.8f, cab, t == 7 ? kGold : kGrey);
   }
   // The mirror, the disco ball and the lights.
   if (t >= 3 && t <= 5) {
-    k.Box({-0.65f, 0.8f, 0.42f}, {0.06f, 1.6f, 0.6f}, t >= 5 ? kSilver : kWood);
-    k.Box({-0.615f, 0.8f, 0.42f}, {0.01f, 1.48f, 0.52f}, Color{0.75f, 0.9f, 1.1f, 1});
+    k.Box({-0.5f, 0.8f, 0.3f}, {0.06f, 1.6f, 0.55f}, t >= 5 ? kSilver : kWood);
+    k.Box({-0.465f, 0.8f, 0.3f}, {0.01f, 1.48f, 0.47f}, Color{0.75f, 0.9f, 1.1f, 1});
   }
   if (t >= 4) {
     const float top = stage ? 2.1f : 1.9f;
     if (t >= 6) {  // a truss over the stage, lamps hanging from it
-      for (float x : {-0.72f, 0.72f})
-        k.Box({x, (top + base) / 2, 0.6f}, {0.08f, top - base, 0.08f}, kSilver);
-      k.Box({0, top, 0.6f}, {1.52f, 0.08f, 0.08f}, kSilver);
+      for (float x : {-0.53f, 0.53f})
+        k.Box({x, (top + base) / 2, 0.5f}, {0.07f, top - base, 0.07f}, kSilver);
+      k.Box({0, top, 0.5f}, {1.13f, 0.07f, 0.07f}, kSilver);
       const Color spots[3] = {kNeonPink, kNeonCyan, kNeonYellow};
       for (int i = 0; i < 3; ++i) {
-        k.Cyl({-0.45f + i * 0.45f, top - 0.12f, 0.55f}, 0.12f, 0.16f, kBlack);
-        k.Disc({-0.45f + i * 0.45f, top - 0.2f, 0.55f}, 0.09f, 0.01f, spots[i]);
+        k.Cyl({-0.35f + i * 0.35f, top - 0.12f, 0.45f}, 0.12f, 0.16f, kBlack);
+        k.Disc({-0.35f + i * 0.35f, top - 0.2f, 0.45f}, 0.09f, 0.01f, spots[i]);
       }
     } else {
       k.Rod({0.2f, 0, 0.55f}, {0.2f, top, 0.55f}, 0.035f, kSilver);
@@ -461,7 +462,8 @@ void Cucina(Kit& k, int t) {
   }
   const Color cab = t < 3 ? kWood : t < 6 ? kWhite : kSteel;
   const Color top = t < 3 ? kCream : t < 6 ? kCharcoal : kChrome;
-  const float w = t < 2 ? 0.7f : t < 5 ? 1.2f : 1.4f;
+  const float w = t < 2 ? 0.7f : t < 5 ? 1.0f : 1.1f;
+  if (t >= 4) k.origin = {-0.34f, 0, 0};  // the fridge beside keeps the set centred
   k.Box({0, 0.43f, 0.05f}, {w, 0.86f, 0.6f}, cab);
   k.Box({0, 0.885f, 0.05f}, {w + 0.04f, 0.05f, 0.64f}, top);
   // Doors and handles.

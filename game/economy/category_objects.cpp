@@ -74,6 +74,12 @@ struct CategoryObjectSceneController::PieceFields {
   const char* name;
 };
 
+EquipmentPlacement EquipmentPlacementIn(int roomLevel, EquipmentPiece piece) {
+  if (!RoomHasEquipment(roomLevel, piece)) return {};
+  const Placement& p = kPlacements[roomLevel - 1][static_cast<int>(piece)];
+  return {p.position, p.turn};
+}
+
 CategoryObjectSceneController::PieceFields CategoryObjectSceneController::Fields(
     EquipmentPiece piece) {
   const TempVar_FromJsonClass& s = *tempVar;

@@ -36,6 +36,13 @@ constexpr int EquipmentTierCount(EquipmentPiece piece) {
 std::string_view EquipmentTag(EquipmentPiece piece);
 // Which pieces room `level` shows (smartphone and internet in every room 1 to 8).
 bool RoomHasEquipment(int roomLevel, EquipmentPiece piece);
+// Where room `level` keeps `piece` (world position, turn in degrees about the vertical); only
+// meaningful where RoomHasEquipment.
+struct EquipmentPlacement {
+  Vector3 position;
+  float turn = 0;
+};
+EquipmentPlacement EquipmentPlacementIn(int roomLevel, EquipmentPiece piece);
 
 class CategoryObjectSceneController : public Component {
  public:
