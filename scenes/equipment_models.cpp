@@ -223,19 +223,19 @@ void Internet(Kit& k, int t) {
     const float w = 0.4f + 0.05f * t;
     k.Box({0, 0.06f, 0}, {w, 0.1f, 0.3f}, body);
     if (t >= 2) k.Box({0, 0.125f, 0}, {w * 0.7f, 0.03f, 0.2f}, t == 3 ? kRed : kSilver);
-    const int antennas = t == 1 ? 2 : t == 2 ? 4 : 8;
+    const int antennas = t == 1 ? 2 : t == 2 ? 4 : 6;
     for (int i = 0; i < antennas; ++i) {
       const float u = antennas == 1 ? 0 : static_cast<float>(i) / (antennas - 1) - 0.5f;
       const float x = u * w * 0.9f;
       const float z = t == 3 ? (i % 2 ? 0.14f : -0.14f) : 0.13f;
-      k.Rod({x, 0.1f, z}, {x * 1.25f, 0.42f + (t == 3 ? 0.08f : 0), z * 1.3f}, 0.03f,
+      k.Rod({x, 0.1f, z}, {x * 1.25f, t == 3 ? 0.36f : 0.42f, z * 1.3f}, 0.03f,
             t == 3           ? kRed
             : body == kWhite ? kWhite
                              : kBlack);
     }
     const Color led = t == 1 ? kLedBlue : t == 2 ? kLedGreen : kNeonPink;
     k.Box({0, 0.06f, -0.152f}, {w * 0.6f, 0.015f, 0.01f}, led);
-    if (t == 3) k.Box({0, 0.015f, 0}, {w + 0.04f, 0.02f, 0.34f}, kNeonPink);  // underglow
+    if (t == 3) k.Box({0, 0.012f, -0.14f}, {w + 0.02f, 0.015f, 0.02f}, kNeonPink);  // underglow
     return;
   }
   if (t == 4) {  // mesh: a main tower and two satellites, lit rings on top
@@ -303,8 +303,8 @@ void Ballo(Kit& k, int t) {
   }
   // The mirror, the disco ball and the lights.
   if (t >= 3 && t <= 5) {
-    k.Box({-0.5f, 0.8f, 0.3f}, {0.06f, 1.6f, 0.55f}, t >= 5 ? kSilver : kWood);
-    k.Box({-0.465f, 0.8f, 0.3f}, {0.01f, 1.48f, 0.47f}, Color{0.75f, 0.9f, 1.1f, 1});
+    k.Box({-0.22f, 0.8f, 0.5f}, {0.55f, 1.6f, 0.06f}, t >= 5 ? kSilver : kWood);
+    k.Box({-0.22f, 0.8f, 0.465f}, {0.47f, 1.48f, 0.01f}, Color{0.75f, 0.9f, 1.1f, 1});
   }
   if (t >= 4) {
     const float top = stage ? 2.1f : 1.9f;
@@ -329,8 +329,11 @@ void Ballo(Kit& k, int t) {
 // The gaming desk top: from a handheld to a streamer's battle station.
 void Videogiochi(Kit& k, int t) {
   if (t == 0) {
-    k.Box({0, 0.03f, 0}, {0.36f, 0.05f, 0.16f}, kRed, {-70, 0, 0});
-    k.Box({0, 0.035f, -0.018f}, {0.18f, 0.04f, 0.11f}, kScreen, {-70, 0, 0});
+    // A handheld propped on its little stand, screen and buttons to the player.
+    k.Box({0, 0.03f, 0.1f}, {0.2f, 0.06f, 0.05f}, kCharcoal);
+    k.Box({0, 0.1f, 0}, {0.42f, 0.18f, 0.04f}, kRed, {-20, 0, 0});
+    k.Box({0, 0.1f, -0.022f}, {0.2f, 0.13f, 0.005f}, kScreen, {-20, 0, 0});
+    for (float x : {-0.15f, 0.15f}) k.Disc({x, 0.1f, -0.024f}, 0.05f, 0.01f, kCharcoal);
     return;
   }
   if (t <= 2) {  // a console and a television
@@ -350,11 +353,14 @@ void Videogiochi(Kit& k, int t) {
   // A PC from tier 3 on: tower with a lit side, screens, keyboard and mouse.
   const Color frame = t < 6 ? kBlack : t < 7 ? kCharcoal : kWhite;
   const Color glow = t == 3 ? kLedBlue : t < 6 ? kNeonPink : kNeonCyan;
-  k.Box({0.55f, 0.25f, 0.1f}, {0.22f, 0.48f, 0.46f}, frame);
-  k.Box({0.435f, 0.25f, 0.1f}, {0.01f, 0.4f, 0.38f}, glow);
-  if (t >= 7) k.Box({0.55f, 0.5f, 0.1f}, {0.24f, 0.02f, 0.48f}, kGold);
+  // The tower stands on the floor beside the desk, its lit side towards the room.
+  const float floor = -0.74f;
+  k.Box({0.86f, floor + 0.25f, 0.05f}, {0.22f, 0.5f, 0.46f}, frame);
+  k.Box({0.745f, floor + 0.25f, 0.05f}, {0.01f, 0.42f, 0.38f}, glow);
+  k.Box({0.86f, floor + 0.3f, -0.182f}, {0.16f, 0.02f, 0.01f}, glow);
+  if (t >= 7) k.Box({0.86f, floor + 0.51f, 0.05f}, {0.24f, 0.02f, 0.48f}, kGold);
   const int screens = t < 5 ? 1 : t < 6 ? 2 : 3;
-  const float mw = 0.55f, mh = 0.33f, my = 0.42f;
+  const float mw = screens == 3 ? 0.48f : 0.55f, mh = mw * 0.6f, my = 0.42f;
   k.Box({0, 0.02f, 0.15f}, {0.25f, 0.02f, 0.15f}, kCharcoal);
   k.Rod({0, 0.02f, 0.17f}, {0, my - 0.1f, 0.17f}, 0.04f, kCharcoal);
   if (screens == 1) {
@@ -364,9 +370,9 @@ void Videogiochi(Kit& k, int t) {
     k.Monitor({0.29f, my, 0.13f}, mw, mh, frame, kScreenWarm, -12);
   } else {
     k.Monitor({0, my, 0.16f}, mw, mh, frame, kScreen);
-    k.Monitor({-0.54f, my, 0.06f}, mw, mh, frame, kScreenWarm, 25);
-    k.Monitor({0.54f, my, 0.06f}, mw, mh, frame, kScreenWarm, -25);
-    if (t == 7) k.Monitor({0, my + 0.36f, 0.16f}, mw, mh, frame, kScreen);
+    k.Monitor({-0.47f, my, 0.06f}, mw, mh, frame, kScreenWarm, 25);
+    k.Monitor({0.47f, my, 0.06f}, mw, mh, frame, kScreenWarm, -25);
+    if (t == 7) k.Monitor({0, my + 0.32f, 0.16f}, mw, mh, frame, kScreen);
   }
   k.Box({0, 0.02f, -0.18f}, {0.48f, 0.025f, 0.16f}, frame);
   k.Box({0, 0.036f, -0.18f}, {0.44f, 0.006f, 0.13f}, t >= 4 ? glow : kGrey);
@@ -382,9 +388,11 @@ void Videogiochi(Kit& k, int t) {
     k.Rod({-0.3f, 0.45f, 0.05f}, {-0.2f, 0.35f, -0.15f}, 0.02f, kCharcoal);
     k.Pill({-0.2f, 0.3f, -0.15f}, {0.07f, 0.07f, 0.07f}, t == 7 ? kGold : kSilver);
   }
-  if (t >= 6) {  // a neon sign on the wall behind
-    k.Box({0, 1.15f, 0.32f}, {0.5f, 0.12f, 0.02f}, kNeonPink);
-    k.Box({0, 1.15f, 0.325f}, {0.56f, 0.18f, 0.01f}, kCharcoal);
+  if (t >= 6) {  // a neon sign on two posts behind the screens
+    const float y = t == 7 ? 1.1f : 0.85f;
+    for (float x : {-0.3f, 0.3f}) k.Rod({x, 0, 0.3f}, {x, y - 0.1f, 0.3f}, 0.025f, kCharcoal);
+    k.Box({0, y, 0.305f}, {0.7f, 0.2f, 0.02f}, kCharcoal);
+    k.Box({0, y, 0.29f}, {0.6f, 0.1f, 0.01f}, kNeonPink);
   }
 }
 
@@ -486,8 +494,12 @@ void Cucina(Kit& k, int t) {
     k.Box({w / 2 - 0.22f, 0.9f, 0.05f}, {0.3f, 0.02f, 0.36f}, kSilver);
     k.Rod({w / 2 - 0.22f, 0.91f, 0.25f}, {w / 2 - 0.22f, 1.15f, 0.15f}, 0.025f, kChrome);
   }
-  if (t == 2) k.Box({0, 1.45f, 0.3f}, {w, 0.04f, 0.22f}, kWood);  // a shelf
-  if (t == 2) k.Box({-0.3f, 1.52f, 0.3f}, {0.12f, 0.1f, 0.12f}, kRed);
+  if (t >= 2) {  // the tiled back that carries the shelf and, later, the hood
+    const float top = t >= 5 ? 2.35f : 1.6f;
+    k.Box({0, (0.91f + top) / 2, 0.33f}, {w, top - 0.91f, 0.04f}, t >= 6 ? kSilver : kWhite);
+  }
+  if (t == 2) k.Box({0, 1.45f, 0.2f}, {w, 0.04f, 0.22f}, kWood);  // a shelf
+  if (t == 2) k.Box({-0.3f, 1.52f, 0.2f}, {0.12f, 0.1f, 0.12f}, kRed);
   if (t >= 3) {  // the oven door with its lit window
     k.Box({-w / 2 + 0.3f, 0.42f, -0.262f}, {0.5f, 0.5f, 0.01f}, kBlack);
     k.Box({-w / 2 + 0.3f, 0.42f, -0.27f}, {0.38f, 0.26f, 0.005f}, kFlame);
@@ -500,9 +512,9 @@ void Cucina(Kit& k, int t) {
     if (t >= 6) k.Box({w / 2 + 0.5f, 1.55f, -0.262f}, {0.14f, 0.1f, 0.005f}, kScreen);
   }
   if (t >= 5) {  // the hood over the hob
-    k.Box({-0.1f, 1.6f, 0.18f}, {0.7f, 0.16f, 0.42f}, t >= 6 ? kChrome : kSilver);
-    k.Box({-0.1f, 2.0f, 0.28f}, {0.26f, 0.64f, 0.22f}, t >= 6 ? kChrome : kSilver);
-    k.Box({-0.1f, 1.515f, 0.18f}, {0.5f, 0.01f, 0.3f}, kLamp);
+    k.Box({-0.1f, 1.6f, 0.1f}, {0.7f, 0.16f, 0.4f}, t >= 6 ? kChrome : kSilver);
+    k.Box({-0.1f, 2.0f, 0.2f}, {0.26f, 0.64f, 0.2f}, t >= 6 ? kChrome : kSilver);
+    k.Box({-0.1f, 1.515f, 0.1f}, {0.5f, 0.01f, 0.3f}, kLamp);
   }
   if (t == 7) {  // a ring light and a camera pointed at the cook
     k.Stand({-w / 2 - 0.35f, 0, -0.35f}, 1.5f, kBlack);
@@ -569,6 +581,33 @@ std::vector<ModelPart> TrackModelParts(std::string_view track) {
     k.Box({0, 0.08f, -0.205f}, {0.2f, 0.06f, 0.01f}, kLamp);
   }
   return std::move(k.parts);
+}
+
+std::vector<ModelPart> IconModelParts(std::string_view id) {
+  constexpr std::string_view kTrack = "track_", kEquip = "equip_";
+  if (id.substr(0, kTrack.size()) == kTrack) return TrackModelParts(id.substr(kTrack.size()));
+  if (id.substr(0, kEquip.size()) != kEquip) return {};
+  id.remove_prefix(kEquip.size());
+  constexpr std::string_view kNames[kEquipmentPieces] = {"smartphone",  "internet", "ballo",
+                                                         "videogiochi", "fitness",  "cucina"};
+  for (int i = 0; i < kEquipmentPieces; ++i) {
+    const std::string_view name = kNames[i];
+    if (id.size() != name.size() + 2 || id.substr(0, name.size()) != name || id[name.size()] != '_')
+      continue;
+    const char digit = id.back();
+    const auto piece = static_cast<EquipmentPiece>(i);
+    if (digit < '0' || digit - '0' >= EquipmentTierCount(piece)) return {};
+    std::vector<ModelPart> parts = EquipmentModelParts(piece, digit - '0');
+    if (piece == EquipmentPiece::Videogiochi) {  // the picture shows the desk it stands on
+      Kit desk;
+      desk.Box({0, -0.025f, 0}, {1.4f, 0.05f, 0.7f}, kWood);
+      for (float x : {-0.65f, 0.65f})
+        for (float z : {-0.3f, 0.3f}) desk.Box({x, -0.4f, z}, {0.05f, 0.7f, 0.05f}, kDarkWood);
+      parts.insert(parts.begin(), desk.parts.begin(), desk.parts.end());
+    }
+    return parts;
+  }
+  return {};
 }
 
 GameObject& BuildEquipmentModel(EquipmentPiece piece, int tier) {

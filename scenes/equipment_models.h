@@ -28,6 +28,11 @@ std::vector<ModelPart> EquipmentModelParts(EquipmentPiece piece, int tier);
 // "voiceover", "sfida"); empty for any other name.
 std::vector<ModelPart> TrackModelParts(std::string_view track);
 
+// The parts of the picture named by a sprite id: "equip_<piece>_<tier>" (pieces "smartphone",
+// "internet", "ballo", "videogiochi", "fitness", "cucina"; tiers as the piece has them) and
+// "track_intrattenimento", "track_voiceover", "track_sfida". Empty for any other id.
+std::vector<ModelPart> IconModelParts(std::string_view spriteId);
+
 // The placement table's heights are measured from a floor 2.66 below the room's own floor (at
 // y = 0): a model's parts stand that much above its pivot.
 constexpr float kEquipmentPivotBelowFloor = 2.66f;
