@@ -346,7 +346,7 @@ void Videogiochi(Kit& k, int t) {
       k.Monitor({0, 0.34f, 0.12f}, w, w * 0.58f, kBlack, kScreen);
     }
     k.Box({-0.05f, 0.04f, -0.2f}, {0.32f, 0.07f, 0.2f}, t == 1 ? kGrey : kWhite);
-    k.Pill({0.28f, 0.03f, -0.25f}, {0.14f, 0.03f, 0.06f}, t == 1 ? kGrey : kBlack, {0, 0, 90});
+    k.Pill({0.28f, 0.07f, -0.25f}, {0.14f, 0.03f, 0.06f}, t == 1 ? kGrey : kBlack, {0, 0, 90});
     if (t == 2) k.Box({-0.05f, 0.077f, -0.302f}, {0.2f, 0.01f, 0.01f}, kLedBlue);
     return;
   }
@@ -355,10 +355,10 @@ void Videogiochi(Kit& k, int t) {
   const Color glow = t == 3 ? kLedBlue : t < 6 ? kNeonPink : kNeonCyan;
   // The tower stands on the floor beside the desk, its lit side towards the room.
   const float floor = -0.74f;
-  k.Box({0.86f, floor + 0.25f, 0.05f}, {0.22f, 0.5f, 0.46f}, frame);
+  k.Box({0.83f, floor + 0.25f, 0.05f}, {0.22f, 0.5f, 0.46f}, frame);
   k.Box({0.745f, floor + 0.25f, 0.05f}, {0.01f, 0.42f, 0.38f}, glow);
-  k.Box({0.86f, floor + 0.3f, -0.182f}, {0.16f, 0.02f, 0.01f}, glow);
-  if (t >= 7) k.Box({0.86f, floor + 0.51f, 0.05f}, {0.24f, 0.02f, 0.48f}, kGold);
+  k.Box({0.83f, floor + 0.3f, -0.182f}, {0.16f, 0.02f, 0.01f}, glow);
+  if (t >= 7) k.Box({0.83f, floor + 0.51f, 0.05f}, {0.24f, 0.02f, 0.48f}, kGold);
   const int screens = t < 5 ? 1 : t < 6 ? 2 : 3;
   const float mw = screens == 3 ? 0.48f : 0.55f, mh = mw * 0.6f, my = 0.42f;
   k.Box({0, 0.02f, 0.15f}, {0.25f, 0.02f, 0.15f}, kCharcoal);
@@ -376,7 +376,7 @@ void Videogiochi(Kit& k, int t) {
   }
   k.Box({0, 0.02f, -0.18f}, {0.48f, 0.025f, 0.16f}, frame);
   k.Box({0, 0.036f, -0.18f}, {0.44f, 0.006f, 0.13f}, t >= 4 ? glow : kGrey);
-  k.Pill({0.34f, 0.02f, -0.18f}, {0.06f, 0.03f, 0.09f}, frame, {90, 0, 0});
+  k.Pill({0.34f, 0.045f, -0.18f}, {0.06f, 0.03f, 0.09f}, frame, {90, 0, 0});
   if (t >= 4) k.Box({0, 0.004f, 0.32f}, {1.1f, 0.008f, 0.02f}, glow);  // LED strip behind
   if (t >= 4) {                                                        // headset on its stand
     k.Rod({-0.5f, 0, -0.1f}, {-0.5f, 0.26f, -0.1f}, 0.025f, kCharcoal);
@@ -400,8 +400,11 @@ void Videogiochi(Kit& k, int t) {
 void Fitness(Kit& k, int t) {
   const Color mat = t < 2 ? kTeal : t < 5 ? kPurple : kCharcoal;
   k.Box({-0.2f, 0.01f, 0}, {0.6f, 0.02f, 1.4f}, mat);
-  if (t == 0) {
+  if (t == 0) {  // the mat, a rolled spare, a towel and a bottle of water
     k.Cyl({-0.2f, 0.08f, 0.58f}, 0.16f, 0.6f, kPink, {0, 0, 90});
+    k.Box({0.25f, 0.02f, -0.3f}, {0.3f, 0.04f, 0.2f}, kWhite);
+    k.Cyl({0.25f, 0.12f, 0.1f}, 0.08f, 0.24f, kBlue);
+    k.Cyl({0.25f, 0.26f, 0.1f}, 0.05f, 0.04f, kWhite);
     return;
   }
   auto dumbbell = [&k](Vector3 c, Color plate) {
@@ -436,12 +439,12 @@ void Fitness(Kit& k, int t) {
     k.Box({x, 1.13f, -0.54f}, {0.4f, 0.13f, 0.01f}, kScreen, {-25, 0, 0});
   }
   if (t == 5 || t == 6) {  // bench, rack and barbell
-    k.Box({0.35f, 0.3f, 0.1f}, {0.3f, 0.08f, 1.0f}, kRed);
-    k.Box({0.35f, 0.13f, 0.1f}, {0.08f, 0.26f, 0.8f}, kCharcoal);
+    k.Box({0.25f, 0.3f, 0.1f}, {0.3f, 0.08f, 1.0f}, kRed);
+    k.Box({0.25f, 0.13f, 0.1f}, {0.08f, 0.26f, 0.8f}, kCharcoal);
     for (float s : {-1.f, 1.f})
-      k.Box({0.35f + s * 0.45f, 0.6f, -0.3f}, {0.06f, 1.2f, 0.06f}, kSilver);
-    k.Rod({-0.3f, 1.0f, -0.3f}, {1.0f, 1.0f, -0.3f}, 0.03f, kChrome);
-    for (float x : {-0.15f, 0.85f}) k.Cyl({x, 1.0f, -0.3f}, 0.36f, 0.06f, kBlack, {0, 0, 90});
+      k.Box({0.25f + s * 0.45f, 0.6f, -0.3f}, {0.06f, 1.2f, 0.06f}, kSilver);
+    k.Rod({-0.35f, 1.0f, -0.3f}, {0.85f, 1.0f, -0.3f}, 0.03f, kChrome);
+    for (float x : {-0.25f, 0.75f}) k.Cyl({x, 1.0f, -0.3f}, 0.36f, 0.06f, kBlack, {0, 0, 90});
   }
   if (t == 6) {  // cable tower
     k.Box({-0.2f, 1.0f, 0.6f}, {0.5f, 2.0f, 0.1f}, kCharcoal);
@@ -516,9 +519,9 @@ void Cucina(Kit& k, int t) {
     k.Box({-0.1f, 2.0f, 0.2f}, {0.26f, 0.64f, 0.2f}, t >= 6 ? kChrome : kSilver);
     k.Box({-0.1f, 1.515f, 0.1f}, {0.5f, 0.01f, 0.3f}, kLamp);
   }
-  if (t == 7) {  // a ring light and a camera pointed at the cook
-    k.Stand({-w / 2 - 0.35f, 0, -0.35f}, 1.5f, kBlack);
-    k.RingLight({-w / 2 - 0.35f, 1.55f, -0.35f}, 0.5f, kGold);
+  if (t == 7) {  // a ring light on the tiled back, pointed at the cook, and fresh produce
+    k.Rod({0.4f, 1.75f, 0.31f}, {0.4f, 1.75f, 0.2f}, 0.03f, kGold);
+    k.RingLight({0.4f, 1.75f, 0.18f}, 0.28f, kGold);
     k.Box({-0.3f, 1.02f, 0.25f}, {0.16f, 0.16f, 0.16f}, kRed);  // tomatoes in a bowl
     k.Ball({0.3f, 0.95f, 0.25f}, {0.12f, 0.12f, 0.12f}, kGreen);
   }

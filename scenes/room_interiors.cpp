@@ -30,7 +30,7 @@ constexpr std::array<RoomLook, 8> kRoomLooks = {{
   // room 3: the flat's bedroom with a sofa, dark wood and mint
   {5.6f, 6.9f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
   // room 4: the loft with a dance corner, light oak and pink
-  {6.2f, 6.1f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
+  {6.2f, 6.4f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
   // room 5: the gamer den, slate and purple with neon
   {6.3f, 6.8f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
   // room 6: the sunny apartment, parquet and yellow
