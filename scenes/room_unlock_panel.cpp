@@ -48,7 +48,7 @@ Open_Panel_Anim& SlideIn(const Modal& m, Vector2 box) {
 
 RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs) {
   RoomUnlockParts parts;
-  Modal m = MakeModal(canvas, "RoomUnlockPanel", kRoomBox);
+  Modal m = MakeEconomyModal(canvas, "RoomUnlockPanel", kRoomBox);
   parts.panel = m.panel;
   Transform& box = m.box->transform();
   SlideIn(m, kRoomBox);
@@ -108,7 +108,7 @@ InsufficientCoinsParts BuildInsufficientCoinsPanel(Transform& canvas, const Econ
   auto& ad = ads.AddComponent<MoneteExtraAdReward>();
   parts.ad = &ad;
 
-  Modal m = MakeModal(canvas, "MoneteInsufficientiPanel", kBox);
+  Modal m = MakeEconomyModal(canvas, "MoneteInsufficientiPanel", kBox);
   parts.panel = m.panel;
   Transform& box = m.box->transform();
   Open_Panel_Anim& motion = SlideIn(m, kBox);

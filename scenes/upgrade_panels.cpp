@@ -183,7 +183,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
 GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& tab,
                           TempVar_FromJsonClass& tempVar) {
   constexpr Vector2 kBox{880, 1080};
-  Modal m = MakeModal(canvas, kInfoPanelNames[piece], kBox);
+  Modal m = MakeEconomyModal(canvas, kInfoPanelNames[piece], kBox);
   Transform& box = m.box->transform();
   Open_Panel_Anim& motion = SlideIn(m);
   CloseButton(box, kBox, motion);
@@ -223,9 +223,15 @@ GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& t
 
 }  // namespace
 
+Modal MakeEconomyModal(Transform& canvas, std::string name, Vector2 boxSize) {
+  Modal m = MakeModal(canvas, std::move(name), boxSize);
+  m.box->SetName("Card");
+  return m;
+}
+
 UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs) {
   UpgradeTabParts parts;
-  Modal m = MakeModal(canvas, "UpgradeTabPanel", kTabBox);
+  Modal m = MakeEconomyModal(canvas, "UpgradeTabPanel", kTabBox);
   parts.panel = m.panel;
   Transform& box = m.box->transform();
   parts.motion = &SlideIn(m);
@@ -274,7 +280,7 @@ UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs) {
 
 GameObject& BuildCategoryToUnlockPanel(Transform& canvas, std::function<void()> openUpgrades) {
   constexpr Vector2 kBox{860, 760};
-  Modal m = MakeModal(canvas, "CategoriaDaSbloccarePanel", kBox);
+  Modal m = MakeEconomyModal(canvas, "CategoriaDaSbloccarePanel", kBox);
   Transform& box = m.box->transform();
   Open_Panel_Anim& motion = SlideIn(m);
   CloseButton(box, kBox, motion);

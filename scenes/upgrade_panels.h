@@ -9,6 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "scenes/ui_kit.h"
 
 namespace vz {
 class TempVar_FromJsonClass;
@@ -22,6 +23,10 @@ class Open_Panel_Anim;
 }  // namespace vz
 
 namespace vz::scenes {
+
+// A modal of the kit whose card is named "Card", so paths into the room's other panels
+// ("Box/CloseButton") stay unique.
+ui::Modal MakeEconomyModal(Transform& canvas, std::string name, Vector2 boxSize);
 
 struct EconomyRefs {
   TempVar_FromJsonClass* tempVar = nullptr;
