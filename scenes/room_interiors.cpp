@@ -54,7 +54,7 @@ using Mat = std::shared_ptr<Material>;
 // The room's palette, made once per shell.
 struct Palette {
   Mat floor, wall, wallSide, trim, accent, rug, white, dark, sky, leaf, wood, gold, cushion, metal,
-      lamp, screen, sheet;
+      lamp, screen, sheet, neon;
 };
 
 // Every part is a direct child of the room, placed in room coordinates: a piece of furniture
@@ -265,6 +265,22 @@ void WindowOnBackWall(Builder& b, float x, float wallZ, float width) {
     b.Box({s * (width / 2 + 0.28f), 1.5f, -0.04f}, {0.3f, 1.7f, 0.03f}, b.p.rug);
 }
 
+// A squashed ball to sink into, with a dent where one sits.
+void BeanBag(Builder& b, float x, float z) {
+  b.Piece("BeanBag", x, z, 0);
+  b.Ball({0, 0.26f, 0}, {0.85f, 0.52f, 0.85f}, b.p.rug);
+  b.Ball({0.05f, 0.5f, 0.1f}, {0.5f, 0.12f, 0.45f}, b.p.cushion);
+}
+
+// A lit strip along the top of both walls.
+void NeonStrips(Builder& b, float x0, float z0, float x1, float z1) {
+  // A hand's breadth off the wall: the strip must sort in front of the wall's own face.
+  b.Piece("NeonStrip", (x0 + x1) / 2, z1 - 0.1f, 0);
+  b.Box({0, 2.75f, 0}, {x1 - x0 - 0.3f, 0.05f, 0.04f}, b.p.neon);
+  b.Piece("NeonStrip", x1 - 0.1f, (z0 + z1) / 2, 90);
+  b.Box({0, 2.75f, 0}, {z1 - z0 - 0.3f, 0.05f, 0.04f}, b.p.neon);
+}
+
 // A picture on the right wall (inner face at world x), centred at world z.
 void PictureOnRightWall(Builder& b, float wallX, float z, float size, const Mat& art) {
   b.Piece("Picture", wallX - 0.02f, z, 90);
@@ -287,8 +303,6 @@ void Television(Builder& b, float wallX, float z, float width) {
 
 // What each room holds beside its equipment.
 void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
-  (void)x0;
-  (void)z0;
   switch (level) {
     case 1:  // a small bedroom: single bed and its nightstand, a study desk, a plant
       Bed(b, -1.2f, z1 - 1.1f, 0, 1.0f, false);
@@ -332,6 +346,8 @@ void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
       Bookcase(b, -2.05f, z1 - 0.2f, 0, 1.0f, 2.1f);
       Bookcase(b, x1 - 0.2f, 3.1f, 90, 1.0f, 1.7f);
       Plant(b, 1.4f, z1 - 0.35f, 0.9f);
+      BeanBag(b, 0.0f, 2.85f);
+      NeonStrips(b, x0, z0, x1, z1);
       Rug(b, 0.6f, 5.4f, 2.2f, 1.6f, b.p.rug);
       WindowOnBackWall(b, 0.9f, z1, 1.0f);
       PictureOnBackWall(b, 2.2f, z1, 0.8f, b.p.accent);
@@ -431,6 +447,7 @@ GameObject& BuildRoomShell(int level, Vector3 centre) {
   pal.lamp = Paint(tag + "lamp", {2.0f, 1.85f, 1.5f, 1});
   pal.screen = Paint(tag + "screen", {0.5f, 0.8f, 1.6f, 1});
   pal.sheet = Paint(tag + "sheet", {0.98f, 0.97f, 0.94f, 1});
+  pal.neon = Paint(tag + "neon", Shade(look.accent, 2.2f));
   Builder b(t, centre, pal);
 
   // The floor is a plane: the renderer draws planes first, so nothing standing on it sinks in.
