@@ -131,20 +131,19 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
 
   Button& button =
       MakeButton(r, look.entryName, offered ? Phrase("Registra") : Phrase("DaSbloccare"), {340, 0},
-                 {230, 124}, offered ? colors::kPrimary : colors::kMuted, {}, 40);
+                 {230, 124}, offered ? colors::kPrimary : colors::kMuted, {}, 34);
   button.interactable = offered && category == 0;
   entry = &button;
   if (category > 0) {
     const auto c = static_cast<size_t>(category);
-    Text* caption = button.gameObject().GetComponentInChildren<Text>();
-    caption->fontSize = 34;
-    parts.captions[c] = caption;
+    parts.captions[c] = button.gameObject().GetComponentInChildren<Text>();
     // The room keeps it locked: a lock and the room that opens it, over the entry.
     Image& lock = MakeImage(r, std::string("LockedPanel") + look.lockName, {340, 0}, {230, 124},
                             Color{0.80f, 0.80f, 0.85f, 1}, "rounded");
-    MakeText(lock.transform(), "Lock", "\U0001F512", {-70, 0}, {70, 70}, 44, colors::kMuted);
+    MakeLockIcon(lock.transform(), "Lock", {-76, 0}, 56, colors::kMuted,
+                 Color{0.80f, 0.80f, 0.85f, 1});
     MakeText(lock.transform(), "RoomText", Phrase("Stanza") + " " + std::to_string(look.firstRoom),
-             {30, 0}, {150, 60}, 36, colors::kInk)
+             {28, 0}, {150, 60}, 32, colors::kInk)
         .wrap = false;
     lock.gameObject().SetActive(!offered);
     parts.lockedPanels[c] = &lock.gameObject();

@@ -53,8 +53,8 @@ RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs)
   Transform& box = m.box->transform();
   SlideIn(m, kRoomBox);
   MakeText(box, "TitleText", Phrase("Stanze_Titolo"), {-40, kRoomBox.y / 2 - 70}, {700, 80}, 56);
-  MakeText(box, "SubtitleText", Phrase("Stanze_Sottotitolo"), {0, kRoomBox.y / 2 - 150}, {900, 70},
-           30, colors::kMuted);
+  MakeText(box, "SubtitleText", Phrase("Stanze_Sottotitolo"), {-60, kRoomBox.y / 2 - 160},
+           {720, 90}, 28, colors::kMuted);
 
   ScrollList list = MakeScrollList(box, "RoomScroll", {0, -kRoomBox.y / 2 + 20 + kRoomList.y / 2},
                                    kRoomList, kRoomList.y, Color{0.93f, 0.92f, 0.98f, 1});
@@ -77,14 +77,14 @@ RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs)
     card.color = colors::kPaper;
     card.raycastTarget = false;
     MakeIconBadge(r, "Room" + n + "Badge", n, {-392, 0}, 104, colors::kSecondary);
-    MakeText(r, "Room" + n + "Name", Phrase("Stanza") + " " + n, {-150, 26}, {340, 56}, 40,
+    MakeText(r, "Room" + n + "Name", Phrase("Stanza") + " " + n, {-116, 26}, {400, 56}, 40,
              colors::kInk, Text::Left)
         .wrap = false;
-    MakeText(r, "Room" + n + "News", RoomNews(room), {-150, -30}, {340, 46}, 28, colors::kMuted,
+    MakeText(r, "Room" + n + "News", RoomNews(room), {-116, -30}, {400, 46}, 26, colors::kMuted,
              Text::Left)
         .wrap = false;
     Button& button =
-        MakeButton(r, "Room" + n + "UnlockBTN", "", {250, 0}, {400, 110}, colors::kPrimary, {}, 34);
+        MakeButton(r, "Room" + n + "UnlockBTN", "", {300, 0}, {300, 110}, colors::kPrimary, {}, 34);
     button.interactable = false;
     Text* caption = button.gameObject().GetComponentInChildren<Text>();
     caption->gameObject().SetName("Room" + n + "UnlockBtnText");

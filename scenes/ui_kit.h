@@ -93,6 +93,11 @@ struct Modal {
 Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize,
                 Color boxColor = colors::kCard);
 
+// A padlock drawn from shapes (the font has no lock glyph), `size` high, on a backing of
+// `backing` (the colour seen through its shackle).
+GameObject& MakeLockIcon(Transform& parent, std::string name, Vector2 pos, float size, Color color,
+                         Color backing);
+
 // The phrase for `key` in the display language (looked up when the screen is built).
 std::string Phrase(std::string_view key);
 

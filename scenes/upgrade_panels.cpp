@@ -116,11 +116,11 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   Text& name = MakeText(r, p + "NameText", Phrase(look.nameKey), {-164, 40}, {300, 50}, 36,
                         colors::kInk, Text::Left);
   name.wrap = false;
-  MakeText(r, p + "LevelLabel", Phrase("Livello"), {54, 40}, {120, 44}, 28, colors::kMuted,
+  MakeText(r, p + "LevelLabel", Phrase("Livello"), {40, 40}, {120, 44}, 28, colors::kMuted,
            Text::Right)
       .wrap = false;
   Text& level =
-      MakeText(r, p + "LevelText", "0", {150, 40}, {70, 44}, 34, colors::kInk, Text::Left);
+      MakeText(r, p + "LevelText", "0", {152, 40}, {76, 44}, 34, colors::kInk, Text::Left);
   level.wrap = false;
   parts.level = &level;
   const std::string line = look.modelTrack >= 0 ? "" : Phrase("UpgradeTab_BonusCategoria");
@@ -166,7 +166,8 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
     Text& unlockPrice = CoinPrice(unlock.transform(), p + "Sblocca", {6, -22}, 34, nullptr);
     Image& roomLock = MakeImage(marker.transform(), p + "BloccataGaObj", {0, 0}, kControlSize,
                                 Color{0.90f, 0.90f, 0.93f, 1}, "rounded");
-    MakeText(roomLock.transform(), "Lock", "\U0001F512", {-86, 0}, {60, 60}, 40, colors::kMuted);
+    MakeLockIcon(roomLock.transform(), "Lock", {-90, 0}, 48, colors::kMuted,
+                 Color{0.90f, 0.90f, 0.93f, 1});
     MakeText(roomLock.transform(), "Text",
              Phrase("DallaStanza") + std::to_string(FirstRoomOf(track)), {26, 0}, {170, 100}, 30,
              colors::kMuted)
@@ -284,7 +285,9 @@ GameObject& BuildCategoryToUnlockPanel(Transform& canvas, std::function<void()> 
   Transform& box = m.box->transform();
   Open_Panel_Anim& motion = SlideIn(m);
   CloseButton(box, kBox, motion);
-  MakeIconBadge(box, "LockIcon", "\U0001F512", {0, 220}, 150, colors::kSecondary);
+  MakeImage(box, "LockBadge", {0, 220}, {150, 150}, colors::kSecondary, "circle").raycastTarget =
+      false;
+  MakeLockIcon(box, "LockIcon", {0, 220}, 86, colors::kPaper, colors::kSecondary);
   MakeText(box, "TitleText", Phrase("CategoriaDaSbloccare_Titolo"), {0, 80}, {760, 70}, 48);
   MakeText(box, "BodyText", Phrase("CategoriaDaSbloccare_Body"), {0, -60}, {760, 180}, 36,
            colors::kMuted);
