@@ -19,9 +19,9 @@ std::vector<ModelTemplate> Templates(EquipmentPiece piece) {
 
 }  // namespace
 
-RoomEquipment BuildRoomEquipment(int roomLevel, TempVar_FromJsonClass& tempVar, Camera& camera,
+// The room is not needed here: the controller reads the mirror's room once it is loaded.
+RoomEquipment BuildRoomEquipment(int /*roomLevel*/, TempVar_FromJsonClass& tempVar, Camera& camera,
                                  const EquipmentPanels& panels) {
-  (void)roomLevel;  // the controller reads the room from the mirror once it is loaded
   RoomEquipment out;
   GameObject& controllerObject = GameObject::Create("EquipmentController");
   auto& controller = controllerObject.AddComponent<CategoryObjectSceneController>();
