@@ -1,6 +1,7 @@
 // Category entry states per room and level, through the component on a small list.
-#include "economy_fixture.h"
 #include "game/economy/category_unlocking.h"
+
+#include "economy_fixture.h"
 #include "game/production/category_choice.h"
 #include "platform/localization.h"
 
@@ -15,8 +16,7 @@ TEST(CategoryStates, ByRoomAndLevel) {
   for (int room = 1; room <= 8; ++room)
     for (int l = 0; l < 6; ++l) {
       const bool opened = table[room - 1][l] == 'U';
-      EXPECT_EQ(EntryStateOf(l, room, 0), opened ? S::ToUnlock : S::RoomLocked)
-          << room << " " << l;
+      EXPECT_EQ(EntryStateOf(l, room, 0), opened ? S::ToUnlock : S::RoomLocked) << room << " " << l;
       EXPECT_EQ(EntryStateOf(l, room, 1), opened ? S::Recordable : S::RoomLocked)
           << room << " " << l;
     }

@@ -54,7 +54,7 @@ TEST_F(ExtraCoinsTest, WatchedAdvertisementPaysTheOfferOnce) {
   EXPECT_TRUE(offer().okayButton->activeSelf());
   EXPECT_FALSE(offer().closePanelButton->activeSelf());
   Frames(5);
-  EXPECT_EQ(tempVar_->coinsTemp, 370);  // paid once
+  EXPECT_EQ(tempVar_->coinsTemp, 370);                // paid once
   EXPECT_EQ(CountLog("valore bool adReward: "), 2u);  // logged when it changes, not every frame
   coins_.panel->SetActive(false);
   EXPECT_FALSE(coins_.ad->playerWantExtraCoins);

@@ -11,8 +11,8 @@ TEST(RoomCaptions, ByRoomAndCurrentRoom) {
   using C = RoomCaption;
   for (int current = 1; current <= 8; ++current)
     for (int room = 1; room <= 8; ++room) {
-      const C want = room < current    ? C::GiaSbloccata
-                     : room == current ? C::Selezionata
+      const C want = room < current        ? C::GiaSbloccata
+                     : room == current     ? C::Selezionata
                      : room == current + 1 ? C::Sblocca
                                            : C::Bloccata;
       EXPECT_EQ(RoomCaptionOf(room, current), want) << room << " in " << current;

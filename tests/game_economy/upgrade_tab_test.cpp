@@ -40,9 +40,9 @@ TEST(ModelTiers, KeysAndTiersByLevel) {
 }
 
 TEST(ModelTiers, ProgressWithinTheBlockOfTen) {
-  const std::pair<int32_t, LevelBlock> cases[] = {
-      {0, {0, 0}}, {9, {0, 9}}, {69, {6, 9}}, {70, {7, 0}}, {99, {9, 9}}, {100, {10, 10}},
-      {330, {10, 10}}};
+  const std::pair<int32_t, LevelBlock> cases[] = {{0, {0, 0}},    {9, {0, 9}},  {69, {6, 9}},
+                                                  {70, {7, 0}},   {99, {9, 9}}, {100, {10, 10}},
+                                                  {330, {10, 10}}};
   for (auto [level, want] : cases) {
     EXPECT_EQ(ProgressOf(level).block, want.block) << level;
     EXPECT_EQ(ProgressOf(level).position, want.position) << level;
@@ -124,8 +124,7 @@ TEST_F(TabPresentationTest, PanelButtonOpensTheTabWhereItsRowIsInView) {
   }
   // The nine rows fit the list: every position shows every row.
   const RectTransform* view = tab_.scroll->gameObject().GetComponent<RectTransform>();
-  const RectTransform* content =
-      tab_.scroll->content->GetComponent<RectTransform>();
+  const RectTransform* content = tab_.scroll->content->GetComponent<RectTransform>();
   EXPECT_LE(content->RectSize().y, view->RectSize().y);
 }
 
