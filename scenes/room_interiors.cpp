@@ -107,7 +107,7 @@ void Bed(Builder& b, float x, float z, float yaw, float width, bool grand) {
   const float len = 2.05f;
   b.Box({0, 0.18f, 0}, {width, 0.3f, len}, b.p.wood);
   b.Box({0, 0.4f, -0.08f}, {width - 0.06f, 0.14f, len - 0.22f}, b.p.sheet);
-  b.Box({0, 0.5f, -0.28f}, {width - 0.02f, 0.08f, len * 0.62f}, b.p.accent);
+  b.Box({0, 0.51f, -0.28f}, {width - 0.02f, 0.08f, len * 0.62f}, b.p.accent);
   const int pillows = width > 1.3f ? 2 : 1;
   for (int i = 0; i < pillows; ++i)
     b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, len / 2 - 0.32f},
