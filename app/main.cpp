@@ -25,6 +25,8 @@
 #if __has_include("front/window.h")
 #include "front/window.h"
 #define VERAVOZ_HAVE_WINDOW 1
+#include "app/equipment_icons.h"
+#include "front/part_icons.h"
 #endif
 
 namespace {
@@ -103,6 +105,7 @@ int Play(const std::vector<std::string>& args) {
   const bool scripted = !o.scriptPath.empty();
   o.platform.fake = scripted;  // a script talks to the fakes, in the window as headless
   vz::Platform::Install(o.platform);
+  vz::front::SetSpritePainter(&vz::app::PaintEquipmentIcon);
   vz::front::Window window;
   vz::front::WindowOptions wo;
   wo.frameStats = o.frameStats;

@@ -204,10 +204,10 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 
-// A room of the game, entered through the real boot as a returning player, then left
-// alone: the game runs its frames (the avatar and whatever else moves, moves) and each
-// iteration draws one.
-// range(0): the room; range(1): 1 for the GL canvas (main-thread CPU, as in the window).
+// A room of the game with all its equipment at its top models, entered through the real boot
+// as a returning player, then left alone: the game runs its frames (the avatar and whatever else
+// moves, moves) and each iteration draws one. range(0): the room; range(1): 1 for the GL canvas
+// (main-thread CPU, as in the window).
 void BM_RoomFrame(benchmark::State& state) {
   const int room = static_cast<int>(state.range(0));
   const bool gl = state.range(1) != 0;
@@ -225,7 +225,8 @@ void BM_RoomFrame(benchmark::State& state) {
   const std::string scene = "Room" + std::to_string(room);
   const std::string script =
       "save nickname=\"Ada\" coins=123456789 roomLevel=" + std::to_string(room) +
-      " smartphoneLevel=5 internetLevel=4 entertainmentLevel=3\n"
+      " smartphoneLevel=85 internetLevel=65 entertainmentLevel=3 danceLevel=85 gamingLevel=85"
+      " fitnessLevel=85 kitchenLevel=85\n"
       "pref AlredyPlayed int 1\npref TermsAccettati int 1\npref PlayerNickname text \"Ada\"\n"
       "start\nwait 8\nexpect scene " +
       scene + "\nframes 130\n";

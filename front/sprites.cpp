@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "front/chat_avatars.h"
 #include "front/draw_list.h"
+#include "front/part_icons.h"
 
 namespace vz::front {
 namespace {
@@ -217,7 +218,8 @@ SpriteTexture SpriteCache::Generate(std::string_view id) {
     surf = Paint(96, 96, 0, Panel);
     s.border = 30;
   } else {
-    surf = PaintChatSprite(id);  // the chat's pictures, else a badge
+    surf = PaintChatSprite(id);  // the chat's pictures, the game's own, else a badge
+    if (!surf && CurrentSpritePainter()) surf = CurrentSpritePainter()(id);
     if (!surf) surf = Paint(96, 96, Fnv(id), Badge);
   }
   if (!surf) return s;

@@ -17,22 +17,42 @@ using namespace ui;
 
 namespace {
 
+// A lockable entry that is not interactable while its room offers it (to unlock) takes taps
+// through the control laid over it.
+class UnlockTapGate : public Component {
+ public:
+  VZ_COMPONENT(UnlockTapGate)
+  Ref<Button> entry;
+  Ref<GameObject> lockedPanel;
+  Ref<GameObject> tap;
+
+  void LateUpdate() override {
+    Button* e = entry.Get();
+    GameObject* t = tap.Get();
+    GameObject* l = lockedPanel.Get();
+    if (!e || !t || !l) return;
+    const bool toUnlock = !e->interactable && !l->activeSelf();
+    if (t->activeSelf() != toUnlock) t->SetActive(toUnlock);
+  }
+};
+
 // One row per category of the list, in `ContentCategory` order.
 struct CategoryLook {
   const char* entryName;  // the entry button's object name
+  const char* lockName;   // the category's name in its lock objects
   const char* glyph;      // drawn on its icon
   Color color;
   int firstRoom;  // the room that opens it
 };
 // clang-format off
 constexpr CategoryLook kCategories[7] = {
-  {"IntrattenimentoBTN", "\u263A", {0.98f, 0.55f, 0.25f, 1}, 1},
-  {"VoiceOverBTN",       "\u266A", {0.33f, 0.42f, 0.96f, 1}, 2},
-  {"ChallengeBTN",       "\u2691", {0.90f, 0.25f, 0.30f, 1}, 3},
-  {"BalloBTN",           "\u266B", {0.80f, 0.35f, 0.80f, 1}, 4},
-  {"VideogiochiBTN",     "\u25B6", {0.20f, 0.70f, 0.55f, 1}, 5},
-  {"FitnessBTN",         "\u2665", {0.95f, 0.35f, 0.55f, 1}, 7},
-  {"CucinaBTN",          "\u2615", {0.60f, 0.45f, 0.30f, 1}, 8},
+  {"IntrattenimentoBTN", "Intrattenimento", "\u263A", {0.98f, 0.55f, 0.25f, 1}, 1},
+  {"VoiceOverBTN",       "VoiceOver",       "\u266A", {0.33f, 0.42f, 0.96f, 1}, 2},
+  {"ChallengeBTN",       "Sfida",           "\u2691", {0.90f, 0.25f, 0.30f, 1}, 3},
+  {"BalloBTN",           "Ballo",           "\u266B", {0.80f, 0.35f, 0.80f, 1}, 4},
+  {"VideogiochiBTN",     "Videogiochi",     "\u25B6", {0.20f, 0.70f, 0.55f, 1}, 5},
+  {"FitnessBTN",         "Fitness",         "\u2665", {0.95f, 0.35f, 0.55f, 1}, 7},
+  {"CucinaBTN",          "Cucina",          "\u2615", {0.60f, 0.45f, 0.30f, 1}, 8},
 };
 // clang-format on
 
@@ -75,7 +95,8 @@ PanelFrame MakePanelFrame(Transform& canvas, std::string name, Color dim, bool b
 }
 
 void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategorySheet& sheet,
-                     Button*& entry) {
+                     CategoryListParts& parts) {
+  Button*& entry = parts.entries[static_cast<size_t>(category)];
   const CategoryLook& look = kCategories[category];
   const float top = kRowGap + kRowHeight / 2 + category * (kRowHeight + kRowGap);
   GameObject& row = RowAt(content, std::string("Row") + look.entryName, top, {930, kRowHeight});
@@ -108,12 +129,34 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
            Text::Left);
   Text& level = MakeText(r, "LevelText", "0", {-132, -70}, {90, 44}, 30, colors::kInk, Text::Left);
 
-  std::string caption =
-      offered ? Phrase("Registra") : Phrase("Stanza") + " " + std::to_string(look.firstRoom);
-  Button& button = MakeButton(r, look.entryName, std::move(caption), {340, 0}, {230, 124},
-                              offered ? colors::kPrimary : colors::kMuted, {}, 40);
-  button.interactable = offered;
+  Button& button =
+      MakeButton(r, look.entryName, offered ? Phrase("Registra") : Phrase("DaSbloccare"), {340, 0},
+                 {230, 124}, offered ? colors::kPrimary : colors::kMuted, {}, 34);
+  button.interactable = offered && category == 0;
   entry = &button;
+  if (category > 0) {
+    const auto c = static_cast<size_t>(category);
+    parts.captions[c] = button.gameObject().GetComponentInChildren<Text>();
+    // The room keeps it locked: a lock and the room that opens it, over the entry.
+    Image& lock = MakeImage(r, std::string("LockedPanel") + look.lockName, {340, 0}, {230, 124},
+                            Color{0.80f, 0.80f, 0.85f, 1}, "rounded");
+    MakeLockIcon(lock.transform(), "Lock", {-76, 0}, 56, colors::kMuted,
+                 Color{0.80f, 0.80f, 0.85f, 1});
+    MakeText(lock.transform(), "RoomText", Phrase("Stanza") + " " + std::to_string(look.firstRoom),
+             {28, 0}, {150, 60}, 32, colors::kInk)
+        .wrap = false;
+    lock.gameObject().SetActive(!offered);
+    parts.lockedPanels[c] = &lock.gameObject();
+    // To unlock: a tap on the entry tells how.
+    Button& tap = MakeButton(r, std::string(look.lockName) + "DaSbloccareBTN", "", {340, 0},
+                             {230, 124}, Color::Clear());
+    tap.gameObject().SetActive(false);
+    parts.unlockTaps[c] = &tap;
+    auto& gate = row.AddComponent<UnlockTapGate>();
+    gate.entry = &button;
+    gate.lockedPanel = &lock.gameObject();
+    gate.tap = &tap.gameObject();
+  }
 
   sheet.levelText[static_cast<size_t>(category)] = &level;
   if (offered) {
@@ -208,8 +251,7 @@ CategoryListParts BuildCategoryListPanel(Transform& canvas, int roomLevel) {
   RoomCategorySheet& sheet = AddRoomSheet(*frame.panel, roomLevel);
   parts.sheet = &sheet;
   const int offered = CategoriesInRoom(roomLevel);
-  for (int c = 0; c < 7; ++c)
-    MakeCategoryRow(*list.content, c, c < offered, sheet, parts.entries[static_cast<size_t>(c)]);
+  for (int c = 0; c < 7; ++c) MakeCategoryRow(*list.content, c, c < offered, sheet, parts);
 
   frame.panel->SetActive(false);
   return parts;

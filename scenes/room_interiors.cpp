@@ -1,35 +1,44 @@
-// The eight rooms' shells and furniture, and the camera framing each.
+// The eight rooms' shells and furniture, and the camera framing each. The rooms grow from a small
+// bedroom to a large studio; each room's furniture stands where neither the avatar's five spots
+// nor the equipment's places are, and the equipment that stands on furniture (the connection,
+// the gaming set) gets a table of its height at its place.
 #include "scenes/room_interiors.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "engine/ui.h"
+#include "game/economy/category_objects.h"
+#include "scenes/equipment_models.h"
 
 namespace vz::scenes {
 
 namespace {
 
+// Sizes follow from what each room holds: its five spots and its equipment with room to walk
+// round them, open towards the camera's corner.
 // clang-format off
 constexpr std::array<RoomLook, 8> kRoomLooks = {{
   // room 1: the first bedroom, warm wood and cream
-  {4.6f, 5.2f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
-  // room 2: grey tiles, pale blue
-  {4.9f, 5.4f, {0.62f, 0.62f, 0.66f, 1}, {0.76f, 0.88f, 0.96f, 1}, {0.22f, 0.46f, 0.82f, 1}, {0.98f, 0.80f, 0.30f, 1}, {0.98f, 0.82f, 0.62f, 1}},
-  // room 3: dark wood, mint
-  {6.4f, 6.7f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
-  // room 4: light oak, pink
-  {6.5f, 6.8f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
+  {5.2f, 4.8f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
+  // room 2: a student's room, grey tiles and pale blue
+  {5.0f, 5.6f, {0.62f, 0.62f, 0.66f, 1}, {0.76f, 0.88f, 0.96f, 1}, {0.22f, 0.46f, 0.82f, 1}, {0.98f, 0.80f, 0.30f, 1}, {0.98f, 0.82f, 0.62f, 1}},
+  // room 3: the flat's bedroom with a sofa, dark wood and mint
+  {5.6f, 6.9f, {0.52f, 0.36f, 0.24f, 1}, {0.84f, 0.95f, 0.80f, 1}, {0.30f, 0.70f, 0.45f, 1}, {0.95f, 0.60f, 0.40f, 1}, {0.60f, 0.85f, 1.00f, 1}},
+  // room 4: the loft with a dance corner, light oak and pink
+  {6.2f, 6.4f, {0.86f, 0.80f, 0.70f, 1}, {0.99f, 0.80f, 0.86f, 1}, {0.76f, 0.30f, 0.60f, 1}, {0.40f, 0.80f, 0.80f, 1}, {0.98f, 0.70f, 0.75f, 1}},
   // room 5: the gamer den, slate and purple with neon
-  {6.6f, 6.9f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
-  // room 6: parquet, sunny yellow
-  {6.7f, 7.0f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
-  // room 7: white marble, sage
-  {6.8f, 7.1f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
-  // room 8: the penthouse, ebony, white and gold
-  {7.0f, 7.3f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
+  {6.3f, 6.8f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
+  // room 6: the sunny apartment, parquet and yellow
+  {6.6f, 6.8f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
+  // room 7: the designer flat, white marble and sage
+  {7.6f, 6.9f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
+  // room 8: the penthouse studio, ebony, white and gold
+  {8.7f, 7.8f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
 }};
 // clang-format on
 
@@ -40,15 +49,362 @@ std::shared_ptr<Material> Paint(std::string name, Color c) {
   return m;
 }
 
-void Block(Transform& parent, std::string name, PrimitiveType mesh, Vector3 pos, Vector3 size,
-           const std::shared_ptr<Material>& material, Vector3 euler = {}) {
-  GameObject& go = GameObject::Create(std::move(name), &parent);
-  go.transform().localPosition = pos;
-  go.transform().localScale = size;
-  if (euler.x != 0 || euler.y != 0 || euler.z != 0) go.transform().SetLocalEulerAngles(euler);
-  MeshRenderer& r = go.AddComponent<MeshRenderer>();
-  r.mesh = mesh;
-  r.sharedMaterial = material;
+using Mat = std::shared_ptr<Material>;
+
+// The room's palette, made once per shell.
+struct Palette {
+  Mat floor, wall, wallSide, trim, accent, rug, white, dark, sky, leaf, wood, gold, cushion, metal,
+      lamp, screen, sheet, neon;
+};
+
+// Every part is a direct child of the room, placed in room coordinates: a piece of furniture
+// is its parts turned by the piece's yaw about the piece's centre.
+class Builder {
+ public:
+  Builder(Transform& room, Vector3 centre, const Palette& pal)
+      : room_(room), centre_(centre), p(pal) {}
+
+  // Starts a piece whose centre stands at world (x, z), turned `yaw` degrees: its front (-z)
+  // faces the room, its back (+z) the wall behind it.
+  void Piece(std::string name, float x, float z, float yaw) {
+    name_ = std::move(name);
+    at_ = {x - centre_.x, 0, z - centre_.z};
+    yaw_ = yaw;
+    n_ = 0;
+  }
+  void Part(PrimitiveType mesh, Vector3 local, Vector3 size, const Mat& m, Vector3 euler = {}) {
+    GameObject& go = GameObject::Create(name_ + std::to_string(n_++), &room_);
+    go.transform().localPosition = at_ + Quaternion::Euler(0, yaw_, 0) * local;
+    go.transform().localScale = size;
+    const Vector3 e{euler.x, euler.y + yaw_, euler.z};
+    if (e.x != 0 || e.y != 0 || e.z != 0) go.transform().SetLocalEulerAngles(e);
+    MeshRenderer& r = go.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.sharedMaterial = m;
+  }
+  void Box(Vector3 c, Vector3 s, const Mat& m, Vector3 e = {}) {
+    Part(PrimitiveType::Box, c, s, m, e);
+  }
+  void Cyl(Vector3 c, float d, float h, const Mat& m) {
+    Part(PrimitiveType::Cylinder, c, {d, h / 2, d}, m);
+  }
+  void Ball(Vector3 c, Vector3 s, const Mat& m) { Part(PrimitiveType::Sphere, c, s, m); }
+
+  Transform& room_;
+  Vector3 centre_;
+  const Palette& p;
+
+ private:
+  std::string name_;
+  Vector3 at_;
+  float yaw_ = 0;
+  int n_ = 0;
+};
+
+// Furniture, each at world (x, z) with its back to the wall it stands against.
+void Bed(Builder& b, float x, float z, float yaw, float width, bool grand) {
+  b.Piece("Bed", x, z, yaw);
+  const float len = 2.05f;
+  b.Box({0, 0.18f, 0}, {width, 0.3f, len}, b.p.wood);
+  b.Box({0, 0.4f, -0.08f}, {width - 0.06f, 0.14f, len - 0.22f}, b.p.sheet);
+  b.Box({0, 0.51f, -0.28f}, {width - 0.02f, 0.08f, len * 0.62f}, b.p.accent);
+  const int pillows = width > 1.3f ? 2 : 1;
+  for (int i = 0; i < pillows; ++i)
+    b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, len / 2 - 0.32f},
+          {pillows == 1 ? width * 0.6f : width * 0.4f, 0.12f, 0.36f}, b.p.white);
+  b.Box({0, 0.62f, len / 2 + 0.05f}, {width + 0.08f, grand ? 1.2f : 0.9f, 0.08f},
+        grand ? b.p.dark : b.p.wood);
+  if (grand) b.Box({0, 1.22f, len / 2 + 0.05f}, {width + 0.12f, 0.04f, 0.1f}, b.p.gold);
+}
+
+void Nightstand(Builder& b, float x, float z, float yaw, bool lamp) {
+  b.Piece("Nightstand", x, z, yaw);
+  b.Box({0, 0.25f, 0}, {0.45f, 0.5f, 0.4f}, b.p.wood);
+  b.Box({0, 0.3f, -0.205f}, {0.36f, 0.14f, 0.01f}, b.p.trim);
+  if (lamp) {
+    b.Cyl({0, 0.58f, 0}, 0.1f, 0.16f, b.p.dark);
+    b.Cyl({0, 0.74f, 0}, 0.24f, 0.18f, b.p.lamp);
+  }
+}
+
+// A chest of drawers with a lamp and a framed photo on it.
+void Dresser(Builder& b, float x, float z, float yaw, float width) {
+  b.Piece("Dresser", x, z, yaw);
+  b.Box({0, 0.45f, 0}, {width, 0.9f, 0.45f}, b.p.wood);
+  for (int i = 0; i < 3; ++i) {
+    b.Box({0, 0.18f + i * 0.27f, -0.23f}, {width - 0.08f, 0.22f, 0.01f}, b.p.trim);
+    b.Box({0, 0.22f + i * 0.27f, -0.24f}, {0.2f, 0.03f, 0.02f}, b.p.metal);
+  }
+  b.Cyl({-width / 2 + 0.2f, 0.98f, 0}, 0.1f, 0.16f, b.p.dark);
+  b.Cyl({-width / 2 + 0.2f, 1.15f, 0}, 0.26f, 0.2f, b.p.lamp);
+  b.Box({width / 2 - 0.25f, 1.02f, 0.05f}, {0.24f, 0.2f, 0.03f}, b.p.dark, {-10, 0, 0});
+  b.Box({width / 2 - 0.25f, 1.02f, 0.033f}, {0.19f, 0.15f, 0.005f}, b.p.accent, {-10, 0, 0});
+}
+
+void Wardrobe(Builder& b, float x, float z, float yaw, float width) {
+  b.Piece("Wardrobe", x, z, yaw);
+  b.Box({0, 1.05f, 0}, {width, 2.1f, 0.58f}, b.p.wood);
+  const int doors = width > 1.1f ? 3 : 2;
+  for (int i = 0; i < doors; ++i) {
+    const float dx = -width / 2 + (i + 0.5f) * width / doors;
+    b.Box({dx, 1.08f, -0.295f}, {width / doors - 0.05f, 1.95f, 0.01f}, b.p.trim);
+    b.Box({dx + (i % 2 ? -0.1f : 0.1f), 1.1f, -0.305f}, {0.03f, 0.25f, 0.02f}, b.p.metal);
+  }
+}
+
+void Bookcase(Builder& b, float x, float z, float yaw, float width, float height) {
+  b.Piece("Bookcase", x, z, yaw);
+  b.Box({0, height / 2, 0.02f}, {width, height, 0.36f}, b.p.wood);
+  const int shelves = static_cast<int>(height / 0.42f);
+  const Mat* colours[4] = {&b.p.accent, &b.p.rug, &b.p.dark, &b.p.white};
+  for (int s = 0; s < shelves; ++s) {
+    const float y = 0.22f + s * 0.42f;
+    b.Box({0, y - 0.02f, -0.165f}, {width - 0.06f, 0.03f, 0.01f}, b.p.trim);
+    for (int i = 0; i < 4; ++i)
+      b.Box({-width / 2 + 0.14f + i * 0.1f + s * 0.05f, y + 0.13f, -0.17f},
+            {0.07f, 0.24f - 0.02f * ((i + s) % 3), 0.01f}, *colours[(i + s) % 4]);
+    if (s % 2 == 0) b.Ball({width / 2 - 0.18f, y + 0.09f, -0.17f}, {0.14f, 0.16f, 0.02f}, b.p.gold);
+  }
+}
+
+void Desk(Builder& b, float x, float z, float yaw, float width, bool laptop) {
+  b.Piece("Desk", x, z, yaw);
+  b.Box({0, 0.74f, 0}, {width, 0.05f, 0.6f}, b.p.wood);
+  b.Box({-width / 2 + 0.05f, 0.36f, 0}, {0.05f, 0.72f, 0.56f}, b.p.trim);
+  b.Box({width / 2 - 0.05f, 0.36f, 0}, {0.05f, 0.72f, 0.56f}, b.p.trim);
+  if (laptop) {
+    b.Box({0, 0.775f, -0.05f}, {0.4f, 0.02f, 0.28f}, b.p.metal);
+    b.Box({0, 0.9f, 0.09f}, {0.4f, 0.26f, 0.02f}, b.p.metal, {-15, 0, 0});
+    b.Box({0, 0.9f, 0.078f}, {0.36f, 0.22f, 0.005f}, b.p.screen, {-15, 0, 0});
+    b.Cyl({width / 2 - 0.15f, 0.82f, 0.1f}, 0.12f, 0.1f, b.p.accent);
+  }
+  // The chair, pulled out towards the room.
+  b.Box({0, 0.45f, -0.6f}, {0.46f, 0.07f, 0.44f}, b.p.accent);
+  b.Box({0, 0.78f, -0.84f}, {0.46f, 0.56f, 0.07f}, b.p.accent);
+  b.Cyl({0, 0.22f, -0.6f}, 0.07f, 0.4f, b.p.dark);
+}
+
+// The table the connection or the gaming set stands on, its top at `height`.
+void Stand(Builder& b, const std::string& name, float x, float z, float yaw, float height,
+           float width, float depth, bool drawers) {
+  b.Piece(name, x, z, yaw);
+  b.Box({0, height - 0.025f, 0}, {width, 0.05f, depth}, b.p.wood);
+  if (drawers) {
+    b.Box({0, (height - 0.05f) / 2, 0.01f}, {width - 0.04f, height - 0.05f, depth - 0.04f},
+          b.p.trim);
+    b.Box({0, height * 0.6f, -depth / 2 + 0.005f}, {width * 0.3f, 0.03f, 0.01f}, b.p.metal);
+  } else {
+    for (float sx : {-1.f, 1.f})
+      for (float sz : {-1.f, 1.f})
+        b.Box({sx * (width / 2 - 0.05f), (height - 0.05f) / 2, sz * (depth / 2 - 0.05f)},
+              {0.05f, height - 0.05f, 0.05f}, b.p.trim);
+  }
+}
+
+void Sofa(Builder& b, float x, float z, float yaw, float length) {
+  b.Piece("Sofa", x, z, yaw);
+  b.Box({0, 0.22f, -0.05f}, {length, 0.3f, 0.7f}, b.p.accent);
+  b.Box({0, 0.62f, 0.36f}, {length, 0.6f, 0.2f}, b.p.accent);
+  for (float s : {-1.f, 1.f})
+    b.Box({s * (length / 2 + 0.09f), 0.36f, 0.05f}, {0.18f, 0.5f, 0.9f}, b.p.accent);
+  const int seats = length > 1.6f ? 3 : 2;
+  for (int i = 0; i < seats; ++i)
+    b.Box({-length / 2 + (i + 0.5f) * length / seats, 0.42f, -0.08f},
+          {length / seats - 0.04f, 0.1f, 0.6f}, b.p.cushion);
+  b.Box({-length / 2 + 0.3f, 0.6f, 0.2f}, {0.3f, 0.3f, 0.1f}, b.p.rug, {0, 0, 10});
+}
+
+void Armchair(Builder& b, float x, float z, float yaw) {
+  b.Piece("Armchair", x, z, yaw);
+  b.Box({0, 0.22f, -0.05f}, {0.7f, 0.3f, 0.7f}, b.p.cushion);
+  b.Box({0, 0.62f, 0.33f}, {0.7f, 0.55f, 0.16f}, b.p.cushion);
+  for (float s : {-1.f, 1.f}) b.Box({s * 0.41f, 0.34f, 0.05f}, {0.12f, 0.44f, 0.8f}, b.p.cushion);
+}
+
+void CoffeeTable(Builder& b, float x, float z, float yaw) {
+  b.Piece("CoffeeTable", x, z, yaw);
+  b.Box({0, 0.38f, 0}, {1.0f, 0.05f, 0.55f}, b.p.dark);
+  for (float s : {-1.f, 1.f}) b.Box({s * 0.42f, 0.18f, 0}, {0.05f, 0.36f, 0.45f}, b.p.metal);
+  b.Box({0.2f, 0.43f, 0}, {0.28f, 0.04f, 0.2f}, b.p.accent);
+  b.Cyl({-0.25f, 0.47f, 0.05f}, 0.14f, 0.12f, b.p.white);
+}
+
+void Plant(Builder& b, float x, float z, float size) {
+  b.Piece("Plant", x, z, 0);
+  b.Cyl({0, 0.2f * size, 0}, 0.38f * size, 0.4f * size, b.p.trim);
+  b.Ball({0, 0.75f * size, 0}, {0.7f * size, 0.9f * size, 0.7f * size}, b.p.leaf);
+  b.Ball({0.12f * size, 1.2f * size, 0.05f}, {0.42f * size, 0.5f * size, 0.42f * size}, b.p.leaf);
+}
+
+void FloorLamp(Builder& b, float x, float z) {
+  b.Piece("FloorLamp", x, z, 0);
+  b.Cyl({0, 0.02f, 0}, 0.3f, 0.04f, b.p.dark);
+  b.Cyl({0, 0.8f, 0}, 0.04f, 1.5f, b.p.metal);
+  b.Cyl({0, 1.62f, 0}, 0.36f, 0.3f, b.p.lamp);
+}
+
+void Rug(Builder& b, float x, float z, float w, float d, const Mat& m) {
+  b.Piece("Rug", x, z, 0);
+  b.Box({0, 0.015f, 0}, {w, 0.03f, d}, m);
+  b.Box({0, 0.032f, 0}, {w * 0.7f, 0.005f, d * 0.7f}, b.p.white);
+  b.Box({0, 0.036f, 0}, {w * 0.6f, 0.005f, d * 0.6f}, m);
+}
+
+// On the back wall (its inner face at world z), centred at world x.
+void WindowOnBackWall(Builder& b, float x, float wallZ, float width) {
+  // Nothing stands out more than 0.1 from the wall: the avatar's spots may lie close to it.
+  b.Piece("Window", x, wallZ - 0.03f, 0);
+  b.Box({0, 1.75f, 0.01f}, {width, 0.95f, 0.02f}, b.p.sky);
+  b.Box({0, 2.27f, -0.01f}, {width + 0.2f, 0.1f, 0.04f}, b.p.white);
+  b.Box({0, 1.23f, -0.02f}, {width + 0.3f, 0.08f, 0.08f}, b.p.white);
+  for (float s : {-1.f, 1.f})
+    b.Box({s * (width / 2 + 0.05f), 1.75f, -0.01f}, {0.1f, 0.95f, 0.04f}, b.p.white);
+  b.Box({0, 1.75f, -0.01f}, {0.05f, 0.95f, 0.03f}, b.p.white);
+  // Curtains.
+  for (float s : {-1.f, 1.f})
+    b.Box({s * (width / 2 + 0.28f), 1.5f, -0.04f}, {0.3f, 1.7f, 0.03f}, b.p.rug);
+}
+
+// A squashed ball to sink into, with a dent where one sits.
+void BeanBag(Builder& b, float x, float z) {
+  b.Piece("BeanBag", x, z, 0);
+  b.Ball({0, 0.26f, 0}, {0.85f, 0.52f, 0.85f}, b.p.rug);
+  b.Ball({0.05f, 0.5f, 0.1f}, {0.5f, 0.12f, 0.45f}, b.p.cushion);
+}
+
+// A lit strip along the top of both walls.
+void NeonStrips(Builder& b, float x0, float z0, float x1, float z1) {
+  // A hand's breadth off the wall: the strip must sort in front of the wall's own face.
+  b.Piece("NeonStrip", (x0 + x1) / 2, z1 - 0.1f, 0);
+  b.Box({0, 2.75f, 0}, {x1 - x0 - 0.3f, 0.05f, 0.04f}, b.p.neon);
+  b.Piece("NeonStrip", x1 - 0.1f, (z0 + z1) / 2, 90);
+  b.Box({0, 2.75f, 0}, {z1 - z0 - 0.3f, 0.05f, 0.04f}, b.p.neon);
+}
+
+// A picture on the right wall (inner face at world x), centred at world z.
+void PictureOnRightWall(Builder& b, float wallX, float z, float size, const Mat& art) {
+  b.Piece("Picture", wallX - 0.02f, z, 90);
+  b.Box({0, 1.8f, 0}, {size + 0.08f, size * 0.75f + 0.08f, 0.03f}, b.p.dark);
+  b.Box({0, 1.8f, -0.02f}, {size, size * 0.75f, 0.01f}, art);
+}
+
+void PictureOnBackWall(Builder& b, float x, float wallZ, float size, const Mat& art) {
+  b.Piece("Poster", x, wallZ - 0.02f, 0);
+  b.Box({0, 1.8f, 0}, {size * 0.75f + 0.08f, size + 0.08f, 0.03f}, b.p.dark);
+  b.Box({0, 1.8f, -0.02f}, {size * 0.75f, size, 0.01f}, art);
+}
+
+void Television(Builder& b, float wallX, float z, float width) {
+  b.Piece("Television", wallX - 0.03f, z, 90);
+  b.Box({0, 1.45f, 0}, {width, width * 0.58f, 0.05f}, b.p.dark);
+  b.Box({0, 1.45f, -0.028f}, {width * 0.94f, width * 0.52f, 0.005f}, b.p.screen);
+  b.Box({0, 0.3f, -0.2f}, {width * 1.1f, 0.4f, 0.4f}, b.p.dark);
+}
+
+// What each room holds beside its equipment.
+void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
+  switch (level) {
+    case 1:  // a small bedroom: single bed and its nightstand, a study desk, a plant
+      Bed(b, -1.2f, z1 - 1.1f, 0, 1.0f, false);
+      Dresser(b, 2.0f, z1 - 0.25f, 0, 1.3f);
+      Plant(b, -2.15f, 2.8f, 0.8f);
+      Rug(b, -0.4f, 4.0f, 1.6f, 1.1f, b.p.rug);
+      WindowOnBackWall(b, 0.4f, z1, 1.1f);
+      PictureOnRightWall(b, x1, 4.3f, 0.7f, b.p.accent);
+      break;
+    case 2:  // a student's room: a wider bed on the right wall, a bookcase, an armchair
+      Bed(b, x0 + 1.05f, 5.8f, -90, 1.2f, false);
+      Bookcase(b, 0.35f, z1 - 0.2f, 0, 0.9f, 1.9f);
+      Armchair(b, 2.0f, z1 - 0.45f, 0);
+      Plant(b, -2.05f, 2.8f, 0.9f);
+      Rug(b, 0.3f, 4.6f, 1.8f, 1.3f, b.p.rug);
+      WindowOnBackWall(b, -1.4f, z1, 1.0f);
+      PictureOnRightWall(b, x1, 3.4f, 0.6f, b.p.accent);
+      break;
+    case 3:  // a flat's bedroom: bed, sofa, desk in the corner, a bookcase on the right wall
+      Bed(b, -1.1f, z1 - 1.1f, 0, 1.4f, false);
+      Sofa(b, -1.35f, 5.2f, -90, 1.4f);
+      Desk(b, 2.9f, z1 - 0.32f, 0, 1.3f, true);
+      Bookcase(b, x1 - 0.2f, 6.8f, 90, 1.1f, 2.1f);
+      Plant(b, 3.45f, 2.35f, 1.0f);
+      Rug(b, 0.9f, 4.4f, 2.0f, 1.4f, b.p.rug);
+      WindowOnBackWall(b, 0.9f, z1, 1.3f);
+      PictureOnRightWall(b, x1, 3.6f, 0.8f, b.p.accent);
+      break;
+    case 4:  // the loft: a double bed with two nightstands, a wardrobe, a sofa
+      Bed(b, -0.2f, z1 - 1.1f, 0, 1.6f, false);
+      Wardrobe(b, -2.1f, z1 - 0.3f, 0, 1.1f);
+      Sofa(b, -2.25f, 3.4f, -90, 1.4f);
+      Plant(b, 3.15f, 2.85f, 1.0f);
+      FloorLamp(b, 1.15f, 8.3f);
+      Rug(b, 0.1f, 5.0f, 2.2f, 1.4f, b.p.rug);
+      WindowOnBackWall(b, 1.3f, z1, 1.2f);
+      PictureOnRightWall(b, x1, 6.2f, 0.9f, b.p.accent);
+      break;
+    case 5:  // the gamer den: a sofa, a bookcase of games, neon posters
+      Sofa(b, -2.15f, 3.5f, -90, 1.8f);
+      Bookcase(b, -2.05f, z1 - 0.2f, 0, 1.0f, 2.1f);
+      Bookcase(b, x1 - 0.2f, 3.1f, 90, 1.0f, 1.7f);
+      Plant(b, 1.4f, z1 - 0.35f, 0.9f);
+      BeanBag(b, 0.0f, 2.85f);
+      NeonStrips(b, x0, z0, x1, z1);
+      Rug(b, 0.6f, 5.4f, 2.2f, 1.6f, b.p.rug);
+      WindowOnBackWall(b, 0.9f, z1, 1.0f);
+      PictureOnBackWall(b, 2.2f, z1, 0.8f, b.p.accent);
+      PictureOnRightWall(b, x1, 5.6f, 0.8f, b.p.rug);
+      break;
+    case 6:  // the sunny apartment: bed along the right wall, a sofa and a coffee table
+      Bed(b, 3.05f, 3.75f, 0, 1.2f, false);
+      Sofa(b, -2.45f, 3.9f, -90, 1.8f);
+      CoffeeTable(b, -1.4f, 3.7f, 90);
+      Bookcase(b, 3.05f, z1 - 0.2f, 0, 1.1f, 2.1f);
+      Plant(b, -2.5f, z1 - 0.4f, 1.1f);
+      Rug(b, 0.7f, 6.2f, 2.4f, 1.6f, b.p.rug);
+      WindowOnBackWall(b, 0.5f, z1, 1.5f);
+      PictureOnRightWall(b, x1, 6.6f, 1.0f, b.p.accent);
+      break;
+    case 7:  // the designer flat: bed on the right, a long sofa, wardrobe, lamps and art
+      Bed(b, 3.6f, 3.9f, 0, 1.6f, true);
+      Sofa(b, -2.75f, 3.8f, -90, 1.8f);
+      Wardrobe(b, -2.45f, z1 - 0.3f, 0, 1.4f);
+      FloorLamp(b, -0.6f, z1 - 0.35f);
+      Plant(b, 3.95f, z1 - 0.4f, 1.2f);
+      Rug(b, 0.5f, 6.1f, 2.6f, 1.8f, b.p.rug);
+      WindowOnBackWall(b, 0.0f, z1, 1.6f);
+      WindowOnBackWall(b, 2.9f, z1, 1.2f);
+      PictureOnRightWall(b, x1, 6.0f, 1.0f, b.p.accent);
+      break;
+    default:  // the penthouse studio: grand bed, lounge with a television, two plants
+      Bed(b, -2.45f, 8.3f, 0, 1.8f, true);
+      Nightstand(b, -1.2f, 9.1f, 0, true);
+      Sofa(b, 3.6f, 4.1f, -90, 2.0f);
+      CoffeeTable(b, 4.45f, 4.1f, 90);
+      Television(b, x1, 4.1f, 1.5f);
+      Plant(b, -2.95f, 2.1f, 1.2f);
+      Plant(b, 4.85f, z1 - 0.4f, 1.2f);
+      FloorLamp(b, 2.3f, 2.0f);
+      Rug(b, 0.0f, 5.6f, 3.0f, 2.2f, b.p.rug);
+      WindowOnBackWall(b, -0.2f, z1, 1.8f);
+      WindowOnBackWall(b, 3.0f, z1, 1.4f);
+      PictureOnRightWall(b, x1, 8.2f, 1.0f, b.p.accent);
+      break;
+  }
+}
+
+// The tables under the equipment that does not stand on the floor: the connection on a side
+// table (a sideboard when it stands high), the gaming set on its desk.
+void EquipmentStands(Builder& b, int level) {
+  if (RoomHasEquipment(level, EquipmentPiece::Internet)) {
+    const EquipmentPlacement at = EquipmentPlacementIn(level, EquipmentPiece::Internet);
+    const float height = at.position.y + kEquipmentPivotBelowFloor;
+    Stand(b, "RouterTable", at.position.x, at.position.z, at.turn, height,
+          height > 0.9f ? 0.9f : 0.6f, 0.45f, true);
+  }
+  if (RoomHasEquipment(level, EquipmentPiece::Videogiochi)) {
+    const EquipmentPlacement at = EquipmentPlacementIn(level, EquipmentPiece::Videogiochi);
+    const float height = at.position.y + kEquipmentPivotBelowFloor;
+    Stand(b, "GamingDesk", at.position.x, at.position.z, at.turn, height, 1.4f, 0.7f, false);
+  }
 }
 
 // The part of the canvas the room may fill: below the room badge, above the wardrobe
@@ -66,95 +422,53 @@ Color Shade(Color c, float k) {
 }
 
 GameObject& BuildRoomShell(int level, Vector3 centre) {
+  level = std::clamp(level, 1, 8);
   const RoomLook& look = RoomLookFor(level);
   GameObject& room = GameObject::Create("Room");
   room.transform().localPosition = centre;
   Transform& t = room.transform();
   const float w = look.width, d = look.depth, h = 3.0f;
   const std::string tag = "room" + std::to_string(level) + "_";
-  auto floor = Paint(tag + "floor", look.floor);
-  auto wall = Paint(tag + "wall", look.wall);
-  auto wallSide = Paint(tag + "wall_side", Shade(look.wall, 0.88f));
-  auto trim = Paint(tag + "trim", Shade(look.floor, 0.8f));
-  auto accent = Paint(tag + "accent", look.accent);
-  auto rug = Paint(tag + "rug", look.rug);
-  auto white = Paint(tag + "white", {0.97f, 0.97f, 0.98f, 1});
-  auto dark = Paint(tag + "dark", {0.16f, 0.16f, 0.2f, 1});
-  auto sky = Paint(tag + "window", look.sky);
-  auto leaf = Paint(tag + "leaf", {0.25f, 0.62f, 0.32f, 1});
-  auto wood = Paint(tag + "wood", Shade(look.floor, 1.1f));
+  Palette pal;
+  pal.floor = Paint(tag + "floor", look.floor);
+  pal.wall = Paint(tag + "wall", look.wall);
+  pal.wallSide = Paint(tag + "wall_side", Shade(look.wall, 0.88f));
+  pal.trim = Paint(tag + "trim", Shade(look.floor, 0.8f));
+  pal.accent = Paint(tag + "accent", look.accent);
+  pal.rug = Paint(tag + "rug", look.rug);
+  pal.white = Paint(tag + "white", {0.97f, 0.97f, 0.98f, 1});
+  pal.dark = Paint(tag + "dark", {0.16f, 0.16f, 0.2f, 1});
+  pal.sky = Paint(tag + "window", look.sky);
+  pal.leaf = Paint(tag + "leaf", {0.25f, 0.62f, 0.32f, 1});
+  pal.wood = Paint(tag + "wood", Shade(look.floor, level == 8 ? 1.6f : 1.1f));
+  pal.gold = Paint(tag + "gold", {1.0f, 0.80f, 0.25f, 1});
+  pal.cushion = Paint(tag + "cushion", Shade(look.accent, 1.15f));
+  pal.metal = Paint(tag + "metal", {0.72f, 0.74f, 0.78f, 1});
+  pal.lamp = Paint(tag + "lamp", {2.0f, 1.85f, 1.5f, 1});
+  pal.screen = Paint(tag + "screen", {0.5f, 0.8f, 1.6f, 1});
+  pal.sheet = Paint(tag + "sheet", {0.98f, 0.97f, 0.94f, 1});
+  pal.neon = Paint(tag + "neon", Shade(look.accent, 2.2f));
+  Builder b(t, centre, pal);
 
   // The floor is a plane: the renderer draws planes first, so nothing standing on it sinks in.
-  Block(t, "Floor", PrimitiveType::Plane, {0, 0, 0}, {w / 10, 1, d / 10}, floor);
-  Block(t, "FloorEdgeFront", PrimitiveType::Box, {0, -0.1f, -d / 2 - 0.05f}, {w + 0.1f, 0.2f, 0.1f},
-        trim);
-  Block(t, "FloorEdgeLeft", PrimitiveType::Box, {-w / 2 - 0.05f, -0.1f, 0}, {0.1f, 0.2f, d}, trim);
-  Block(t, "WallBack", PrimitiveType::Box, {0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, wall);
-  Block(t, "WallRight", PrimitiveType::Box, {w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, wallSide);
-  // Window on the back wall: glass framed by bars (no frame panel behind it, whose big faces
-  // would sort through the glass).
-  const Vector3 win{-w / 4 + 0.4f, 1.75f, d / 2 - 0.04f};
-  Block(t, "WindowGlass", PrimitiveType::Box, win, {1.3f, 0.95f, 0.04f}, sky);
-  Block(t, "WindowTop", PrimitiveType::Box, {win.x, win.y + 0.52f, win.z - 0.02f},
-        {1.5f, 0.1f, 0.08f}, white);
-  Block(t, "WindowBottom", PrimitiveType::Box, {win.x, win.y - 0.52f, win.z - 0.02f},
-        {1.5f, 0.1f, 0.08f}, white);
-  Block(t, "WindowLeft", PrimitiveType::Box, {win.x - 0.7f, win.y, win.z - 0.02f},
-        {0.1f, 0.95f, 0.08f}, white);
-  Block(t, "WindowRight", PrimitiveType::Box, {win.x + 0.7f, win.y, win.z - 0.02f},
-        {0.1f, 0.95f, 0.08f}, white);
-  Block(t, "WindowBar", PrimitiveType::Box, {win.x, win.y, win.z - 0.03f}, {0.05f, 0.95f, 0.05f},
-        white);
+  GameObject& floor = GameObject::Create("Floor", &t);
+  floor.transform().localScale = {w / 10, 1, d / 10};
+  auto& fr = floor.AddComponent<MeshRenderer>();
+  fr.mesh = PrimitiveType::Plane;
+  fr.sharedMaterial = pal.floor;
+  b.Piece("Shell", centre.x, centre.z, 0);
+  b.Box({0, -0.1f, -d / 2 - 0.05f}, {w + 0.1f, 0.2f, 0.1f}, pal.trim);
+  b.Box({-w / 2 - 0.05f, -0.1f, 0}, {0.1f, 0.2f, d}, pal.trim);
+  b.Box({0.1f, h / 2, d / 2 + 0.1f}, {w + 0.2f, h, 0.2f}, pal.wall);
+  b.Box({w / 2 + 0.1f, h / 2, 0}, {0.2f, h, d}, pal.wallSide);
+  // Skirting along both walls.
+  b.Box({0, 0.06f, d / 2 - 0.015f}, {w, 0.12f, 0.03f}, pal.white);
+  b.Box({w / 2 - 0.015f, 0.06f, 0}, {0.03f, 0.12f, d}, pal.white);
 
-  // Bed in the back-left corner.
-  const Vector3 bed{-w / 2 + 0.85f, 0, d / 2 - 1.15f};
-  Block(t, "BedFrame", PrimitiveType::Box, {bed.x, 0.2f, bed.z}, {1.4f, 0.4f, 2.1f}, wood);
-  Block(t, "Blanket", PrimitiveType::Box, {bed.x, 0.5f, bed.z - 0.3f}, {1.36f, 0.2f, 1.5f}, accent);
-  Block(t, "Pillow", PrimitiveType::Box, {bed.x, 0.5f, bed.z + 0.7f}, {1.0f, 0.2f, 0.5f}, white);
-  Block(t, "Headboard", PrimitiveType::Box, {bed.x, 0.6f, bed.z + 1.02f}, {1.4f, 1.0f, 0.08f},
-        wood);
-
-  // The creator's corner on the right wall: desk, screen, ring light.
-  const Vector3 desk{w / 2 - 0.45f, 0, -0.2f};
-  Block(t, "DeskTop", PrimitiveType::Box, {desk.x, 0.76f, desk.z}, {0.75f, 0.06f, 1.5f}, wood);
-  Block(t, "DeskLegA", PrimitiveType::Box, {desk.x, 0.37f, desk.z - 0.68f}, {0.65f, 0.74f, 0.06f},
-        trim);
-  Block(t, "DeskLegB", PrimitiveType::Box, {desk.x, 0.37f, desk.z + 0.68f}, {0.65f, 0.74f, 0.06f},
-        trim);
-  Block(t, "Screen", PrimitiveType::Box, {desk.x + 0.2f, 1.1f, desk.z}, {0.05f, 0.5f, 0.85f}, dark);
-  Block(t, "ScreenGlow", PrimitiveType::Box, {desk.x + 0.17f, 1.1f, desk.z}, {0.02f, 0.42f, 0.77f},
-        accent);
-  Block(t, "Chair", PrimitiveType::Box, {desk.x - 0.7f, 0.45f, desk.z}, {0.5f, 0.1f, 0.5f}, accent);
-  Block(t, "ChairBack", PrimitiveType::Box, {desk.x - 0.95f, 0.8f, desk.z}, {0.08f, 0.65f, 0.5f},
-        accent);
-  Block(t, "ChairLeg", PrimitiveType::Cylinder, {desk.x - 0.7f, 0.2f, desk.z}, {0.08f, 0.2f, 0.08f},
-        dark);
-  Block(t, "LightStand", PrimitiveType::Cylinder, {desk.x - 0.3f, 0.8f, desk.z - 1.1f},
-        {0.04f, 0.8f, 0.04f}, dark);
-  Block(t, "RingLight", PrimitiveType::Cylinder, {desk.x - 0.3f, 1.75f, desk.z - 1.1f},
-        {0.55f, 0.03f, 0.55f}, white, {90, 45, 0});  // the disc faces the room
-
-  // Rug, plant, shelf.
-  Block(t, "Rug", PrimitiveType::Box, {-0.2f, 0.03f, -0.4f}, {w * 0.42f, 0.06f, d * 0.36f}, rug);
-  const Vector3 plant{w / 2 - 0.45f, 0, d / 2 - 0.45f};
-  Block(t, "Pot", PrimitiveType::Cylinder, {plant.x, 0.22f, plant.z}, {0.4f, 0.22f, 0.4f}, trim);
-  Block(t, "Leaves", PrimitiveType::Sphere, {plant.x, 0.8f, plant.z}, {0.75f, 0.9f, 0.75f}, leaf);
-  Block(t, "Shelf", PrimitiveType::Box, {w / 2 - 0.12f, 2.05f, d / 4}, {0.25f, 0.05f, 1.2f}, wood);
-  Block(t, "BookA", PrimitiveType::Box, {w / 2 - 0.14f, 2.2f, d / 4 - 0.35f}, {0.2f, 0.26f, 0.08f},
-        accent);
-  Block(t, "BookB", PrimitiveType::Box, {w / 2 - 0.14f, 2.19f, d / 4 - 0.25f}, {0.2f, 0.24f, 0.08f},
-        rug);
-  Block(t, "Trophy", PrimitiveType::Sphere, {w / 2 - 0.14f, 2.16f, d / 4 + 0.3f},
-        {0.14f, 0.18f, 0.14f}, Paint(tag + "gold", {1.0f, 0.80f, 0.25f, 1}));
-  // Bigger rooms gain a sofa.
-  if (level >= 3) {
-    const Vector3 sofa{-w / 2 + 0.55f, 0, -d / 2 + 1.4f};
-    // The seat stops where the back begins: boxes that cut into each other sort badly.
-    Block(t, "SofaSeat", PrimitiveType::Box, {sofa.x + 0.1f, 0.3f, sofa.z}, {0.7f, 0.35f, 1.8f},
-          accent);
-    Block(t, "SofaBack", PrimitiveType::Box, {sofa.x - 0.35f, 0.65f, sofa.z}, {0.2f, 0.6f, 1.8f},
-          accent);
-  }
+  const float x0 = centre.x - w / 2, x1 = centre.x + w / 2;
+  const float z0 = centre.z - d / 2, z1 = centre.z + d / 2;
+  Furnish(b, level, x0, z0, x1, z1);
+  EquipmentStands(b, level);
   return room;
 }
 

@@ -23,8 +23,8 @@ constexpr float kAboveHead = 1.5f;    // from the chest to just over the hair
 
 // clang-format off
 constexpr std::array<Vector3, 8> kRoomCentres = {{
-  {0.2f, 0, 5.09f}, {0.2f, 0, 5.09f}, {1.88f, 0, 5.51f}, {0.23f, 0, 4.68f},
-  {1.53f, 0, 5.4f}, {0.74f, 0, 5.76f}, {0.23f, 0, 6.86f}, {-0.44f, 0, 5.94f},
+  {0.15f, 0, 4.9f}, {0.1f, 0, 5.2f}, {1.0f, 0, 5.45f}, {0.4f, 0, 5.7f},
+  {0.55f, 0, 5.6f}, {0.4f, 0, 6.0f}, {0.6f, 0, 6.25f}, {0.95f, 0, 5.5f},
 }};
 // clang-format on
 

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
+#include "game/economy/category_unlocking.h"
+#include "game/economy/room_unlocking.h"
+#include "game/economy/upgrade_prices.h"
 #include "game/flow/amount_format.h"
 #include "game/flow/scene_openers.h"
 #include "game/flow/top_bar.h"
@@ -31,10 +35,12 @@
 #include "scenes/idle_income.h"
 #include "scenes/production_panels.h"
 #include "scenes/result_panel.h"
+#include "scenes/room_equipment.h"
 #include "scenes/room_interiors.h"
 #include "scenes/room_life.h"
 #include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
+#include "scenes/upgrade_panels.h"
 
 namespace vz::scenes {
 
@@ -72,9 +78,86 @@ class RecordButtonGate : public Component {
   }
 };
 
+// The bottom bar's controls other than the record control.
+struct BottomBar {
+  Button* upgrade = nullptr;
+  Button* rooms = nullptr;
+  Button* wardrobe = nullptr;
+};
+
+// A bottom-bar control with a glyph over its caption.
+Button& BarButton(Transform& bar, std::string name, const char* glyph, const std::string& caption,
+                  float x, Color color) {
+  constexpr Vector2 kSize{206, 150};
+  Button& b = MakeButton(bar, std::move(name), caption, {x, 0}, kSize, color, {}, 30);
+  GameObject& text = b.gameObject().GetComponentInChildren<Text>()->gameObject();
+  text.GetComponent<RectTransform>()->SetAnchoredPosition({0, -40});
+  text.GetComponent<RectTransform>()->sizeDelta = {kSize.x - 12, 50};
+  text.GetComponent<Text>()->wrap = false;
+  MakeText(b.transform(), "Glyph", glyph, {0, 22}, {kSize.x, 80}, 60, colors::kPaper).wrap = false;
+  return b;
+}
+
+// The economy's panels on their own canvas, wired to the bottom bar, the category list and the
+// room's equipment.
+void BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem,
+                  MostraImportiConLettere& formatter, const BottomBar& bar,
+                  const CategoryListParts& list, SelectedVeravoz& choice, const RoomLife& life) {
+  GameObject& canvas = MakeCanvas("EconomyCanvas", 2);
+  Transform& c = canvas.transform();
+  const EconomyRefs refs{&tempVar, &saveSystem, &formatter};
+  UpgradeTabParts tab = BuildUpgradeTab(c, refs);
+  RoomUnlockParts rooms = BuildRoomUnlockPanel(c, refs);
+  GameObject& toUnlock = BuildCategoryToUnlockPanel(
+      c, [list = Ref<GameObject>(list.panel), tabPanel = Ref<GameObject>(tab.panel)] {
+        if (list) list->SetActive(false);
+        if (tabPanel) tabPanel->SetActive(true);
+      });
+  InsufficientCoinsParts coins = BuildInsufficientCoinsPanel(c, refs);
+  tab.cost->moneteInsufficientiPanel = coins.panel;
+  rooms.script->moneteInsufficientiPanel = coins.panel;
+
+  bar.upgrade->AddListener([p = Ref<GameObject>(tab.panel)] { p->SetActive(true); });
+  bar.rooms->AddListener([p = Ref<GameObject>(rooms.panel)] { p->SetActive(true); });
+  for (GameObject* panel : {tab.panel, rooms.panel}) {
+    auto& others = panel->AddComponent<Disable_otherButton>();
+    others.upgradeButton = bar.upgrade;
+    others.wardrobeButton = bar.wardrobe;
+    others.roomButton = bar.rooms;
+  }
+
+  // The category list: which lockable entries can be recorded, and the way to unlock the rest.
+  auto& unlocker = list.panel->AddComponent<UnlockerCategory>();
+  unlocker.selectedVeravoz = &choice;
+  unlocker.tempVar = &tempVar;
+  unlocker.categoriaDaSbloccarePanel = &toUnlock;
+  for (int l = 0; l < 6; ++l) {
+    const auto i = static_cast<size_t>(l), entry = static_cast<size_t>(l + 1);
+    unlocker.lockedPanel[i] = list.lockedPanels[entry];
+    unlocker.categoryBtn[i] = list.entries[entry];
+    unlocker.categoryText[i] = list.captions[entry];
+    list.unlockTaps[entry]->AddListener([u = Ref<UnlockerCategory>(&unlocker), l] {
+      if (u) u->Tap(l);
+    });
+  }
+
+  // The equipment: a tap on a piece opens its information panel; while any panel of the
+  // economy is open, taps on the room open nothing, and the tab rebuilds the equipment when it
+  // closes so a purchase shows its new tier.
+  RoomEquipment equipment = BuildRoomEquipment(roomLevel, tempVar, *life.camera, tab.infoPanels);
+  ReloadEquipmentAround(*tab.panel, equipment);
+  std::vector<GameObject*> panels = {tab.panel, rooms.panel, &toUnlock, coins.panel};
+  for (GameObject* info : tab.infoPanels) panels.push_back(info);
+  for (GameObject* panel : panels) {
+    BlockEquipmentTaps(*panel, equipment);
+    BlockRoomCamera(*panel, life);
+  }
+}
+
 // The three stages of a vlip and the first vlip's hints, wired to each other.
-void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar,
-                     JSON_LoadSaveSystem& saveSystem, Button& record, const RoomLife& life) {
+CategoryListParts BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar,
+                                  JSON_LoadSaveSystem& saveSystem, Button& record,
+                                  const RoomLife& life, SelectedVeravoz*& choiceOut) {
   const std::string timerAsset = LoadTimerBaseAsset(roomLevel).value_or("");
 
   CategoryListParts list = BuildCategoryListPanel(c, roomLevel);
@@ -92,6 +175,7 @@ void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar
 
   GameObject& stages = GameObject::Create("VlipStages");
   auto& choice = stages.AddComponent<SelectedVeravoz>();
+  choiceOut = &choice;
   choice.newVlipPanel = vlip.panel;
   choice.categoryListPanel = list.panel;
   choice.vlipTimerObject = vlip.timerObject;
@@ -154,6 +238,7 @@ void BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonClass& tempVar
   auto& finished = tabs.reward->AddComponent<TutorialFinishedScript>();
   finished.rewardTutorialTab = tabs.reward;
   finished.rewardPanel = result.panel;
+  return list;
 }
 
 }  // namespace
@@ -240,16 +325,25 @@ void BuildRoom(int roomLevel) {
   GameObject& watch = BuildNoInternetWatch(alerts.transform());
   BlockRoomCamera(*watch.GetComponent<PersistentCheckConnection>()->NoInternetPanel, life);
 
-  // Record and wardrobe buttons.
+  // The bottom bar: the record control, then upgrades, rooms and the wardrobe.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
+  Transform& b = controls.transform();
   auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
   wardrobe.loadSaveSystem = &saveSystem;
-  Button& record = MakeButton(controls.transform(), "RecordButton", "\u25CF " + Phrase("NuovoVlip"),
-                              {-265, 0}, {470, 150}, colors::kPrimary);
-  MakeButton(controls.transform(), "WardrobeButton", Phrase("Guardaroba"), {265, 0}, {470, 150},
-             colors::kSecondary, Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
+  Button& record = MakeButton(b, "RecordButton", "\u25CF " + Phrase("NuovoVlip"), {-340, 0},
+                              {360, 150}, colors::kPrimary, {}, 48);
+  BottomBar bottom;
+  bottom.upgrade = &BarButton(b, "UpgradeTabButton", "\u25B2", Phrase("Potenzia"), -38,
+                              Color{0.98f, 0.55f, 0.25f, 1});
+  bottom.rooms =
+      &BarButton(b, "RoomsButton", "\u2302", Phrase("Stanze"), 188, Color{0.20f, 0.62f, 0.55f, 1});
+  bottom.wardrobe =
+      &BarButton(b, "WardrobeButton", "\u2605", Phrase("Guardaroba"), 414, colors::kSecondary);
+  bottom.wardrobe->AddListener(Call(wardrobe, &OpenWardrobeFromRoom::OpenWardrobe));
 
-  BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life);
+  SelectedVeravoz* choice = nullptr;
+  CategoryListParts list = BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life, choice);
+  BuildEconomy(roomLevel, tempVar, saveSystem, formatter, bottom, list, *choice, life);
 
   // Passive income under the top bar; the offline panel over everything but the alerts.
   BuildRoomIncome(tempVar, saveSystem);

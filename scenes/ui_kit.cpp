@@ -251,4 +251,19 @@ Button& MakeChoiceButton(Transform& parent, std::string name, const Phrase& capt
   return b;
 }
 
+GameObject& MakeLockIcon(Transform& parent, std::string name, Vector2 pos, float size, Color color,
+                         Color backing) {
+  GameObject& lock = Node(parent, std::move(name), pos, {size, size});
+  Transform& t = lock.transform();
+  MakeImage(t, "Shackle", {0, size * 0.16f}, {size * 0.62f, size * 0.62f}, color, "circle")
+      .raycastTarget = false;
+  MakeImage(t, "Hole", {0, size * 0.16f}, {size * 0.36f, size * 0.36f}, backing, "circle")
+      .raycastTarget = false;
+  MakeImage(t, "Body", {0, -size * 0.18f}, {size * 0.82f, size * 0.56f}, color, "rounded")
+      .raycastTarget = false;
+  MakeImage(t, "Keyhole", {0, -size * 0.18f}, {size * 0.12f, size * 0.22f}, backing, "rounded")
+      .raycastTarget = false;
+  return lock;
+}
+
 }  // namespace vz::scenes::ui

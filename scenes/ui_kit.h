@@ -141,4 +141,9 @@ Button& MakeChoiceButton(Transform& parent, std::string name, const Phrase& capt
                          int fontSize = 48, bool checkMark = true,
                          Color chosenColor = Color::Clear());
 
+// A padlock drawn from shapes (the font has no lock glyph), `size` high, on a backing of
+// `backing` (the colour seen through its shackle).
+GameObject& MakeLockIcon(Transform& parent, std::string name, Vector2 pos, float size, Color color,
+                         Color backing);
+
 }  // namespace vz::scenes::ui

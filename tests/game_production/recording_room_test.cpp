@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountdownStart,
 TEST_F(RecordingRoomTest, TheTappedCategoryIsTheOneRecorded) {
   TimerBases(8, {100, 200, 300, 400, 500, 600, 700});
   PlayerPrefs::SetInt(pref::SelectedCategory, 3);
-  EnterRoom(8);
+  PlayerDataClass unlocked;
+  unlocked.fitnessLevel = 1;  // a category records once its first level is bought
+  EnterRoom(8, unlocked);
   StartRecording("FitnessBTN");
   EXPECT_EQ(PlayerPrefs::GetInt(pref::SelectedCategory), 5);
   EXPECT_FLOAT_EQ(Timer().timeValue, 600);

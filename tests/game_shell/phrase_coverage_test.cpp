@@ -167,8 +167,9 @@ TEST(PhraseTable, EveryKeyTheSourcesLookUpIsThere) {
   const std::regex lookup(R"re((?:Phrase|Localization::Get)\(\s*"([^"]+)")re");
   const std::regex shaped(
       R"re("([A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)*(?:_Translate|_Titolo|_Title|_Body|NomeUpgradeTab|_RayCastP|_title|_body))")re");
-  // A key built from a tier: its prefix must be one of the known families.
-  const std::regex built(R"re("((?:Nome|nome|Descrizione)[A-Za-z]*_?)"\s*\+)re");
+  // A key built from a tier: its prefix must be one of the known families. Family prefixes end in
+  // "_" (but "NomeCamera"); "NomeLivello" + a suffix names a scene object, not a key.
+  const std::regex built(R"re("((?:Nome|nome|Descrizione)[A-Za-z]*_|NomeCamera)"\s*\+)re");
   size_t seen = 0;
   for (const auto& [path, text] : Sources()) {
     for (const std::string& key : Matches(text, lookup)) {

@@ -1,6 +1,7 @@
-// A room left alone is the game's steady state, its avatar wandering and its passive income
-// paying with a rising coin text: its frames must make no heap allocation, no disk write and no
-// read or write system call. Each room is entered through the real boot, then its frames
+// A room left alone is the game's steady state, its avatar wandering among all the equipment the
+// room holds at its top models and its passive income paying with a rising coin text: its
+// frames must make no heap allocation, no disk write and no read or write system call. Each
+// room is entered through the real boot, then its frames
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
 // make no read or write system call.
 #include <gtest/gtest.h>
@@ -58,6 +59,16 @@ bool FloatingTextShown() {
   return false;
 }
 
+// The top model of every piece the room holds stands in it.
+std::string EquipmentExpected(int room) {
+  std::string out = "expect active SmartphoneModel7\nexpect active InternetModel5\n";
+  if (room >= 4) out += "expect active BalloModel7\n";
+  if (room >= 5) out += "expect active VideogiochiModel7\n";
+  if (room >= 7) out += "expect active FitnessModel7\n";
+  if (room >= 8) out += "expect active CucinaModel7\n";
+  return out;
+}
+
 Counts RunRoom(int room) {
   namespace fs = std::filesystem;
   // A folder of its own: the plain and the sanitizer suites may run at the same time.
@@ -74,15 +85,15 @@ Counts RunRoom(int room) {
   std::string script =
       "save nickname=\"Ada Lovelace, creator of vlips\" coins=123456789 roomLevel=" +
       std::to_string(room) +
-      " smartphoneLevel=5 internetLevel=4 entertainmentLevel=3\n"
+      " smartphoneLevel=85 internetLevel=65 entertainmentLevel=3 voiceOver=12 challengeLevel=20"
+      " danceLevel=85 gamingLevel=85 fitnessLevel=85 kitchenLevel=85\n"
       "pref AlredyPlayed int 1\n"
       "pref TermsAccettati int 1\n"
       "pref PlayerNickname text \"Ada Lovelace, creator of vlips\"\n"
       "start\n"
       "wait 8\n"
       "expect scene Room" +
-      std::to_string(room) +
-      "\n"
+      std::to_string(room) + "\n" + EquipmentExpected(room) +
       // The avatar's next choices: a walk to spot 3, then another to spot 0.
       "rng int 1\nrng int 3\nrng int 1\nrng int 0\n"
       "frames " +

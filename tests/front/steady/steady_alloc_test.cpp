@@ -155,5 +155,51 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   fs::remove_all(dir);
 }
 
+// Every room with all the equipment it holds at its top models, the avatar wandering among it:
+// once the caches are full, no window frame allocates.
+TEST(SteadyWindowFrame, EveryRoomWithAllItsEquipmentMakesNoAllocation) {
+  ASSERT_TRUE(kLibrariesPinned);
+  namespace fs = std::filesystem;
+  for (int room = 1; room <= 8; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-equipment");
+    PlatformConfig config;
+    config.dataDir = dir.string();
+    config.fake = true;
+    Platform::Install(config);
+    PlayerDataClass record;
+    record.nickname = "Ada";
+    record.roomLevel = room;
+    record.smartphoneLevel = 85;
+    record.internetLevel = 65;
+    record.danceLevel = 85;
+    record.gamingLevel = 85;
+    record.fitnessLevel = 85;
+    record.kitchenLevel = 85;
+    ASSERT_TRUE(
+        SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
+    PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+    scenes::RegisterGameScenes();
+    auto runtime = std::make_unique<Runtime>();
+    Platform::AttachToRuntime();
+    runtime->Boot("Room" + std::to_string(room));
+    front::Window window;
+    front::WindowOptions o;
+    o.pace = false;
+    o.vsync = false;
+    ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+    for (int i = 0; i < 240; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));  // caches fill
+    ASSERT_NE(GameObject::Find("SmartphoneModel7"), nullptr);
+    const long long before = allocation_counter::Now();
+    for (int i = 0; i < 300; ++i) window.RunFrame(1.0f / 60);
+    EXPECT_EQ(allocation_counter::Now() - before, 0) << "over 300 frames";
+    window.Close();
+    runtime->Quit();
+    runtime.reset();
+    Platform::Shutdown();
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace vz

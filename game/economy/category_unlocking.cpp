@@ -1,0 +1,77 @@
+// Category entry states from the room and the category's level; nothing here changes a level.
+#include "game/economy/category_unlocking.h"
+
+#include "engine/log.h"
+#include "game/economy/upgrade_prices.h"
+#include "game/production/category_choice.h"
+#include "game/state/temp_var.h"
+#include "platform/localization.h"
+
+namespace vz {
+
+namespace {
+
+constexpr std::array<int32_t, 6> kUnlockRoom = {2, 3, 4, 5, 7, 8};
+constexpr std::array<void (SelectedVeravoz::*)(), 6> kChoices = {
+    &SelectedVeravoz::VoiceOver,   &SelectedVeravoz::Challenge, &SelectedVeravoz::Ballo,
+    &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina};
+
+bool ValidLockable(int l) {
+  return l >= 0 && l < 6;
+}
+
+}  // namespace
+
+int32_t UnlockRoomOf(int lockable) {
+  return ValidLockable(lockable) ? kUnlockRoom[static_cast<size_t>(lockable)] : 9;
+}
+
+CategoryEntryState EntryStateOf(int lockable, int32_t roomLevel, int32_t level) {
+  if (roomLevel < UnlockRoomOf(lockable)) return CategoryEntryState::RoomLocked;
+  return level > 0 ? CategoryEntryState::Recordable : CategoryEntryState::ToUnlock;
+}
+
+void UnlockerCategory::CalcolaCategorieSbloccate() {
+  CheckVoiceOver();
+  CheckSfide();
+  CheckBallo();
+  CheckVideogiochi();
+  CheckFitness();
+  CheckCucina();
+}
+
+void UnlockerCategory::Check(int lockable) {
+  if (!ValidLockable(lockable)) return;
+  const auto l = static_cast<size_t>(lockable);
+  const int track = lockable + 3;
+  const int32_t level = TrackLevel(*tempVar, track);
+  if (tempVar->roomLevelTemp < kUnlockRoom[l]) {
+    categoryText[l]->text = Localization::Get("DaSbloccare");
+    lockedPanel[l]->SetActive(true);
+    categoryBtn[l]->interactable = false;
+    return;
+  }
+  lockedPanel[l]->SetActive(false);
+  if (lockable == 1) {
+    Debug::Log("challenge livello zero, devo bloccare tutto..");
+    Debug::Log("challenge livello superiore a zero, puoi registrare il video");
+  }
+  if (level > 0) {
+    categoryText[l]->text = Localization::Get("Registra");
+    categoryBtn[l]->interactable = true;
+  } else if (level == 0) {
+    categoryText[l]->text = Localization::Get("DaSbloccare");
+    categoryBtn[l]->interactable = false;
+  }
+}
+
+void UnlockerCategory::Tap(int lockable) {
+  if (!ValidLockable(lockable)) return;
+  if (TrackLevel(*tempVar, lockable + 3) != 0) {
+    (selectedVeravoz.operator->()->*kChoices[static_cast<size_t>(lockable)])();
+  } else {
+    categoriaDaSbloccarePanel->SetActive(true);
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,281 @@
+// Upgrade prices, maximum levels, purchases and row visibility. The per-track differences are
+// the tables at the top; every public operation of a track is a one-line call into the shared
+// step below.
+#include "game/economy/upgrade_prices.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/log.h"
+#include "game/flow/amount_format.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "platform/files.h"
+#include "platform/json.h"
+
+namespace vz {
+
+namespace {
+
+// clang-format off
+// Highest level per room (rows) and track (columns, track order).
+constexpr int32_t kMaxLevels[kRoomCountEconomy][kTrackCount] = {
+  { 35,  29,  29,   0,   0,   0,   0,   0,   0},
+  { 65,  59,  59,  29,   0,   0,   0,   0,   0},
+  {180, 200, 180,  59,  29,   0,   0,   0,   0},
+  {255, 255, 255, 180,  79,  79,   0,   0,   0},
+  {305, 305, 305, 255, 180, 180, 180,   0,   0},
+  {330, 330, 330, 305, 255, 255, 255,   0,   0},
+  {330, 330, 330, 330, 305, 305, 305, 305,   0},
+  {330, 330, 330, 330, 330, 330, 330, 330, 330},
+};
+constexpr float kRoomPercent[kRoomCountEconomy] = {1.00f, 1.01f, 1.02f, 1.03f,
+                                                   1.04f, 1.05f, 1.06f, 1.07f};
+// clang-format on
+
+constexpr std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> kLevelFields = {
+    &TempVar_FromJsonClass::smartphoneLevelTemp,    &TempVar_FromJsonClass::internetLevelTemp,
+    &TempVar_FromJsonClass::entertainmentLevelTemp, &TempVar_FromJsonClass::voiceOverLevelTemp,
+    &TempVar_FromJsonClass::challengeLevelTemp,     &TempVar_FromJsonClass::danceLevelTemp,
+    &TempVar_FromJsonClass::gamingLevelTemp,        &TempVar_FromJsonClass::fitnessLevelTemp,
+    &TempVar_FromJsonClass::kitchenLevelTemp};
+
+bool ValidTrack(int track) {
+  return track >= 0 && track < kTrackCount;
+}
+
+// Float to int32 as the price step needs it: saturating at both ends, never wrapping.
+int32_t SaturateToInt(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (f < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(f);
+}
+
+}  // namespace
+
+int32_t& TrackLevel(TempVar_FromJsonClass& tempVar, int track) {
+  return tempVar.*kLevelFields[static_cast<size_t>(ValidTrack(track) ? track : 0)];
+}
+int32_t TrackLevel(const TempVar_FromJsonClass& tempVar, int track) {
+  return tempVar.*kLevelFields[static_cast<size_t>(ValidTrack(track) ? track : 0)];
+}
+
+float RoomPercentFor(int32_t roomLevel) {
+  if (roomLevel < 1 || roomLevel > kRoomCountEconomy) return 0;
+  return kRoomPercent[roomLevel - 1];
+}
+
+int32_t MaxLevelFor(int32_t roomLevel, int track) {
+  if (roomLevel < 1 || roomLevel > kRoomCountEconomy || !ValidTrack(track)) return -1;
+  return kMaxLevels[roomLevel - 1][track];
+}
+
+int32_t FirstRoomOf(int track) {
+  for (int32_t room = 1; room <= kRoomCountEconomy; ++room)
+    if (MaxLevelFor(room, track) > 0) return room;
+  return kRoomCountEconomy;
+}
+
+int32_t PriceBase::ForTrack(int track) const {
+  switch (track) {
+    case 0:
+      return smartphone;
+    case 1:
+      return internet;
+    case 2:
+      return intrattenimento;
+    case 3:
+      return voiceOver;
+    case 4:
+      return sfide;
+    case 5:
+      return ballo;
+    case 6:
+      return videogiochi;
+    case 7:
+      return fitness;
+    case 8:
+      return cucina;
+    default:
+      return 0;
+  }
+}
+
+std::string LoadUpgradePricesAsset() {
+  std::string error;
+  auto text = Files::ReadText(Files::Combine(Files::ShippedDataPath(), "upgrade_prices.json"),
+                              &error, Json::kAssetLimits.maxBytes);
+  if (!text) {
+    Debug::LogError("prezzi base degli upgrade: " + error);
+    return {};
+  }
+  return *text;
+}
+
+RowVisibility DeviceRow(int32_t level, int32_t maxLevel) {
+  RowVisibility v;
+  const bool beyond = level > maxLevel;
+  v.upgrade = v.coinIcon = v.price = !beyond;
+  v.maxLabel = beyond;
+  return v;
+}
+
+RowVisibility LockableRow(int32_t level, int32_t maxLevel) {
+  RowVisibility v;
+  if (level == 0) {
+    v.marker = true;
+  } else if (level < maxLevel) {
+    v.upgrade = v.coinIcon = v.price = true;
+  } else {
+    v.maxLabel = true;
+  }
+  return v;
+}
+
+bool PurchaseAllowed(int track, int32_t level, int32_t maxLevel) {
+  return IsLockable(track) ? level < maxLevel : maxLevel >= level;
+}
+
+float NextLevelPrice(int32_t levelCategory, int32_t percent, float basePrice, int32_t levelRoom,
+                     float& roomPercent, float* lastIncrement, float* lastSum) {
+  if (const float factor = RoomPercentFor(levelRoom); factor > 0) roomPercent = factor;
+  const float percentF = static_cast<float>(percent);
+  float price = basePrice;
+  for (int32_t i = 1; i <= levelCategory; ++i) {
+    const float increment = roomPercent * ((price / 100.0f) * percentF);
+    if (lastIncrement) *lastIncrement = increment;
+    if (lastSum) *lastSum = price + increment;
+    const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
+    // A price whose growth is floored away, or that has saturated, stays where it is at every
+    // later step: stopping here gives the same price without looping over a huge level.
+    if (next == price) break;
+    price = next;
+  }
+  return price;
+}
+
+// ---- AggiornaLivelliText_UpgradeTab -------------------------------------------------------
+
+void AggiornaLivelliText_UpgradeTab::Aggiorna(int track) {
+  if (!ValidTrack(track)) return;
+  levelText[static_cast<size_t>(track)]->text = std::to_string(TrackLevel(*tempVar, track));
+}
+
+// ---- UpgradeCostScript --------------------------------------------------------------------
+
+void UpgradeCostScript::OnEnable() {
+  CalcoloPrezzi();
+  AggiornaTestoUpgradeButtons();
+}
+
+void UpgradeCostScript::Start() {
+  AggiornaTestoUpgradeButtons();
+}
+
+void UpgradeCostScript::CalcoloPrezzi() {
+  CaricaJson();
+  CalcoloStanza();
+  CalcoloPrezzoSmartphone();
+  CalcoloPrezzoInternet();
+  MetodiCalcoloPrezzi();
+}
+
+void UpgradeCostScript::CaricaJson() {
+  myPriceBaseList = PriceBaseList{};
+  std::string error;
+  if (!Json::ParseOverwrite(upgradePricesJson, myPriceBaseList, &error)) {
+    Debug::LogError("prezzi base degli upgrade non leggibili: " + error);
+    myPriceBaseList = PriceBaseList{};
+  } else if (myPriceBaseList.pricesBase.empty()) {
+    Debug::LogError("prezzi base degli upgrade: pricesBase is empty");
+  }
+  pricesLoaded_ = !myPriceBaseList.pricesBase.empty();
+}
+
+void UpgradeCostScript::CalcoloStanza() {
+  const int32_t room = tempVar->roomLevelTemp;
+  if (room < 1 || room > kRoomCountEconomy) return;
+  for (int t = 0; t < kTrackCount; ++t) maxLevel[static_cast<size_t>(t)] = MaxLevelFor(room, t);
+}
+
+void UpgradeCostScript::CalcolaPercentuale(int32_t levelCategory, int32_t percent,
+                                           float prezzoInizialePercent, int32_t levelRoom) {
+  prezzoIniziale = NextLevelPrice(levelCategory, percent, prezzoInizialePercent, levelRoom,
+                                  roomPercentFloat, &prezzoStep, &prezzoTot);
+}
+
+void UpgradeCostScript::MetodiCalcoloPrezzi() {
+  CalcoloPrezzoIntrattenimento();
+  CalcoloPrezzoVoiceOver();
+  CalcoloPrezzoSfide();
+  CalcoloPrezzoBallo();
+  CalcoloPrezzoVideogiochi();
+  CalcoloPrezzoFitness();
+  CalcoloPrezzoCucina();
+}
+
+void UpgradeCostScript::CalcoloPrezzo(int track) {
+  if (!ValidTrack(track) || !pricesLoaded_) return;
+  const auto t = static_cast<size_t>(track);
+  const float base = static_cast<float>(myPriceBaseList.pricesBase.front().ForTrack(track));
+  CalcolaPercentuale(TrackLevel(*tempVar, track), kGrowthPercent[t], base, tempVar->roomLevelTemp);
+  prezzo[t] = SaturateToInt(prezzoIniziale);
+  importiConLettere->MostraCostoInLettere(static_cast<float>(prezzo[t]));
+  prezzoText[t]->text = importiConLettere->cifraDaMostrare;
+  if (IsLockable(track)) {
+    if (Text* unlock = sbloccaPrezzoText[static_cast<size_t>(LockableIndex(track))].Get())
+      unlock->text = importiConLettere->cifraDaMostrare;
+  }
+  aggiornaLivelli->Aggiorna(track);
+}
+
+void UpgradeCostScript::Upgrade(int track) {
+  if (!ValidTrack(track)) return;
+  const auto t = static_cast<size_t>(track);
+  int32_t& level = TrackLevel(*tempVar, track);
+  if (!pricesLoaded_) {
+    Debug::LogError("acquisto rifiutato: nessun prezzo base degli upgrade");
+  } else if (PurchaseAllowed(track, level, maxLevel[t])) {
+    if (tempVar->coinsTemp < prezzo[t]) {
+      moneteInsufficientiPanel->SetActive(true);
+    } else {
+      tempVar->coinsTemp -= prezzo[t];
+      level += 1;
+      loadSaveSystem->SaveToJson();
+      CalcoloPrezzo(track);
+    }
+    if (track == 0) Debug::LogWarning("prezzo smartphone upgrade: " + std::to_string(prezzo[t]));
+  }
+  AggiornaText(track);
+}
+
+void UpgradeCostScript::AggiornaText(int track) {
+  if (!ValidTrack(track)) return;
+  const auto t = static_cast<size_t>(track);
+  const int32_t level = TrackLevel(*tempVar, track);
+  if (track == 0) Debug::LogWarning("Livello Smartphone: " + std::to_string(level));
+  RowVisibility v =
+      IsLockable(track) ? LockableRow(level, maxLevel[t]) : DeviceRow(level, maxLevel[t]);
+  // Without prices nothing can be bought: every row shows its maximum-level label.
+  if (!pricesLoaded_) v = RowVisibility{.maxLabel = true};
+  if (IsLockable(track)) {
+    const auto l = static_cast<size_t>(LockableIndex(track));
+    sbloccaGaObj[l]->SetActive(v.marker);
+    // At level 0 the marker holds the control that buys the first level, unless the room keeps
+    // the category locked (maximum 0): then only the room label shows.
+    const bool lockedByRoom = maxLevel[t] <= 0;
+    if (GameObject* b = sbloccaButtonGaObj[l].Get()) b->SetActive(!lockedByRoom);
+    if (GameObject* r = bloccataStanzaGaObj[l].Get()) r->SetActive(lockedByRoom);
+  }
+  upgradeGaObj[t]->SetActive(v.upgrade);
+  coinIcon[t]->SetActive(v.coinIcon);
+  priceGaObj[t]->SetActive(v.price);
+  maxLevelGaObj[t]->SetActive(v.maxLabel);
+}
+
+void UpgradeCostScript::AggiornaTestoUpgradeButtons() {
+  for (int t = 0; t < kTrackCount; ++t) AggiornaText(t);
+}
+
+}  // namespace vz
