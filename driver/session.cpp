@@ -241,7 +241,7 @@ void Session::DefineBuiltins() {
       "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
   Def("lang", 1, 1, false, &Session::CmdLang, "lang it|en");
-  Def("rng", 2, 2, false, &Session::CmdRng, "rng int|float VALUE");
+  Def("rng", 2, 2, false, &Session::CmdRng, "rng int|float|walk VALUE");
   Def("screenshot", 1, 1, true, &Session::CmdScreenshot, "screenshot FILE");
   Def("expect scene", 1, 1, true, &Session::ExpectScene, "expect scene NAME");
   Def("expect active", 1, 1, true, &Session::ExpectActive, "expect active PATH");
@@ -670,17 +670,20 @@ CommandResult Session::CmdLang(const Command& c) {
 }
 
 CommandResult Session::CmdRng(const Command& c) {
-  if (c.args[0] == "int") {
+  if (c.args[0] == "int" || c.args[0] == "walk") {
     auto v = ParseInt(c.args[1]);
     if (!v || *v < INT32_MIN || *v > INT32_MAX)
       return CommandResult::Error("\"" + c.args[1] + "\" is not a 32-bit integer");
-    Fakes::QueueRandomInt(static_cast<int32_t>(*v));
+    if (c.args[0] == "int")
+      Fakes::QueueRandomInt(static_cast<int32_t>(*v));
+    else
+      Fakes::QueueRandomWalk(static_cast<int32_t>(*v));
   } else if (c.args[0] == "float") {
     auto v = ParseFloat(c.args[1]);
     if (!v) return CommandResult::Error("\"" + c.args[1] + "\" is not a float");
     Fakes::QueueRandomFloat(*v);
   } else {
-    return CommandResult::Error("rng takes int or float, not \"" + c.args[0] + "\"");
+    return CommandResult::Error("rng takes int, float or walk, not \"" + c.args[0] + "\"");
   }
   return CommandResult::Ok();
 }

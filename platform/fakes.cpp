@@ -49,6 +49,9 @@ void SetSetting(std::string_view key, std::string value) {
 void QueueRandomInt(int32_t value) {
   Random::QueueInt(value);
 }
+void QueueRandomWalk(int32_t value) {
+  Random::QueueAmbientInt(value);
+}
 void QueueRandomFloat(float value) {
   Random::QueueFloat(value);
 }

@@ -62,6 +62,7 @@ void SetSetting(std::string_view key, std::string value);
 // Queued values are consumed, first in first out, by the next draw of their kind,
 // whatever range that draw asks for.
 void QueueRandomInt(int32_t value);
+void QueueRandomWalk(int32_t value);  // the wandering avatar's next draw
 void QueueRandomFloat(float value);
 
 // ---- wall clock (`clock`, `leave`) -------------------------------------------

@@ -14,6 +14,7 @@ struct RandomState {
   std::mt19937 engine{std::random_device{}()};
   std::deque<int32_t> ints;
   std::deque<float> floats;
+  std::deque<int32_t> ambientInts;
 };
 RandomState& state() {
   static RandomState s;
@@ -32,6 +33,7 @@ void ResetRandom(std::optional<uint64_t> seed) {
   auto& s = state();
   s.ints.clear();
   s.floats.clear();
+  s.ambientInts.clear();
   if (seed)
     SeedEngine(s, *seed);
   else
@@ -41,11 +43,12 @@ void ResetRandom(std::optional<uint64_t> seed) {
 
 namespace Random {
 
-int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
+namespace {
+int32_t Draw(std::deque<int32_t>& forced, int32_t minInclusive, int32_t maxExclusive) {
   auto& s = state();
-  if (!s.ints.empty()) {
-    int32_t v = s.ints.front();
-    s.ints.pop_front();
+  if (!forced.empty()) {
+    int32_t v = forced.front();
+    forced.pop_front();
     return v;
   }
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -56,6 +59,15 @@ int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
   do x = s.engine();
   while (x >= limit);
   return static_cast<int32_t>(minInclusive + static_cast<int64_t>(x % span));
+}
+}  // namespace
+
+int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
+  return Draw(state().ints, minInclusive, maxExclusive);
+}
+
+int32_t AmbientRange(int32_t minInclusive, int32_t maxExclusive) {
+  return Draw(state().ambientInts, minInclusive, maxExclusive);
 }
 
 float Range(float minInclusive, float maxInclusive) {
@@ -83,6 +95,9 @@ void QueueInt(int32_t value) {
 }
 void QueueFloat(float value) {
   state().floats.push_back(value);
+}
+void QueueAmbientInt(int32_t value) {
+  state().ambientInts.push_back(value);
 }
 
 }  // namespace Random

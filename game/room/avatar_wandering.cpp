@@ -47,7 +47,7 @@ void PlayerWalk::Start() {
 
 void PlayerWalk::Update() {
   if (inSequence) return;
-  randomValue = Random::Range(0, 2);
+  randomValue = Random::AmbientRange(0, 2);
   if (randomValue == 0)
     StartCoroutine(Idle());
   else if (randomValue == 1)
@@ -81,7 +81,7 @@ Sequence PlayerWalk::Walk() {
 
 void PlayerWalk::GetNewDestination() {
   animator->SetBool("isWalking", true);
-  radomValueOfDestination = Random::Range(0, kWanderSpotCount);
+  radomValueOfDestination = Random::AmbientRange(0, kWanderSpotCount);
   const int room = tempVar->roomLevelTemp;
   if (room == 3) Debug::Log("Stanza 3 destinations");
   // Another room level keeps the previous destination.

@@ -141,8 +141,8 @@ TEST_P(RoomSpotsTest, EverySpotIsReachedWithoutTouchingTheFurniture) {
   for (int spot = 0; spot < kWanderSpotCount; ++spot) {
     const Vector2 target = (*WanderSpots(room))[static_cast<size_t>(spot)];
     EXPECT_TRUE(Agent().OnFloor(target)) << "spot " << spot;
-    Random::QueueInt(1);  // walk
-    Random::QueueInt(spot);
+    Random::QueueAmbientInt(1);  // walk
+    Random::QueueAmbientInt(spot);
     Frames(1);
     ASSERT_TRUE(Walker().inSequence);
     bool touched = false;
@@ -166,7 +166,7 @@ TEST_F(RoomLifeTest, IdleForTwoSecondsOrStandThreeThenWalk) {
   Enter(4);
   ASSERT_TRUE(UntilStill());
   // Idle: two seconds, then a new choice.
-  Random::QueueInt(0);
+  Random::QueueAmbientInt(0);
   Frames(1);
   EXPECT_TRUE(Walker().inSequence);
   EXPECT_FALSE(Walking());
@@ -179,8 +179,8 @@ TEST_F(RoomLifeTest, IdleForTwoSecondsOrStandThreeThenWalk) {
         Distance(At(), (*WanderSpots(4))[static_cast<size_t>(far)]))
       far = i;
   const Vector2 spot = (*WanderSpots(4))[static_cast<size_t>(far)];
-  Random::QueueInt(1);
-  Random::QueueInt(far);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(far);
   Seconds(0.2f);
   EXPECT_TRUE(Walker().inSequence);
   EXPECT_EQ(Walker().randomValue, 1);
@@ -211,8 +211,8 @@ TEST_F(RoomLifeTest, TheAvatarTurnsSmoothlyToFaceWhereItGoes) {
   Enter(1);
   ASSERT_TRUE(UntilStill());
   // From wherever it stands to spot 3, far behind it.
-  Random::QueueInt(1);
-  Random::QueueInt(3);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(3);
   Seconds(3.05f);
   ASSERT_TRUE(Walking());
   float yaw = Player().transform().eulerAngles().y;
@@ -238,12 +238,12 @@ TEST_F(RoomLifeTest, TheLegsSwingWhileWalkingAndSettleWhenStill) {
         GameObject::Find(std::string("Pants0/") + side)->transform().localEulerAngles().x, 360.0f);
   };
   ASSERT_TRUE(UntilStill());
-  Random::QueueInt(0);  // idle
+  Random::QueueAmbientInt(0);  // idle
   Frames(30);
   EXPECT_NEAR(hip("HipL"), 0, 1e-3f);
   ASSERT_TRUE(UntilStill());
-  Random::QueueInt(1);
-  Random::QueueInt(3);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(3);
   Seconds(3.3f);
   ASSERT_TRUE(Walking());
   float widest = 0;
@@ -260,14 +260,14 @@ TEST_F(RoomLifeTest, TheLegsSwingWhileWalkingAndSettleWhenStill) {
   EXPECT_GT(widest, 10);
   ASSERT_TRUE(UntilStill());
   // A walk to the spot it already stands on keeps "isWalking" a while but takes no steps.
-  Random::QueueInt(1);
-  Random::QueueInt(3);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(3);
   Seconds(3.1f);
   ASSERT_TRUE(Walking());
   Seconds(0.5f);
   EXPECT_NEAR(hip("HipL"), 0, 1e-3f);
   ASSERT_TRUE(UntilStill());
-  Random::QueueInt(0);
+  Random::QueueAmbientInt(0);
   Frames(30);
   EXPECT_NEAR(hip("HipL"), 0, 1e-3f);
 }
@@ -290,11 +290,11 @@ TEST_F(RoomLifeTest, RoomThreeLogsEachDestinationAndDrawsEverySpotAlike) {
 TEST_F(RoomLifeTest, ARoomLevelOutOfRangeKeepsThePreviousDestination) {
   Enter(5);
   PlayerWalk& walk = Walker();
-  Random::QueueInt(2);
+  Random::QueueAmbientInt(2);
   walk.GetNewDestination();
   EXPECT_FLOAT_EQ(walk.randomX, 1.79f);
   GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>()->roomLevelTemp = 12;
-  Random::QueueInt(4);
+  Random::QueueAmbientInt(4);
   walk.GetNewDestination();
   EXPECT_FLOAT_EQ(walk.randomX, 1.79f);
   EXPECT_FLOAT_EQ(walk.randomZ, 6.17f);
@@ -305,10 +305,10 @@ TEST_F(RoomLifeTest, ARoomLevelOutOfRangeKeepsThePreviousDestination) {
 TEST_F(RoomLifeTest, AForcedDrawOutsideTheSpotsKeepsThePreviousDestination) {
   Enter(5);
   PlayerWalk& walk = Walker();
-  Random::QueueInt(2);
+  Random::QueueAmbientInt(2);
   walk.GetNewDestination();
   for (int forced : {5, 500, -1}) {
-    Random::QueueInt(forced);
+    Random::QueueAmbientInt(forced);
     walk.GetNewDestination();
     EXPECT_FLOAT_EQ(walk.randomX, 1.79f) << forced;
     EXPECT_FLOAT_EQ(walk.randomZ, 6.17f) << forced;
@@ -458,8 +458,8 @@ TEST_F(RoomLifeTest, FingersThatRestOrCrawlDoNotZoom) {
 TEST_F(RoomLifeTest, TheCameraFollowsTheWalkingAvatar) {
   Enter(7);
   ASSERT_TRUE(UntilStill());
-  Random::QueueInt(1);
-  Random::QueueInt(0);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(0);
   Seconds(5);
   const Vector3 chest = GameObject::Find("CameraTarget")->transform().position();
   const Vector3 p = Cam().WorldToScreenPoint(chest);
@@ -489,8 +489,8 @@ TEST_F(RoomLifeTest, TheNicknamePlateStaysOverTheHeadWhateverTheCameraDoes) {
   Pinch(+30, 4);
   plateOverHead("turned and zoomed in");
   ASSERT_TRUE(UntilStill());
-  Random::QueueInt(1);
-  Random::QueueInt(2);
+  Random::QueueAmbientInt(1);
+  Random::QueueAmbientInt(2);
   Seconds(4.5f);
   ASSERT_TRUE(Walking());
   plateOverHead("walking");

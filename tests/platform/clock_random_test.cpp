@@ -206,5 +206,21 @@ TEST(Random, QueuedValuesWinInOrderPerKind) {
   EXPECT_TRUE(v >= 0 && v < 10);
 }
 
+// A value forced for the game's logic is never taken by the wandering avatar, and the avatar's
+// own forced values serve only its draws.
+TEST(Random, AmbientDrawsKeepToTheirOwnQueue) {
+  Random::Seed(3);
+  Random::QueueInt(500);
+  Random::QueueAmbientInt(4);
+  EXPECT_EQ(Random::AmbientRange(0, 5), 4);
+  const int32_t walk = Random::AmbientRange(0, 5);
+  EXPECT_TRUE(walk >= 0 && walk < 5) << walk;
+  EXPECT_EQ(Random::Range(0, 1000), 500);
+  Random::QueueAmbientInt(2);
+  const int32_t logic = Random::Range(0, 1000);
+  EXPECT_TRUE(logic >= 0 && logic < 1000) << logic;
+  EXPECT_EQ(Random::AmbientRange(0, 5), 2);
+}
+
 }  // namespace
 }  // namespace vz

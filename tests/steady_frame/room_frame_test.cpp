@@ -95,7 +95,7 @@ Counts RunRoom(int room) {
       "expect scene Room" +
       std::to_string(room) + "\n" + EquipmentExpected(room) +
       // The avatar's next choices: a walk to spot 3, then another to spot 0.
-      "rng int 1\nrng int 3\nrng int 1\nrng int 0\n"
+      "rng walk 1\nrng walk 3\nrng walk 1\nrng walk 0\n"
       "frames " +
       std::to_string(kSettleFrames + kCountedFrames) + "\n";
 
