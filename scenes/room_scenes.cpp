@@ -353,6 +353,13 @@ void BuildRoom(int roomLevel) {
                      .tempVar = &tempVar,
                      .saveSystem = &saveSystem,
                      .noInternetWatch = &watch});
+  // The settings button sits on the room canvas, so the list and the result panel hide it while
+  // they are open rather than have it drawn over their corner.
+  Transform* settings = c.Find("SettingsButton");
+  Transform* result = c.Find("RewardVlipPanel");
+  if (settings && result)
+    for (GameObject* panel : {list.panel, &result->gameObject()})
+      panel->AddComponent<DisableSettingsButton>().settingsButton = &settings->gameObject();
 }
 
 }  // namespace vz::scenes
