@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render.h"
+
 namespace vz::front {
 namespace {
 
@@ -113,6 +115,24 @@ const Mesh& UnitMesh(MeshKind kind) {
   static const std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes = {
       Box(), Sphere(), Cylinder(), Capsule(), Plane(), QuadMesh()};
   return meshes[static_cast<size_t>(kind)];
+}
+
+MeshKind MeshKindOf(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Box:
+      return MeshKind::Box;
+    case PrimitiveType::Sphere:
+      return MeshKind::Sphere;
+    case PrimitiveType::Cylinder:
+      return MeshKind::Cylinder;
+    case PrimitiveType::Capsule:
+      return MeshKind::Capsule;
+    case PrimitiveType::Plane:
+      return MeshKind::Plane;
+    case PrimitiveType::Quad:
+      return MeshKind::Quad;
+  }
+  return MeshKind::Box;
 }
 
 }  // namespace vz::front

@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <vector>
 
+namespace vz {
+enum class PrimitiveType;
+}
+
 namespace vz::front {
 
 struct MeshVertex {
@@ -24,5 +28,8 @@ enum class MeshKind { Box, Sphere, Cylinder, Capsule, Plane, Quad, Count };
 
 // The shared unit mesh of a kind (built on first use, never freed).
 const Mesh& UnitMesh(MeshKind kind);
+
+// The unit mesh kind that draws a renderer's primitive.
+MeshKind MeshKindOf(PrimitiveType type);
 
 }  // namespace vz::front

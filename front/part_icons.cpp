@@ -18,24 +18,6 @@ struct Tri {
   float rgb[3];
 };
 
-MeshKind KindOf(PrimitiveType t) {
-  switch (t) {
-    case PrimitiveType::Box:
-      return MeshKind::Box;
-    case PrimitiveType::Sphere:
-      return MeshKind::Sphere;
-    case PrimitiveType::Cylinder:
-      return MeshKind::Cylinder;
-    case PrimitiveType::Capsule:
-      return MeshKind::Capsule;
-    case PrimitiveType::Plane:
-      return MeshKind::Plane;
-    case PrimitiveType::Quad:
-      return MeshKind::Quad;
-  }
-  return MeshKind::Box;
-}
-
 float Edge(Vector2 a, Vector2 b, Vector2 p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
@@ -68,7 +50,7 @@ SDL_Surface* PaintPartsIcon(const std::vector<IconPart>& parts, int size) {
   std::vector<Raw> raw;
   float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, floorY = 1e30f;
   for (const IconPart& p : parts) {
-    const Mesh& mesh = UnitMesh(KindOf(p.mesh));
+    const Mesh& mesh = UnitMesh(MeshKindOf(p.mesh));
     const Quaternion rot = Quaternion::Euler(p.euler);
     for (size_t i = 0; i < mesh.triangleCount(); ++i) {
       Vector3 w[3];

@@ -9,24 +9,6 @@
 namespace vz::front {
 namespace {
 
-MeshKind KindOf(PrimitiveType t) {
-  switch (t) {
-    case PrimitiveType::Box:
-      return MeshKind::Box;
-    case PrimitiveType::Sphere:
-      return MeshKind::Sphere;
-    case PrimitiveType::Cylinder:
-      return MeshKind::Cylinder;
-    case PrimitiveType::Capsule:
-      return MeshKind::Capsule;
-    case PrimitiveType::Plane:
-      return MeshKind::Plane;
-    case PrimitiveType::Quad:
-      return MeshKind::Quad;
-  }
-  return MeshKind::Box;
-}
-
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -137,7 +119,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   // Room for every triangle these renderers could show: culling, a walking avatar and a moving
   // camera change how many are drawn, and no steady frame may grow a buffer for that.
   size_t most = 0;
-  for (const Placement& pl : placements_) most += UnitMesh(KindOf(pl.mesh)).triangleCount();
+  for (const Placement& pl : placements_) most += UnitMesh(MeshKindOf(pl.mesh)).triangleCount();
   if (tris_.capacity() < most || kept_.capacity() < most || merged_.capacity() < most) {
     tris_.reserve(most);
     kept_.reserve(most);
@@ -198,7 +180,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
 
 void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projection& p,
                                 Vector3 forward) {
-  const Mesh& mesh = UnitMesh(KindOf(r.mesh));
+  const Mesh& mesh = UnitMesh(MeshKindOf(r.mesh));
   const Vector3 o = r.o, ax = r.ax, ay = r.ay, az = r.az;
   // Cofactor matrix: (M a) x (M b) = cof(M) (a x b), so local face normals map exactly,
   // mirrored scales included.

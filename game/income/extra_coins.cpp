@@ -42,22 +42,12 @@ void MoneteExtraAdReward::Start() {
 void MoneteExtraAdReward::RequestExtraCoinsRewardVideo() {
   playerWantExtraCoins = false;
   Debug::Log("effettuo una richiesta per il reward video");
-  videoRewardExtraCoins = std::make_unique<RewardedAd>(extraCoinsAdUnitId);
-  AdRequest request = AdRequest::Builder().Build();
-  videoRewardExtraCoins->LoadAd(request);
-  Ref<Component> owner(this);
-  Ref<MoneteExtraAdReward> self(this);
-  videoRewardExtraCoins->Subscribe(
-      AdEvent::UserEarnedReward,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleUserEarnedReward(s, e); },
-      owner);
   // A show or a load that failed would leave the watch button dead until the panel closes.
-  videoRewardExtraCoins->Subscribe(
-      AdEvent::FailedToShow,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleFailedToShow(s, e); }, owner);
-  videoRewardExtraCoins->Subscribe(
-      AdEvent::FailedToLoad,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleFailedToLoad(s, e); }, owner);
+  videoRewardExtraCoins =
+      MakeLoadedRewardedAd(extraCoinsAdUnitId, *this,
+                           {.userEarnedReward = &MoneteExtraAdReward::HandleUserEarnedReward,
+                            .failedToShow = &MoneteExtraAdReward::HandleFailedToShow,
+                            .failedToLoad = &MoneteExtraAdReward::HandleFailedToLoad});
 }
 
 void MoneteExtraAdReward::ShowRewardVideoExtraCoins() {

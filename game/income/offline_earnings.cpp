@@ -284,28 +284,12 @@ void RewardOfflineRaddoppia::Start() {
 
 void RewardOfflineRaddoppia::RequestRewardVideo() {
   Debug::LogWarning("Avvio richiesta per Reward");
-  rewardOfflineDoppieRewADS = std::make_unique<RewardedAd>(adUnitId);
-  AdRequest request = AdRequest::Builder().Build();
-  rewardOfflineDoppieRewADS->LoadAd(request);
-  Ref<Component> owner(this);
-  Ref<RewardOfflineRaddoppia> self(this);
-  RewardedAd& ad = *rewardOfflineDoppieRewADS;
-  ad.Subscribe(
-      AdEvent::UserEarnedReward,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleUserEarnedReward(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::Closed,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdClosed(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::FailedToShow,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToShow(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::FailedToLoad,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToLoad(s, e); },
-      owner);
+  rewardOfflineDoppieRewADS =
+      MakeLoadedRewardedAd(adUnitId, *this,
+                           {.userEarnedReward = &RewardOfflineRaddoppia::HandleUserEarnedReward,
+                            .closed = &RewardOfflineRaddoppia::HandleRewardedAdClosed,
+                            .failedToShow = &RewardOfflineRaddoppia::HandleRewardedAdFailedToShow,
+                            .failedToLoad = &RewardOfflineRaddoppia::HandleRewardedAdFailedToLoad});
 }
 
 void RewardOfflineRaddoppia::ShowAdOfflineDoppieReward() {

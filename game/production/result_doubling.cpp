@@ -24,28 +24,12 @@ void RewardADSVlipResultRaddoppia::RequestRewardVideo() {
 
 void RewardADSVlipResultRaddoppia::LoadFreshAd() {
   Debug::Log("Effettuo richiesta per Reward video - risultati vlip");
-  rewardADRaddoppiaVlipResult = std::make_unique<RewardedAd>(adUnitId);
-  AdRequest request = AdRequest::Builder().Build();
-  rewardADRaddoppiaVlipResult->LoadAd(request);
-  Ref<Component> owner(this);
-  Ref<RewardADSVlipResultRaddoppia> self(this);
-  RewardedAd& ad = *rewardADRaddoppiaVlipResult;
-  ad.Subscribe(
-      AdEvent::UserEarnedReward,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleUserEarnedReward(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::Closed,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdClosed(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::FailedToShow,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToShow(s, e); },
-      owner);
-  ad.Subscribe(
-      AdEvent::FailedToLoad,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToLoad(s, e); },
-      owner);
+  rewardADRaddoppiaVlipResult = MakeLoadedRewardedAd(
+      adUnitId, *this,
+      {.userEarnedReward = &RewardADSVlipResultRaddoppia::HandleUserEarnedReward,
+       .closed = &RewardADSVlipResultRaddoppia::HandleRewardedAdClosed,
+       .failedToShow = &RewardADSVlipResultRaddoppia::HandleRewardedAdFailedToShow,
+       .failedToLoad = &RewardADSVlipResultRaddoppia::HandleRewardedAdFailedToLoad});
 }
 
 void RewardADSVlipResultRaddoppia::ShowAdVlipDoppieReward() {

@@ -20,27 +20,11 @@ void AdMob::Start() {
 }
 
 void AdMob::RequestRewardVideo() {
-  videoReward = std::make_unique<RewardedAd>(adRewardIDTest);
-  Ref<Component> owner(this);
-  Ref<AdMob> self(this);
-  videoReward->Subscribe(
-      AdEvent::UserEarnedReward,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleUserEarnedReward(s, e); },
-      owner);
-  videoReward->Subscribe(
-      AdEvent::Closed,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdClosed(s, e); },
-      owner);
-  videoReward->Subscribe(
-      AdEvent::FailedToShow,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToShow(s, e); },
-      owner);
-  videoReward->Subscribe(
-      AdEvent::FailedToLoad,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleRewardedAdFailedToLoad(s, e); },
-      owner);
-  AdRequest request = AdRequest::Builder().Build();
-  videoReward->LoadAd(request);
+  videoReward = MakeLoadedRewardedAd(adRewardIDTest, *this,
+                                     {.userEarnedReward = &AdMob::HandleUserEarnedReward,
+                                      .closed = &AdMob::HandleRewardedAdClosed,
+                                      .failedToShow = &AdMob::HandleRewardedAdFailedToShow,
+                                      .failedToLoad = &AdMob::HandleRewardedAdFailedToLoad});
 }
 
 void AdMob::ShowRewardVideo() {
@@ -84,22 +68,12 @@ void AdMobV2::Start() {
 
 void AdMobV2::RequestInterstitial() {
   Debug::Log("Avvio richiesta Interstitial");
-  interstitial_Ad = std::make_unique<InterstitialAd>(interstitialID);
-  AdRequest request = AdRequest::Builder().Build();
-  interstitial_Ad->LoadAd(request);
   // A spent interstitial is replaced once its show ends, so every fourth vlip of a long stay
   // in one room gets one (not only the first); a failed load is tried again later.
-  Ref<Component> owner(this);
-  Ref<AdMobV2> self(this);
-  interstitial_Ad->Subscribe(
-      AdEvent::Closed,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleShowEnded(s, e); }, owner);
-  interstitial_Ad->Subscribe(
-      AdEvent::FailedToShow,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleShowEnded(s, e); }, owner);
-  interstitial_Ad->Subscribe(
-      AdEvent::FailedToLoad,
-      [self](const AdSender& s, const AdEventArgs& e) { self->HandleFailedToLoad(s, e); }, owner);
+  interstitial_Ad = MakeLoadedAd<InterstitialAd>(interstitialID, *this,
+                                                 {.closed = &AdMobV2::HandleShowEnded,
+                                                  .failedToShow = &AdMobV2::HandleShowEnded,
+                                                  .failedToLoad = &AdMobV2::HandleFailedToLoad});
 }
 
 void AdMobV2::ShowInterstitial() {

@@ -5,10 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,36 +26,17 @@
 #include "scenes/registry.h"
 #include "scenes/ui_kit.h"
 #include "scenes/upgrade_panels.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace vz::test {
 
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vz-economy-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    PlatformConfig c;
-    c.dataDir = root_;
-    c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
-    c.fake = true;
-    c.seed = 7;
-    c.lang = "it";
-    Platform::Install(c);
+    MakeRoot("vz-economy");
+    Platform::Install(ShippedDataConfig());
     scenes::RegisterGameScenes();
     mark_ = Fakes::LogMark();
-  }
-
-  void TearDown() override {
-    if (runtime_) {
-      runtime_->Quit();
-      runtime_.reset();
-    }
-    Platform::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   static PlayerDataClass Record(int room, int32_t coins) {
@@ -95,22 +73,12 @@ class EconomyTest : public ::testing::Test {
       rooms_.script->moneteInsufficientiPanel = coins_.panel;
       if (adjust) adjust(tab_, rooms_);
     });
-    runtime_ = std::make_unique<Runtime>();
-    Platform::AttachToRuntime();
-    runtime_->Boot(name);
-    Frames(1);
+    StartRuntime(name, true);
   }
 
   void WriteSave(const PlayerDataClass& record) {
-    std::string scrambled;
-    ASSERT_TRUE(ScrambleJsonText(SerializeRecord(record), kSaveScrambleKey, scrambled));
-    std::ofstream(root_ + "/playerData.json", std::ios::binary) << scrambled;
+    WriteSaveFile(root_ + "/playerData.json", record);
   }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
   // Opens the panel and lets its first frame run.
   void Open(GameObject* panel) {
@@ -118,12 +86,7 @@ class EconomyTest : public ::testing::Test {
     Frames(1);
   }
 
-  PlayerDataClass ReadSave() {
-    PlayerDataClass r;
-    std::string error;
-    EXPECT_TRUE(SaveFile::Read(root_ + "/playerData.json", kSaveScrambleKey, r, &error)) << error;
-    return r;
-  }
+  PlayerDataClass ReadSave() { return ReadSaveFile(root_ + "/playerData.json"); }
 
   GameObject* Find(GameObject* under, const std::string& path) {
     Transform* t = under->transform().Find(path);
@@ -141,17 +104,7 @@ class EconomyTest : public ::testing::Test {
       if (GameObject* g = FindNamed(t.GetChild(i), name)) return g;
     return nullptr;
   }
-  bool Logged(std::string_view text) const { return Fakes::LogContainsSince(mark_, text); }
-  size_t CountLog(std::string_view text) const {
-    size_t n = 0;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
 
-  std::string root_;
-  size_t mark_ = 0;
-  std::unique_ptr<Runtime> runtime_;
   JSON_LoadSaveSystem* save_ = nullptr;
   TempVar_FromJsonClass* tempVar_ = nullptr;
   MostraImportiConLettere* formatter_ = nullptr;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,22 +21,16 @@
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "scenes/registry.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace vz::test {
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vz-flow-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    MakeRoot("vz-flow");
     // The shipped settings, with links the tests recognise.
     {
       std::ifstream in(VERAVOZ_SOURCE_DIR "/data/settings.json");
@@ -60,9 +53,8 @@ class FlowTest : public ::testing::Test {
     }
     PlayerDataClass tmplRecord;
     tmplRecord.roomLevel = 1;
-    std::string scrambled;
-    ASSERT_TRUE(ScrambleJsonText(SerializeRecord(tmplRecord), kSaveScrambleKey, scrambled));
-    WriteFile(shipped() + "/playerData.json", scrambled);
+    WriteSaveFile(shipped() + "/playerData.json", tmplRecord);
+    if (HasFatalFailure()) return;
     PlatformConfig c;
     c.dataDir = root_ + "/data";
     c.shippedDataDir = shipped();
@@ -74,16 +66,6 @@ class FlowTest : public ::testing::Test {
     mark_ = Fakes::LogMark();
   }
 
-  void TearDown() override {
-    if (runtime_) {
-      runtime_->Quit();
-      runtime_.reset();
-    }
-    Platform::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
   // Boots a scene whose objects `build` creates; the first frame runs (Awake/OnEnable/Start).
   void Boot(std::function<void()> build) {
     static int counter = 0;
@@ -91,15 +73,7 @@ class FlowTest : public ::testing::Test {
     SceneManager::RegisterScene(name, std::move(build));
     BootScene(name);
   }
-  void BootScene(const std::string& name) {
-    runtime_ = std::make_unique<Runtime>();
-    runtime_->Boot(name);
-    Frames(1);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+  void BootScene(const std::string& name) { StartRuntime(name, false); }
   // Runs frames until the active scene is `name` (at most `limit` frames); false if it never is.
   bool RunUntilScene(std::string_view name, int limit = 1200) {
     for (int i = 0; i < limit; ++i) {
@@ -111,28 +85,8 @@ class FlowTest : public ::testing::Test {
 
   std::string shipped() const { return root_ + "/shipped"; }
   std::string savePath() const { return root_ + "/data/playerData.json"; }
-  void WriteSave(const PlayerDataClass& r) {
-    std::string scrambled;
-    ASSERT_TRUE(ScrambleJsonText(SerializeRecord(r), kSaveScrambleKey, scrambled));
-    WriteFile(savePath(), scrambled);
-  }
-  PlayerDataClass ReadSave() {
-    PlayerDataClass r;
-    std::string error;
-    EXPECT_TRUE(SaveFile::Read(savePath(), kSaveScrambleKey, r, &error)) << error;
-    return r;
-  }
-  bool Logged(std::string_view text) const { return Fakes::LogContainsSince(mark_, text); }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find("[error]") != std::string::npos) errors.push_back(line);
-    return errors;
-  }
-
-  std::string root_;
-  size_t mark_ = 0;
-  std::unique_ptr<Runtime> runtime_;
+  void WriteSave(const PlayerDataClass& r) { WriteSaveFile(savePath(), r); }
+  PlayerDataClass ReadSave() { return ReadSaveFile(savePath()); }
 };
 
 }  // namespace vz::test

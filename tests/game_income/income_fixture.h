@@ -4,10 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -31,37 +29,19 @@
 #include "platform/prefs.h"
 #include "scenes/idle_income.h"
 #include "scenes/ui_kit.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace vz::test {
 
-class IncomeTest : public ::testing::Test {
+class IncomeTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vz-income-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    MakeRoot("vz-income");
     Install("it");
   }
   void Install(const std::string& lang) {
-    PlatformConfig c;
-    c.dataDir = root_;
-    c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
-    c.fake = true;
-    c.seed = 7;
-    c.lang = lang;
-    Platform::Install(c);
+    Platform::Install(ShippedDataConfig(lang));
     mark_ = Fakes::LogMark();
-  }
-  void TearDown() override {
-    if (runtime_) {
-      runtime_->Quit();
-      runtime_.reset();
-    }
-    Platform::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   static PlayerDataClass Record(int32_t room, int32_t smartphone, int32_t coins = 1000) {
@@ -81,10 +61,7 @@ class IncomeTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(SaveFile::Write(root_ + "/playerData.json", kSaveScrambleKey, record, &error))
         << error;
-    runtime_ = std::make_unique<Runtime>();
-    Platform::AttachToRuntime();
-    runtime_->Boot(RoomScene());
-    Frames(1);
+    StartRuntime(RoomScene(), true);
   }
   std::string RoomScene() {
     const std::string name = "income-room-" + std::to_string(++counter_);
@@ -111,10 +88,6 @@ class IncomeTest : public ::testing::Test {
     Frames(2);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
   // As the driver's `leave`: to the background, the wall clock moves, back, one frame.
   void Leave(double seconds) {
     runtime_->SetFocus(false);
@@ -129,12 +102,7 @@ class IncomeTest : public ::testing::Test {
     runtime_.reset();
   }
 
-  PlayerDataClass ReadSave() {
-    PlayerDataClass r;
-    std::string error;
-    EXPECT_TRUE(SaveFile::Read(root_ + "/playerData.json", kSaveScrambleKey, r, &error)) << error;
-    return r;
-  }
+  PlayerDataClass ReadSave() { return ReadSaveFile(root_ + "/playerData.json"); }
   GameObject& panel() { return *parts_.offlinePanel; }
   GameObject* Child(const char* path) {
     Transform* t = panel().transform().Find(path);
@@ -165,23 +133,8 @@ class IncomeTest : public ::testing::Test {
     b->Click();
     Frames(1);
   }
-  size_t CountLog(std::string_view text) const {
-    size_t n = 0;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find("[error]") != std::string::npos) errors.push_back(line);
-    return errors;
-  }
 
-  std::string root_;
-  size_t mark_ = 0;
   int counter_ = 0;
-  std::unique_ptr<Runtime> runtime_;
   JSON_LoadSaveSystem* save_ = nullptr;
   TempVar_FromJsonClass* tempVar_ = nullptr;
   scenes::RoomIncomeParts parts_;

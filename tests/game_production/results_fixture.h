@@ -4,9 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -27,24 +26,15 @@
 #include "platform/random.h"
 #include "scenes/result_panel.h"
 #include "scenes/ui_kit.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace vz::test {
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vz-results-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    PlatformConfig c;
-    c.dataDir = root_;
-    c.shippedDataDir = std::string(VERAVOZ_SOURCE_DIR) + "/data";
-    c.fake = true;
-    c.seed = 7;
-    c.lang = "it";
-    Platform::Install(c);
+    MakeRoot("vz-results");
+    Platform::Install(ShippedDataConfig());
     mark_ = Fakes::LogMark();
   }
 
@@ -57,22 +47,10 @@ class ResultsTest : public ::testing::Test {
     mark_ = Fakes::LogMark();
   }
 
-  void TearDown() override {
-    if (runtime_) {
-      runtime_->Quit();
-      runtime_.reset();
-    }
-    Platform::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
   // A scene with the save service, the mirror (loaded from `record`) and the result panel of
   // `record.roomLevel`; the first frame runs.
   void BootRoom(const PlayerDataClass& record) {
-    std::string scrambled;
-    ASSERT_TRUE(ScrambleJsonText(SerializeRecord(record), kSaveScrambleKey, scrambled));
-    std::ofstream(root_ + "/playerData.json", std::ios::binary) << scrambled;
+    WriteSaveFile(root_ + "/playerData.json", record);
     static int counter = 0;
     const std::string name = "results-test-" + std::to_string(++counter);
     const int room = record.roomLevel;
@@ -85,10 +63,7 @@ class ResultsTest : public ::testing::Test {
       GameObject& canvas = scenes::ui::MakeCanvas("Canvas");
       parts_ = scenes::BuildResultPanel(canvas.transform(), room, *tempVar_, *save_);
     });
-    runtime_ = std::make_unique<Runtime>();
-    Platform::AttachToRuntime();
-    runtime_->Boot(name);
-    Frames(1);
+    StartRuntime(name, true);
   }
 
   // Opens the result panel of `category` with the draws given (views, coins, likes,
@@ -106,17 +81,7 @@ class ResultsTest : public ::testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
-  PlayerDataClass ReadSave() {
-    PlayerDataClass r;
-    std::string error;
-    EXPECT_TRUE(SaveFile::Read(root_ + "/playerData.json", kSaveScrambleKey, r, &error)) << error;
-    return r;
-  }
+  PlayerDataClass ReadSave() { return ReadSaveFile(root_ + "/playerData.json"); }
   Reward_Script& reward() { return *parts_.reward; }
   const std::string& Shown(const char* path) {
     GameObject* go = parts_.panel->transform().Find(path)
@@ -137,22 +102,7 @@ class ResultsTest : public ::testing::Test {
     b->Click();
     Frames(1);
   }
-  size_t CountLog(std::string_view text) const {
-    size_t n = 0;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : Fakes::LogLinesSince(mark_))
-      if (line.find("[error]") != std::string::npos) errors.push_back(line);
-    return errors;
-  }
 
-  std::string root_;
-  size_t mark_ = 0;
-  std::unique_ptr<Runtime> runtime_;
   JSON_LoadSaveSystem* save_ = nullptr;
   TempVar_FromJsonClass* tempVar_ = nullptr;
   scenes::ResultPanelParts parts_;

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,13 +19,11 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace vz::test {
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,14 +48,10 @@ class Poke : public Component {
   }
 };
 
-class StateTest : public ::testing::Test {
+class StateTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vz-state-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    MakeRoot("vz-state");
     WriteFile(shipped() + "/settings.json", R"({"net": {"probeUrl": "https://probe.test/",
       "versionUrl": "https://version.test/version.json"}, "links": {"gameStorePage": "https://store.test/game"}})");
     WriteFile(shipped() + "/phrases.json", R"({"it": {}, "en": {}})");
@@ -78,47 +70,22 @@ class StateTest : public ::testing::Test {
     mark_ = Fakes::LogMark();
   }
 
-  void TearDown() override {
-    if (runtime_) {
-      runtime_->Quit();
-      runtime_.reset();
-    }
-    Platform::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
   // Boots a scene whose objects `build` creates; the first frame runs (Awake/OnEnable/Start).
   void Boot(std::function<void()> build) {
     static int counter = 0;
     const std::string name = "state-test-" + std::to_string(++counter);
     SceneManager::RegisterScene(name, std::move(build));
-    runtime_ = std::make_unique<Runtime>();
-    runtime_->Boot(name);
-    Frames(1);
+    StartRuntime(name, false);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
   std::string data() const { return root_ + "/data"; }
   std::string shipped() const { return root_ + "/shipped"; }
   std::string savePath() const { return data() + "/playerData.json"; }
 
   void WriteSave(const PlayerDataClass& r) { WriteFile(savePath(), Scrambled(SerializeRecord(r))); }
-  PlayerDataClass ReadSave() {
-    PlayerDataClass r;
-    std::string error;
-    EXPECT_TRUE(SaveFile::Read(savePath(), kSaveScrambleKey, r, &error)) << error;
-    return r;
-  }
-  bool Logged(std::string_view text) const { return Fakes::LogContainsSince(mark_, text); }
+  PlayerDataClass ReadSave() { return ReadSaveFile(savePath()); }
 
-  std::string root_;
   std::string templateJson_;
-  size_t mark_ = 0;
-  std::unique_ptr<Runtime> runtime_;
 };
 
 }  // namespace vz::test

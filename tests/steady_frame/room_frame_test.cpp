@@ -5,42 +5,24 @@
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
 // make no read or write system call.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "driver/game_commands.h"
-#include "driver/session.h"
 #include "engine/object.h"
 #include "engine/render.h"
-#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/state/temp_var.h"
-#include "platform/files.h"
-#include "platform/internal.h"
-#include "platform/platform.h"
-#include "scenes/registry.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/syscall_counter.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/steady_script.h"
 
 namespace {
 
 constexpr int kSettleFrames = 120;  // after the room appears: first tweens, texts, caches
 constexpr int kCountedFrames = 600;
 
-struct Counts {
-  int exitCode = -1;
-  int countedFrames = 0;
-  long long allocations = 0;
-  uint64_t diskWrites = 0;
-  int walkingFrames = 0;  // counted frames in which the avatar walked
-  long long syscalls = 0;
+struct Counts : vz::test_support::SteadyCounts {
+  int walkingFrames = 0;       // counted frames in which the avatar walked
   int floatingTextFrames = 0;  // counted frames with a "+ N" on show
   int32_t coinsBefore = 0, coinsAfter = 0;
-  std::string errors;
 };
 
 int32_t MirrorCoins() {
@@ -70,19 +52,10 @@ std::string EquipmentExpected(int room) {
 }
 
 Counts RunRoom(int room) {
-  namespace fs = std::filesystem;
-  // A folder of its own: the plain and the sanitizer suites may run at the same time.
-  std::string tmpl =
-      (fs::temp_directory_path() / ("veravoz-steady-" + std::to_string(room) + "-XXXXXX")).string();
-  if (!::mkdtemp(tmpl.data())) return Counts{.errors = "cannot make a folder at " + tmpl};
-  const fs::path dir = tmpl;
-  vz::PlatformConfig config;
-  config.dataDir = dir.string();
-  config.fake = true;
-  vz::Platform::Install(config);
-  vz::driver::RegisterGameCommands();
-
-  std::string script =
+  vz::test_support::SteadyRun run;
+  run.folderPrefix = "veravoz-steady-" + std::to_string(room);
+  run.scriptName = "steady.vz";
+  run.script =
       "save nickname=\"Ada Lovelace, creator of vlips\" coins=123456789 roomLevel=" +
       std::to_string(room) +
       " smartphoneLevel=85 internetLevel=65 entertainmentLevel=3 voiceOver=12 challengeLevel=20"
@@ -100,47 +73,20 @@ Counts RunRoom(int room) {
       std::to_string(kSettleFrames + kCountedFrames) + "\n";
 
   Counts counts;
-  int frame = 0;
-  int firstCounted = -1;
-  uint64_t writesBefore = 0;
-  const long long probeCost = vz::syscall_counter::ProbeCost();
-  vz::driver::SessionHooks hooks;
-  hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
-  hooks.firstScene = vz::scenes::FirstScene();
-  hooks.runFrame = [&](float dt) {
-    ++frame;
-    bool inRoom = vz::SceneManager::GetActiveSceneName() == "Room" + std::to_string(room);
-    if (inRoom && firstCounted < 0) firstCounted = frame + kSettleFrames;
-    bool count = firstCounted >= 0 && frame >= firstCounted;
-    if (count && counts.countedFrames == 0) {
-      writesBefore = vz::Files::AtomicWriteCount();
-      counts.coinsBefore = MirrorCoins();
-    }
-    const long long sysBefore = count ? vz::syscall_counter::ReadWrite() : 0;
-    const size_t linesBefore = vz::platform_detail::KeptLogMark();
-    long long before = vz::allocation_counter::Now();
-    vz::Runtime::Current().Frame(dt);
-    if (count) {
-      counts.allocations += vz::allocation_counter::Now() - before;
-      // A line the game logs (room 3's walks) is one write of the log file: an event's.
-      const auto logged = static_cast<long long>(vz::platform_detail::KeptLogMark() - linesBefore);
-      const long long sys = vz::syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
-      if (sys > 0) counts.syscalls += sys;
-      counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
-      counts.coinsAfter = MirrorCoins();
-      if (vz::GameObject* player = vz::GameObject::Find("Player"))
-        if (auto* animator = player->GetComponent<vz::Animator>())
-          counts.walkingFrames += animator->GetBool("isWalking") ? 1 : 0;
-      ++counts.countedFrames;
-      counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
-    }
-    return true;
+  run.ready = [scene = "Room" + std::to_string(room)] {
+    return vz::SceneManager::GetActiveSceneName() == scene;
   };
-  std::ostringstream out, err;
-  counts.exitCode = vz::driver::RunScript("steady.vz", script, hooks, out, err);
-  counts.errors = err.str();
-  vz::Platform::Shutdown();
-  fs::remove_all(dir);
+  run.settleFrames = kSettleFrames;
+  run.countSystemCalls = true;
+  run.beforeFirstCounted = [&counts] { counts.coinsBefore = MirrorCoins(); };
+  run.afterCounted = [&counts] {
+    counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
+    counts.coinsAfter = MirrorCoins();
+    if (vz::GameObject* player = vz::GameObject::Find("Player"))
+      if (auto* animator = player->GetComponent<vz::Animator>())
+        counts.walkingFrames += animator->GetBool("isWalking") ? 1 : 0;
+  };
+  static_cast<vz::test_support::SteadyCounts&>(counts) = vz::test_support::RunSteadyScript(run);
   return counts;
 }
 
@@ -161,92 +107,44 @@ TEST_P(SteadyRoomFrame, MakesNoAllocationNoDiskWriteAndNoSystemCallWhileItEarns)
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRoomFrame, ::testing::Range(1, 9));
 
-struct RecordingCounts {
-  int exitCode = -1;
-  int countedFrames = 0;
-  long long allocations = 0;
-  long long syscalls = 0;
-  uint64_t diskWrites = 0;
-  int firstAllocatingFrame = -1;
-  std::string errors;
-};
-
 // A new player's room (the first vlip's hints on) with a vlip recording from a category tap.
-RecordingCounts RunRecording(int room) {
-  namespace fs = std::filesystem;
-  const fs::path dir = vz::test_support::MakeTempDir("veravoz-steady-rec-" + std::to_string(room));
-  vz::PlatformConfig config;
-  config.dataDir = dir.string();
-  config.fake = true;
-  vz::Platform::Install(config);
-  vz::driver::RegisterGameCommands();
-
+vz::test_support::SteadyCounts RunRecording(int room) {
   const std::string r = std::to_string(room);
-  std::string script = "save nickname=\"Ada\" coins=123456 followers=98765 roomLevel=" + r +
-                       " internetLevel=4 entertainmentLevel=3\n"
-                       "pref AlredyPlayed int 1\n"
-                       "pref TermsAccettati int 1\n"
-                       "start\n"
-                       "wait 8\n"
-                       "expect scene Room" +
-                       r +
-                       "\n"
-                       "tap RecordButton\n"
-                       "wait 1\n"
-                       "tap IntrattenimentoBTN\n"
-                       "frames " +
-                       std::to_string(kSettleFrames + kCountedFrames) +
-                       "\n"
-                       "expect active NewVlipPanel\n"
-                       "expect active InRegistrazioneTabTutorial\n";
+  vz::test_support::SteadyRun run;
+  run.folderPrefix = "veravoz-steady-rec-" + r;
+  run.scriptName = "steady-recording.vz";
+  run.script = "save nickname=\"Ada\" coins=123456 followers=98765 roomLevel=" + r +
+               " internetLevel=4 entertainmentLevel=3\n"
+               "pref AlredyPlayed int 1\n"
+               "pref TermsAccettati int 1\n"
+               "start\n"
+               "wait 8\n"
+               "expect scene Room" +
+               r +
+               "\n"
+               "tap RecordButton\n"
+               "wait 1\n"
+               "tap IntrattenimentoBTN\n"
+               "frames " +
+               std::to_string(kSettleFrames + kCountedFrames) +
+               "\n"
+               "expect active NewVlipPanel\n"
+               "expect active InRegistrazioneTabTutorial\n";
 
-  RecordingCounts counts;
-  int frame = 0, firstCounted = -1;
-  uint64_t writesBefore = 0;
-  const long long probeCost = vz::syscall_counter::ProbeCost();
-  vz::driver::SessionHooks hooks;
-  hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
-  hooks.firstScene = vz::scenes::FirstScene();
-  hooks.runFrame = [&](float dt) {
-    ++frame;
-    if (firstCounted < 0) {
-      vz::GameObject* panel = vz::GameObject::Find("NewVlipPanel");
-      if (panel && panel->activeInHierarchy()) firstCounted = frame + kSettleFrames;
-    }
-    const bool count = firstCounted >= 0 && frame >= firstCounted;
-    if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
-    const long long sysBefore = count ? vz::syscall_counter::ReadWrite() : 0;
-    const size_t linesBefore = vz::platform_detail::KeptLogMark();
-    const long long before = vz::allocation_counter::Now();
-    vz::Runtime::Current().Frame(dt);
-    const long long made = vz::allocation_counter::Now() - before;
-    if (count) {
-      // A line the game logs (room 3's walks) is one write of the log file: an event's, not
-      // the frame's.
-      const auto logged = static_cast<long long>(vz::platform_detail::KeptLogMark() - linesBefore);
-      const long long sys = vz::syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
-      if (sys > 0) counts.syscalls += sys;
-      if (made > 0 && counts.firstAllocatingFrame < 0)
-        counts.firstAllocatingFrame = counts.countedFrames;
-      counts.allocations += made;
-      ++counts.countedFrames;
-      counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
-    }
-    return true;
+  run.ready = [] {
+    vz::GameObject* panel = vz::GameObject::Find("NewVlipPanel");
+    return panel && panel->activeInHierarchy();
   };
-  std::ostringstream out, err;
-  counts.exitCode = vz::driver::RunScript("steady-recording.vz", script, hooks, out, err);
-  counts.errors = err.str();
-  vz::Platform::Shutdown();
-  fs::remove_all(dir);
-  return counts;
+  run.settleFrames = kSettleFrames;
+  run.countSystemCalls = true;
+  return vz::test_support::RunSteadyScript(run);
 }
 
 class SteadyRecordingFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(SteadyRecordingFrame, MakesNoAllocationNoDiskWriteAndNoSystemCall) {
   ASSERT_GE(vz::syscall_counter::ReadWrite(), 0) << "/proc/self/io not readable";
-  RecordingCounts c = RunRecording(GetParam());
+  vz::test_support::SteadyCounts c = RunRecording(GetParam());
   ASSERT_EQ(c.exitCode, 0) << c.errors;
   ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
   EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames, first at frame "

@@ -4,7 +4,7 @@
 // one text a second (the countdown): only the frames that lay out a new text may allocate.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,19 +14,39 @@
 #include "front/window.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
-#include "game/state/save_system.h"
-#include "platform/platform.h"
 #include "platform/prefs.h"
-#include "scenes/registry.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/window_room.h"
 
 namespace vz {
 namespace {
 
 const bool kLibrariesPinned = front_test::PinRuntimeLoadedLibraries();
+
+struct TextFrameCounts {
+  int newTextFrames = 0;            // frames that laid out a new text: they may allocate
+  long long steadyAllocations = 0;  // made by all the other frames
+};
+
+// Runs `frames` window frames; `afterFrame` (if any) looks at the room after each.
+TextFrameCounts CountOutsideNewTexts(front::Window& window, int frames,
+                                     const std::function<void()>& afterFrame = {}) {
+  TextFrameCounts counts;
+  for (int i = 0; i < frames; ++i) {
+    const uint64_t texts = window.Counters().textRenders;
+    const long long before = allocation_counter::Now();
+    window.RunFrame(1.0f / 60);
+    const long long made = allocation_counter::Now() - before;
+    if (window.Counters().textRenders != texts)
+      ++counts.newTextFrames;
+    else
+      counts.steadyAllocations += made;
+    if (afterFrame) afterFrame();
+  }
+  return counts;
+}
 
 TEST(SteadyWindowFrame, MakesNoAllocation) {
   ASSERT_TRUE(kLibrariesPinned);
@@ -48,52 +68,23 @@ TEST(SteadyWindowFrame, MakesNoAllocation) {
 // Room 1 with a vlip recording (restored from the stage flags) and the first vlip's hints on.
 TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
   ASSERT_TRUE(kLibrariesPinned);
-  namespace fs = std::filesystem;
-  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-recording");
-  PlatformConfig config;
-  config.dataDir = dir.string();
-  config.fake = true;
-  Platform::Install(config);
+  test_support::WindowRoom room("vz-front-steady-recording");
   PlayerDataClass record;
   record.nickname = "Ada";
   record.roomLevel = 1;
   record.coins = 4321;
-  ASSERT_TRUE(SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
   PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
   PlayerPrefs::SetInt(pref::InRec, 1);
   PlayerPrefs::SetFloat(pref::TimeValue, 3600);
-  scenes::RegisterGameScenes();
-  auto runtime = std::make_unique<Runtime>();
-  Platform::AttachToRuntime();
-  runtime->Boot("Room1");
-  front::Window window;
-  front::WindowOptions o;
-  o.pace = false;
-  o.vsync = false;
-  ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+  ASSERT_EQ(room.Open(record, "Room1"), "");
+  front::Window& window = room.window;
   for (int i = 0; i < 120; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));  // panel in, caches
   GameObject* panel = GameObject::Find("NewVlipPanel");
   ASSERT_TRUE(panel && panel->activeInHierarchy());
-  int newTextFrames = 0;
-  long long steadyAllocations = 0;
-  for (int i = 0; i < 300; ++i) {
-    const uint64_t texts = window.Counters().textRenders;
-    const long long before = allocation_counter::Now();
-    window.RunFrame(1.0f / 60);
-    const long long made = allocation_counter::Now() - before;
-    if (window.Counters().textRenders != texts)
-      ++newTextFrames;
-    else
-      steadyAllocations += made;
-  }
-  EXPECT_EQ(steadyAllocations, 0) << "over " << 300 - newTextFrames << " frames";
-  EXPECT_GE(newTextFrames, 4);  // the countdown moved on every second
-  EXPECT_LE(newTextFrames, 6);
-  window.Close();
-  runtime->Quit();
-  runtime.reset();
-  Platform::Shutdown();
-  fs::remove_all(dir);
+  const TextFrameCounts c = CountOutsideNewTexts(window, 300);
+  EXPECT_EQ(c.steadyAllocations, 0) << "over " << 300 - c.newTextFrames << " frames";
+  EXPECT_GE(c.newTextFrames, 4);  // the countdown moved on every second
+  EXPECT_LE(c.newTextFrames, 6);
 }
 
 // Room 1 earning passively (smartphone level 5): a payout every ten seconds moves the coins and
@@ -101,42 +92,21 @@ TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
 // frames that lay out a new text (the coins, the "+ 5" once) may allocate.
 TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   ASSERT_TRUE(kLibrariesPinned);
-  namespace fs = std::filesystem;
-  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-income");
-  PlatformConfig config;
-  config.dataDir = dir.string();
-  config.fake = true;
-  Platform::Install(config);
+  test_support::WindowRoom room("vz-front-steady-income");
   PlayerDataClass record;
   record.nickname = "Ada";
   record.roomLevel = 1;
   record.smartphoneLevel = 5;
   record.coins = 4321;
-  ASSERT_TRUE(SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
   PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
-  scenes::RegisterGameScenes();
-  auto runtime = std::make_unique<Runtime>();
-  Platform::AttachToRuntime();
-  runtime->Boot("Room1");
-  front::Window window;
-  front::WindowOptions o;
-  o.pace = false;
-  o.vsync = false;
-  ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+  ASSERT_EQ(room.Open(record, "Room1"), "");
+  front::Window& window = room.window;
   for (int i = 0; i < 120; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
   GameObject* holder = GameObject::Find("FloatingTextHolder");
   ASSERT_NE(holder, nullptr);
-  int newTextFrames = 0, floatingFrames = 0;
-  long long steadyAllocations = 0;
-  for (int i = 0; i < 660; ++i) {  // to 13 s: the payout at 9 s, its text from 10 s to 12.5 s
-    const uint64_t texts = window.Counters().textRenders;
-    const long long before = allocation_counter::Now();
-    window.RunFrame(1.0f / 60);
-    const long long made = allocation_counter::Now() - before;
-    if (window.Counters().textRenders != texts)
-      ++newTextFrames;
-    else
-      steadyAllocations += made;
+  int floatingFrames = 0;
+  // To 13 s: the payout at 9 s, its text from 10 s to 12.5 s.
+  const TextFrameCounts c = CountOutsideNewTexts(window, 660, [&] {
     for (size_t k = 0; k < holder->transform().childCount(); ++k) {
       const GameObject& g = holder->transform().GetChild(k).gameObject();
       if (g.activeSelf() && g.name() != "FloatingText") {
@@ -144,29 +114,19 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
         break;
       }
     }
-  }
-  EXPECT_EQ(steadyAllocations, 0) << "over " << 660 - newTextFrames << " frames";
+  });
+  EXPECT_EQ(c.steadyAllocations, 0) << "over " << 660 - c.newTextFrames << " frames";
   EXPECT_GT(floatingFrames, 120) << "the \"+ 5\" was on show";
-  EXPECT_LE(newTextFrames, 4);
-  window.Close();
-  runtime->Quit();
-  runtime.reset();
-  Platform::Shutdown();
-  fs::remove_all(dir);
+  EXPECT_LE(c.newTextFrames, 4);
 }
 
 // Every room with all the equipment it holds at its top models, the avatar wandering among it:
 // once the caches are full, no window frame allocates.
 TEST(SteadyWindowFrame, EveryRoomWithAllItsEquipmentMakesNoAllocation) {
   ASSERT_TRUE(kLibrariesPinned);
-  namespace fs = std::filesystem;
   for (int room = 1; room <= 8; ++room) {
     SCOPED_TRACE("room " + std::to_string(room));
-    const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-equipment");
-    PlatformConfig config;
-    config.dataDir = dir.string();
-    config.fake = true;
-    Platform::Install(config);
+    test_support::WindowRoom session("vz-front-steady-equipment");
     PlayerDataClass record;
     record.nickname = "Ada";
     record.roomLevel = room;
@@ -176,28 +136,14 @@ TEST(SteadyWindowFrame, EveryRoomWithAllItsEquipmentMakesNoAllocation) {
     record.gamingLevel = 85;
     record.fitnessLevel = 85;
     record.kitchenLevel = 85;
-    ASSERT_TRUE(
-        SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
     PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
-    scenes::RegisterGameScenes();
-    auto runtime = std::make_unique<Runtime>();
-    Platform::AttachToRuntime();
-    runtime->Boot("Room" + std::to_string(room));
-    front::Window window;
-    front::WindowOptions o;
-    o.pace = false;
-    o.vsync = false;
-    ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+    ASSERT_EQ(session.Open(record, "Room" + std::to_string(room)), "");
+    front::Window& window = session.window;
     for (int i = 0; i < 240; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));  // caches fill
     ASSERT_NE(GameObject::Find("SmartphoneModel7"), nullptr);
     const long long before = allocation_counter::Now();
     for (int i = 0; i < 300; ++i) window.RunFrame(1.0f / 60);
     EXPECT_EQ(allocation_counter::Now() - before, 0) << "over 300 frames";
-    window.Close();
-    runtime->Quit();
-    runtime.reset();
-    Platform::Shutdown();
-    fs::remove_all(dir);
   }
 }
 

@@ -4,9 +4,6 @@
 // nodes of the chat from the caches.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -14,13 +11,10 @@
 #include "game/chat/chat_feed.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
-#include "game/state/save_system.h"
-#include "platform/platform.h"
 #include "platform/prefs.h"
-#include "scenes/registry.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/window_room.h"
 
 namespace vz {
 namespace {
@@ -36,31 +30,17 @@ size_t LiveChildren(GameObject& g) {
 
 TEST(SteadyWindowChat, OnlyChatStepsAndNewTextsAllocate) {
   ASSERT_TRUE(kLibrariesPinned);
-  namespace fs = std::filesystem;
-  const fs::path dir = vz::test_support::MakeTempDir("vz-front-steady-chat");
-  PlatformConfig config;
-  config.dataDir = dir.string();
-  config.fake = true;
-  config.seed = 7;
-  Platform::Install(config);
+  test_support::WindowRoom room("vz-front-steady-chat", 7);
   PlayerDataClass record;
   record.nickname = "Ada";
   record.roomLevel = 4;
   record.uploadedVlips = 6;
   record.danceLevel = 9;
-  ASSERT_TRUE(SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr));
   PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
   PlayerPrefs::SetInt(pref::InReward, 1);
   PlayerPrefs::SetInt(pref::SelectedCategory, 3);
-  scenes::RegisterGameScenes();
-  auto runtime = std::make_unique<Runtime>();
-  Platform::AttachToRuntime();
-  runtime->Boot("Room4");
-  front::Window window;
-  front::WindowOptions o;
-  o.pace = false;
-  o.vsync = false;
-  ASSERT_TRUE(window.Open(o)) << "no display: run under xvfb-run";
+  ASSERT_EQ(room.Open(record, "Room4"), "");
+  front::Window& window = room.window;
   for (int i = 0; i < 120; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));  // panel in, lines made
   GameObject* scrollerObject = GameObject::Find("ChatMovementController");
   GameObject* container = GameObject::Find("ChatParent");
@@ -91,11 +71,6 @@ TEST(SteadyWindowChat, OnlyChatStepsAndNewTextsAllocate) {
   // Per step: its start, a line leaving, the texts of a line coming into view (a text is laid
   // out once it shows, so a line's rows may come in a frame apart).
   EXPECT_LE(eventFrames, 4 * steps);
-  window.Close();
-  runtime->Quit();
-  runtime.reset();
-  Platform::Shutdown();
-  fs::remove_all(dir);
 }
 
 }  // namespace
