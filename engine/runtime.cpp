@@ -453,6 +453,7 @@ void World::StepSequences() {
 
 void World::StepInput() {
   backPressed = backPending;
+  backUsed = false;
   backPending = false;
   backHeld = backHeldNext;
   touches.clear();
@@ -787,6 +788,7 @@ void detail::World::DestroyQueued() {
 // can still read the frame's input after it.
 void detail::World::ExpireInput() {
   backPressed = false;
+  backUsed = false;
   size_t kept = 0;
   for (size_t i = 0; i < touches.size(); ++i) {
     TouchPoint t = touches[i];
@@ -963,6 +965,12 @@ const TouchPoint& GetTouch(int i) {
 bool backPressed() {
   auto* w = detail::WorldOrNull();
   return w && w->backPressed;
+}
+bool UseBack() {
+  auto* w = detail::WorldOrNull();
+  if (!w || !w->backPressed || w->backUsed) return false;
+  w->backUsed = true;
+  return true;
 }
 bool backHeld() {
   auto* w = detail::WorldOrNull();

@@ -78,6 +78,9 @@ namespace Input {
 int touchCount();
 const TouchPoint& GetTouch(int i);  // out of range: logs and returns a cancelled touch
 bool backPressed();                 // pressed this frame
+// This frame's press for one handler: true the first time it is asked for in a frame with a
+// press, false after, so that one press is handled once.
+bool UseBack();
 bool backHeld();
 Vector2 screenSize();
 }  // namespace Input

@@ -130,6 +130,7 @@ struct World {
   std::vector<Press> presses;
   Ref<InputField> focusedField;
   bool backPending = false, backPressed = false, backHeld = false, backHeldNext = false;
+  bool backUsed = false;  // this frame's press has been handled (Input::UseBack)
   Vector2 screenSize{1080, 1920};
   void StepInput();
   void HandleTaps();

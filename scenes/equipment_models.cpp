@@ -665,4 +665,41 @@ GameObject& BuildEquipmentModel(EquipmentPiece piece, int tier) {
   return root;
 }
 
+std::vector<FloorOutline> EquipmentFootprints(int roomLevel, float above, float below) {
+  std::vector<FloorOutline> out;
+  for (int i = 0; i < kEquipmentPieces; ++i) {
+    const auto piece = static_cast<EquipmentPiece>(i);
+    if (!RoomHasEquipment(roomLevel, piece)) continue;
+    const EquipmentPlacement at = EquipmentPlacementIn(roomLevel, piece);
+    // As BuildEquipmentModel stands it: the parts lifted by the pivot's depth, the whole turned.
+    const Quaternion turn = Quaternion::Euler({0, at.turn, 0});
+    const Vector3 base = at.position + Vector3{0, kEquipmentPivotBelowFloor, 0};
+    std::vector<Vector2> ground;  // where any tier's standing parts reach, seen from above
+    for (int t = 0; t < EquipmentTierCount(piece); ++t)
+      for (const ModelPart& p : EquipmentModelParts(piece, t)) {
+        if (p.mesh == PrimitiveType::Plane || p.mesh == PrimitiveType::Quad) continue;
+        const Vector3 half = p.mesh == PrimitiveType::Cylinder || p.mesh == PrimitiveType::Capsule
+                                 ? Vector3{0.5f, 1, 0.5f}
+                                 : Vector3{0.5f, 0.5f, 0.5f};
+        const Quaternion q = Quaternion::Euler(p.euler);
+        Vector3 corners[8];
+        float low = 1e30f, high = -1e30f;
+        int n = 0;
+        for (float sx : {-1.f, 1.f})
+          for (float sy : {-1.f, 1.f})
+            for (float sz : {-1.f, 1.f}) {
+              const Vector3 c = base + turn * (p.position + q * Vector3{sx * half.x * p.size.x,
+                                                                        sy * half.y * p.size.y,
+                                                                        sz * half.z * p.size.z});
+              low = std::min(low, c.y), high = std::max(high, c.y);
+              corners[n++] = c;
+            }
+        if (!(low < below && high > above)) continue;
+        for (const Vector3& c : corners) ground.push_back({c.x, c.z});
+      }
+    if (!ground.empty()) out.push_back(ConvexHull(std::move(ground)));
+  }
+  return out;
+}
+
 }  // namespace vz::scenes

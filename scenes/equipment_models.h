@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "game/economy/category_objects.h"
+#include "game/room/walkable_floor.h"
 
 namespace vz::scenes {
 
@@ -40,5 +41,11 @@ constexpr float kEquipmentPivotBelowFloor = 2.66f;
 // A fresh instance of the model at the origin: root named after the piece and tier, tagged with
 // the piece's tag, one box collider round all its parts.
 GameObject& BuildEquipmentModel(EquipmentPiece piece, int tier);
+
+// The floor room `level` keeps for its equipment: for every piece the room holds, the outline
+// (world x, z) of the ground any of its tiers covers at its place, counting the parts that stand
+// between `above` and `below` over the room's floor. A walk worked out before the models stand
+// keeps off it, so no later upgrade or unlock puts a model on the avatar's way.
+std::vector<FloorOutline> EquipmentFootprints(int roomLevel, float above, float below);
 
 }  // namespace vz::scenes

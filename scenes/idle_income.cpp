@@ -163,6 +163,10 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
   parts.earnings = &earnings;
   doubling.genera_GuadagniOffline = &earnings;
 
+  auto& back = panel.AddComponent<OfflineBackGesture>();
+  back.panel = &panel;
+  back.earnings = &earnings;
+
   auto& look = panel.AddComponent<OfflineDoubledLook>();
   look.earnings = &earnings;
   look.banner = &doubledBanner.gameObject();

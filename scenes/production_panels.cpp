@@ -303,7 +303,7 @@ NewVlipParts BuildNewVlipPanel(Transform& canvas) {
 HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransform& firstEntry,
                              const RectTransform& clapperBoard, const RectTransform* resultClose) {
   HintTabs tabs;
-  GameObject& canvas = MakeCanvas("TutorialCanvas", 5);
+  GameObject& canvas = MakeCanvas("TutorialCanvas", kTutorialCanvasOrder);
   Transform& c = canvas.transform();
 
   const Vector2 record = CentreOf(recordButton), recordSize = SizeOf(recordButton);

@@ -51,6 +51,10 @@ struct HintTabs {
   GameObject* inRegistrazione = nullptr;  // "InRegistrazioneTabTutorial", at the clapperboard
   GameObject* reward = nullptr;           // "RewardTutorialTab", at the result's close control
 };
+// Sorting order of the hints' canvas: over the room's canvas, whose controls and panels they
+// point at, and under every panel opened over the room (upgrades, rooms, information, extra
+// coins, offline earnings, settings), which covers them while it is open.
+inline constexpr int kTutorialCanvasOrder = 1;
 // `recordButton`, `firstEntry`, `clapperBoard`, `resultClose`: the controls the tabs point
 // at (canvas positions taken from their layout at build time).
 HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransform& firstEntry,

@@ -56,10 +56,14 @@ Vector3 RoomCentre(int level) {
 RoomLife BuildRoomLife(const RoomLifeSetup& s) {
   RoomLife life;
 
-  // The floor the avatar walks on: the room less its furniture.
+  // The floor the avatar walks on: the room less its furniture and what is kept out.
   std::vector<Vector2> floor;
-  if (s.furniture)
-    floor = WalkableOutline(s.floor, FootprintsUnder(*s.furniture, 0.1f, 2.0f), kClearance);
+  if (s.furniture) {
+    std::vector<Vector2> spots;  // no way to a wall may cover one
+    if (const auto* own = WanderSpots(s.roomLevel)) spots.assign(own->begin(), own->end());
+    floor = WalkableOutline(s.floor, FootprintsUnder(*s.furniture, kObstacleAbove, kObstacleBelow),
+                            kClearance, s.keepOut, spots);
+  }
 
   // The avatar starts where the start view looks, at chest height, so the first frame shows
   // the room as framed.

@@ -3,6 +3,8 @@
 // BuildRoomLife once its furniture stands.
 #pragma once
 
+#include <vector>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "game/room/room_camera.h"
@@ -21,6 +23,10 @@ namespace vz::scenes {
 // five spots lie on free floor.
 Vector3 RoomCentre(int level);
 
+// What stands between these heights over the floor is in the avatar's way; lower is walked on,
+// higher is passed under.
+constexpr float kObstacleAbove = 0.1f, kObstacleBelow = 2.0f;
+
 struct RoomLifeSetup {
   int roomLevel = 1;
   // The camera that frames the whole room at the start.
@@ -30,6 +36,7 @@ struct RoomLifeSetup {
   TempVar_FromJsonClass* tempVar = nullptr;
   JSON_LoadSaveSystem* saveSystem = nullptr;
   const GameObject* furniture = nullptr;  // everything under it is kept out of the walk
+  std::vector<FloorOutline> keepOut;      // and these too: places of things not yet standing
   FloorRect floor;                        // the room's floor inside its walls, world x, z
 };
 

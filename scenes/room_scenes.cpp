@@ -31,6 +31,7 @@
 #include "game/state/temp_var.h"
 #include "scenes/avatar_rig.h"
 #include "scenes/boot_scene.h"
+#include "scenes/equipment_models.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/idle_income.h"
 #include "scenes/production_panels.h"
@@ -265,6 +266,8 @@ void BuildRoom(int roomLevel) {
                      .tempVar = &tempVar,
                      .saveSystem = &saveSystem,
                      .furniture = &room,
+                     // The equipment comes and goes with upgrades: its places stay off the walk.
+                     .keepOut = EquipmentFootprints(roomLevel, kObstacleAbove, kObstacleBelow),
                      .floor = {centre.x - look.width / 2, centre.z - look.depth / 2,
                                centre.x + look.width / 2, centre.z + look.depth / 2}});
 

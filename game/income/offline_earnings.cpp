@@ -348,6 +348,25 @@ Sequence RewardOfflineRaddoppia::RetryLoad() {
 
 // ---- RiattivaBTN_ONDisable ----------------------------------------------------------------
 
+// ---- OfflineBackGesture -------------------------------------------------------------------
+
+void OfflineBackGesture::OnEnable() {
+  BackKey::Join(*this, &panel);
+}
+
+void OfflineBackGesture::OnDisable() {
+  BackKey::Leave(*this);
+}
+
+void OfflineBackGesture::Update() {
+  if (!BackKey::Take(*this)) return;
+  Genera_GuadagniOffline& e = *earnings;
+  const GameObject* collect = e.closeButton.Get();
+  const GameObject* done = e.fattoButton.Get();
+  if ((collect && collect->activeInHierarchy()) || (done && done->activeInHierarchy()))
+    e.RiscuotiEChiudi();
+}
+
 void RiattivaBTN_ONDisable::OnDisable() {
   if (GameObject* b = rewardButton.Get()) b->SetActive(true);
   if (GameObject* b = fattoButton.Get()) b->SetActive(false);

@@ -158,6 +158,20 @@ class RewardOfflineRaddoppia : public Component {
   bool retryPending_ = false;
 };
 
+// The back key on the offline panel: once its collect (or done) control shows, back is that
+// control, collecting once and closing; before, back does nothing, and asks nothing either, as
+// the panel on top takes the press.
+class OfflineBackGesture : public Component {
+ public:
+  VZ_COMPONENT(OfflineBackGesture)
+  Ref<GameObject> panel;
+  Ref<Genera_GuadagniOffline> earnings;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+};
+
 class RiattivaBTN_ONDisable : public Component {
  public:
   VZ_COMPONENT(RiattivaBTN_ONDisable)

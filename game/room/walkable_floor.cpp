@@ -49,18 +49,143 @@ void Collect(const Transform& t, float above, float below, std::vector<FloorRect
   for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), above, below, out);
 }
 
-// A free-standing obstacle grows towards its nearest wall until it touches it.
-FloorRect JoinToWall(FloorRect o, const FloorRect& room) {
-  const std::array<float, 4> gaps = {o.x0 - room.x0, room.x1 - o.x1, o.z0 - room.z0,
-                                     room.z1 - o.z1};
-  if (std::min(std::min(gaps[0], gaps[1]), std::min(gaps[2], gaps[3])) <= 0) return o;
-  const size_t nearest =
-      static_cast<size_t>(std::min_element(gaps.begin(), gaps.end()) - gaps.begin());
-  if (nearest == 0) o.x0 = room.x0;
-  if (nearest == 1) o.x1 = room.x1;
-  if (nearest == 2) o.z0 = room.z0;
-  if (nearest == 3) o.z1 = room.z1;
-  return o;
+bool Touches(const FloorRect& a, const FloorRect& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.z0 <= b.z1 && b.z0 <= a.z1;
+}
+
+bool AtWall(const FloorRect& o, const FloorRect& room) {
+  return o.x0 <= room.x0 || o.x1 >= room.x1 || o.z0 <= room.z0 || o.z1 >= room.z1;
+}
+
+// A group of obstacles standing free reaches its nearest wall through the member nearest that
+// wall, grown until it touches it; a wall whose way would cover a point to keep free is passed
+// over for the next.
+FloorRect JoinToWall(const std::vector<FloorRect>& group, const FloorRect& room,
+                     const std::vector<Vector2>& keepFree) {
+  struct Way {
+    float gap;
+    FloorRect strip;
+  };
+  std::array<Way, 4> ways;
+  for (size_t w = 0; w < 4; ++w) {
+    ways[w].gap = 1e30f;
+    for (const FloorRect& o : group) {
+      const float gap = w == 0   ? o.x0 - room.x0
+                        : w == 1 ? room.x1 - o.x1
+                        : w == 2 ? o.z0 - room.z0
+                                 : room.z1 - o.z1;
+      if (gap >= ways[w].gap) continue;
+      FloorRect strip = o;
+      if (w == 0) strip.x0 = room.x0;
+      if (w == 1) strip.x1 = room.x1;
+      if (w == 2) strip.z0 = room.z0;
+      if (w == 3) strip.z1 = room.z1;
+      ways[w] = {gap, strip};
+    }
+  }
+  std::sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.gap < b.gap; });
+  for (const Way& way : ways)
+    if (std::none_of(keepFree.begin(), keepFree.end(),
+                     [&](Vector2 p) { return way.strip.Contains(p); }))
+      return way.strip;
+  return ways[0].strip;
+}
+
+// Rectangles that together cover the convex polygon `hull`: strips along x no wider than
+// `strip`, each as deep as the polygon is over its width.
+std::vector<FloorRect> CoverConvex(const std::vector<Vector2>& hull, float strip) {
+  if (hull.empty() || !(strip > 0)) return {};
+  float x0 = hull[0].x, x1 = hull[0].x;
+  for (Vector2 p : hull) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+  const int strips = std::max(1, static_cast<int>(std::ceil((x1 - x0) / strip)));
+  std::vector<FloorRect> out;
+  for (int s = 0; s < strips; ++s) {
+    const float a = x0 + (x1 - x0) * static_cast<float>(s) / static_cast<float>(strips);
+    const float b = s + 1 == strips
+                        ? x1
+                        : x0 + (x1 - x0) * static_cast<float>(s + 1) / static_cast<float>(strips);
+    // The polygon's depth over [a, b]: its corners inside, and its edges where they cross a or b.
+    float z0 = 1e30f, z1 = -1e30f;
+    auto take = [&](float z) { z0 = std::min(z0, z), z1 = std::max(z1, z); };
+    for (size_t i = 0; i < hull.size(); ++i) {
+      const Vector2 p = hull[i], q = hull[(i + 1) % hull.size()];
+      if (p.x >= a && p.x <= b) take(p.y);
+      for (float x : {a, b})
+        if ((p.x - x) * (q.x - x) < 0) take(p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x));
+    }
+    if (z0 <= z1) out.push_back({a, z0, b, z1});
+  }
+  return out;
+}
+
+// Strips no wider than this cover a turned outline: the cover reaches at most this far beyond it.
+constexpr float kStrip = 0.05f;
+
+// `hull` kept `clearance` away all round: its corners' circles (drawn as polygons round them, so
+// the circle is inside), and the hull of all that.
+FloorOutline Grown(const FloorOutline& hull, float clearance) {
+  constexpr int kSides = 16;
+  constexpr float kTau = 6.2831853f;
+  const float r = clearance / std::cos(kTau / (2 * kSides));
+  std::vector<Vector2> points;
+  for (Vector2 p : hull)
+    for (int k = 0; k < kSides; ++k) {
+      const float a = kTau * static_cast<float>(k) / kSides;
+      points.push_back({p.x + r * std::cos(a), p.y + r * std::sin(a)});
+    }
+  return ConvexHull(std::move(points));
+}
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// How far `p` lies from the line through a and b.
+float OffLine(Vector2 p, Vector2 a, Vector2 b) {
+  const float length = Distance(a, b);
+  return length > 0 ? std::fabs(Cross(a, b, p)) / length : Distance(p, a);
+}
+
+// The strips along a turned obstacle leave a staircase in the outline (counter-clockwise), and
+// every corner is a turn for the agent's path search. Cut the steps off: each corner standing
+// out into the obstacle's side, no deeper than `depth`, with no other corner in the cut; then
+// drop the corners left in a line. Only free floor is given up, never gained, so the walk
+// keeps at least its clearance.
+void Straighten(std::vector<Vector2>& poly, float depth) {
+  auto cutFree = [&](size_t k, const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    const Vector2 a = p[(k + n - 1) % n], b = p[k], c = p[(k + 1) % n];
+    if (Cross(a, b, c) <= 0 || OffLine(b, a, c) > depth) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (i == k || i == (k + 1) % n || i == (k + n - 1) % n) continue;
+      const Vector2 q = p[i];
+      if (Cross(a, b, q) >= 0 && Cross(b, c, q) >= 0 && Cross(c, a, q) >= 0) return false;
+    }
+    return true;
+  };
+  // One pass, a step at a time: a cut never starts from a corner that was itself cut away.
+  std::vector<Vector2> kept;
+  bool firstCut = false, lastCut = false;
+  for (size_t k = 0; k < poly.size(); ++k) {
+    const size_t left = poly.size() - (k - kept.size());
+    const bool nextCut = k + 1 == poly.size() && firstCut;
+    const bool cut = !lastCut && !nextCut && left > 3 && cutFree(k, poly);
+    if (!cut) kept.push_back(poly[k]);
+    if (k == 0) firstCut = cut;
+    lastCut = cut;
+  }
+  poly = std::move(kept);
+  // The corners left between two steps lie on the obstacle's own outline, in a line.
+  for (bool changed = true; changed && poly.size() > 3;) {
+    changed = false;
+    for (size_t k = 0; k < poly.size() && poly.size() > 3; ++k) {
+      const size_t n = poly.size();
+      if (OffLine(poly[k], poly[(k + n - 1) % n], poly[(k + 1) % n]) < 1e-4f) {
+        poly.erase(poly.begin() + static_cast<std::ptrdiff_t>(k));
+        changed = true;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -72,7 +197,8 @@ std::vector<FloorRect> FootprintsUnder(const GameObject& root, float above, floa
 }
 
 std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obstacles,
-                                     float clearance) {
+                                     float clearance, const std::vector<FloorOutline>& turned,
+                                     const std::vector<Vector2>& keepFree) {
   room = {room.x0 + clearance, room.z0 + clearance, room.x1 - clearance, room.z1 - clearance};
   if (room.x1 <= room.x0 || room.z1 <= room.z0) return {};
   std::vector<FloorRect> cut;
@@ -80,7 +206,35 @@ std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obst
     o = {std::max(o.x0 - clearance, room.x0), std::max(o.z0 - clearance, room.z0),
          std::min(o.x1 + clearance, room.x1), std::min(o.z1 + clearance, room.z1)};
     if (o.x1 <= o.x0 || o.z1 <= o.z0) continue;  // outside the room
-    cut.push_back(JoinToWall(o, room));
+    cut.push_back(o);
+  }
+  for (const FloorOutline& outline : turned)
+    for (FloorRect o : CoverConvex(Grown(outline, clearance), kStrip)) {
+      o = {std::max(o.x0, room.x0), std::max(o.z0, room.z0), std::min(o.x1, room.x1),
+           std::min(o.z1, room.z1)};
+      if (o.x1 > o.x0 && o.z1 > o.z0) cut.push_back(o);
+    }
+  // Groups of obstacles that touch; each group standing free gets its way to a wall.
+  std::vector<size_t> group(cut.size());
+  for (size_t i = 0; i < cut.size(); ++i) group[i] = i;
+  auto find = [&](size_t i) {
+    while (group[i] != i) i = group[i] = group[group[i]];
+    return i;
+  };
+  for (size_t i = 0; i < cut.size(); ++i)
+    for (size_t j = i + 1; j < cut.size(); ++j)
+      if (Touches(cut[i], cut[j])) group[find(i)] = find(j);
+  const size_t standing = cut.size();
+  for (size_t g = 0; g < standing; ++g) {
+    if (find(g) != g) continue;
+    std::vector<FloorRect> members;
+    bool atWall = false;
+    for (size_t i = 0; i < standing; ++i)
+      if (find(i) == g) {
+        members.push_back(cut[i]);
+        atWall = atWall || AtWall(cut[i], room);
+      }
+    if (!atWall) cut.push_back(JoinToWall(members, room, keepFree));
   }
 
   // The grid: every edge of the room and of the obstacles.
@@ -97,13 +251,13 @@ std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obst
   auto at = [&](int i, int j) { return static_cast<size_t>(j * nx + i); };
   std::vector<int> piece(static_cast<size_t>(nx * nz), -1);  // -1 blocked, else piece number
   std::vector<char> free(piece.size(), 1);
-  for (int j = 0; j < nz; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const Vector2 c{(xs[static_cast<size_t>(i)] + xs[static_cast<size_t>(i) + 1]) / 2,
-                      (zs[static_cast<size_t>(j)] + zs[static_cast<size_t>(j) + 1]) / 2};
-      for (const FloorRect& o : cut)
-        if (o.Contains(c)) free[at(i, j)] = 0;
-    }
+  // An obstacle's edges are grid lines: it blocks the cells between them.
+  auto line = [](const std::vector<float>& v, float at) {
+    return static_cast<int>(std::lower_bound(v.begin(), v.end(), at) - v.begin());
+  };
+  for (const FloorRect& o : cut)
+    for (int j = line(zs, o.z0); j < line(zs, o.z1); ++j)
+      for (int i = line(xs, o.x0); i < line(xs, o.x1); ++i) free[at(i, j)] = 0;
 
   // The largest connected free piece (by area).
   int best = -1, pieces = 0;
@@ -178,7 +332,29 @@ std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obst
     if (cross == 0) continue;
     outline.push_back({xs[static_cast<size_t>(b.first)], zs[static_cast<size_t>(b.second)]});
   }
+  Straighten(outline, kStrip);
   return outline;
+}
+
+std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
+  std::sort(points.begin(), points.end(),
+            [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (points.size() < 3) return points;
+  auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<Vector2> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {  // lower half
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {  // upper half
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);
+  return hull;
 }
 
 }  // namespace vz

@@ -1,6 +1,9 @@
 // Panel motion in canvas units, back-key handlers, open-while-active toggles, delays, arrows.
 #include "game/shell/panel_behaviours.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -28,7 +31,7 @@ void Open_Panel_Anim::ClosePanel() {
 }
 
 void Back_Gesture_Close_Panel::Update() {
-  if (Input::backPressed()) panel->SetActive(false);
+  if (BackKey::Take(*this)) panel->SetActive(false);
 }
 
 void ScaleEffect_OnClick::ScaleOnClick() {
@@ -97,21 +100,96 @@ void Disable_otherButton::SetInteractable(bool on) {
 
 // ---- Back key ----------------------------------------------------------------------------
 
+namespace BackKey {
+namespace {
+
+struct Handler {
+  Ref<Component> handler;
+  const Ref<GameObject>* panel;  // inside the handler; nullptr: under every panel
+};
+
+// Few handlers are active at once; they join and leave as panels open and close.
+std::vector<Handler>& Handlers() {
+  static std::vector<Handler> handlers;
+  return handlers;
+}
+
+// Where `go` comes in hierarchy order: the persistent set first, then the scene, each parent
+// before its children.
+void HierarchyKey(const GameObject& go, std::vector<size_t>& key) {
+  key.clear();
+  const Transform* t = &go.transform();
+  for (;; t = t->parent()) {
+    key.push_back(t->GetSiblingIndex());
+    if (!t->parent()) break;
+  }
+  key.push_back(t->gameObject().persistent() ? 0 : 1);
+  std::reverse(key.begin(), key.end());
+}
+
+// The window draws a higher canvas over a lower one, and within one sorting order what comes
+// later in hierarchy order over what comes before.
+bool DrawnOver(const GameObject& a, const GameObject& b) {
+  const int oa = UI::SortingOrderOf(a), ob = UI::SortingOrderOf(b);
+  if (oa != ob) return oa > ob;
+  static std::vector<size_t> ka, kb;
+  HierarchyKey(a, ka);
+  HierarchyKey(b, kb);
+  return kb < ka;
+}
+
+GameObject* OpenPanel(const Handler& h) {
+  if (!h.handler || !h.panel) return nullptr;
+  GameObject* panel = h.panel->Get();
+  return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+}  // namespace
+
+void Join(Component& handler, const Ref<GameObject>* panel) {
+  Leave(handler);
+  Handlers().push_back({Ref<Component>(&handler), panel});
+}
+
+void Leave(const Component& handler) {
+  auto& all = Handlers();
+  std::erase_if(all, [&](const Handler& h) { return !h.handler || h.handler.Get() == &handler; });
+}
+
+bool Take(const Component& handler) {
+  if (!Input::backPressed()) return false;
+  const Handler* mine = nullptr;
+  for (const Handler& h : Handlers())
+    if (h.handler && h.handler.Get() == &handler) mine = &h;
+  if (!mine) return false;
+  GameObject* own = OpenPanel(*mine);
+  if (mine->panel && !own) return false;  // its panel is closed: nothing of its to close
+  for (const Handler& h : Handlers()) {
+    GameObject* other = OpenPanel(h);
+    if (!other || other == own) continue;
+    if (!own || DrawnOver(*other, *own)) return false;  // the press is the panel's on top
+  }
+  return Input::UseBack();
+}
+
+}  // namespace BackKey
+
 void BackGesture::LateUpdate() {
-  if (Input::backPressed()) panelToClose->SetActive(false);
+  if (BackKey::Take(*this)) panelToClose->SetActive(false);
 }
 
 void backGestureScript::OnEnable() {
+  BackKey::Join(*this, nullptr);
   enabledFrame_ = Time::frameCount();
 }
 
 void backGestureScript::LateUpdate() {
-  if (!Input::backPressed() || enabledFrame_ == Time::frameCount()) return;
+  if (enabledFrame_ == Time::frameCount() || !BackKey::Take(*this)) return;
   exitPanel->SetActive(true);
 }
 
 void ExitGestureScript::LateUpdate() {
-  if (left_ || !Input::backPressed()) return;
+  if (left_ || !BackKey::Take(*this)) return;
   left_ = true;
   wardrobeSave->EsciDalWardrobe();
 }

@@ -22,6 +22,18 @@ class Open_Panel_Anim : public Component {
   void ClosePanel();  // slides out, then deactivates its own object
 };
 
+// One press of the back key is handled once, by the handler of the open panel drawn on top:
+// the back-key handlers below take part while they are active, each for its panel (a handler
+// with no panel, such as the exit question's, stands under every open panel). So back over a
+// panel opened from another closes the top one only, whichever handler runs first in the frame.
+namespace BackKey {
+void Join(Component& handler, const Ref<GameObject>* panel);
+void Leave(const Component& handler);
+// True when this frame's press is `handler`'s: pressed, not handled yet, and no other open
+// panel with a handler is drawn over `handler`'s. The press is then handled.
+bool Take(const Component& handler);
+}  // namespace BackKey
+
 // The back key closes `panel` (checked every frame while this component's object is active).
 class Back_Gesture_Close_Panel : public Component {
  public:
@@ -29,6 +41,8 @@ class Back_Gesture_Close_Panel : public Component {
 
   Ref<GameObject> panel;
 
+  void OnEnable() override { BackKey::Join(*this, &panel); }
+  void OnDisable() override { BackKey::Leave(*this); }
   void Update() override;
 };
 
@@ -108,6 +122,8 @@ class BackGesture : public Component {
 
   Ref<GameObject> panelToClose;
 
+  void OnEnable() override { BackKey::Join(*this, &panelToClose); }
+  void OnDisable() override { BackKey::Leave(*this); }
   void LateUpdate() override;
 };
 
@@ -121,6 +137,7 @@ class backGestureScript : public Component {
   Ref<GameObject> exitPanel;
 
   void OnEnable() override;
+  void OnDisable() override { BackKey::Leave(*this); }
   void LateUpdate() override;
 
  private:
@@ -136,6 +153,8 @@ class ExitGestureScript : public Component {
 
   Ref<LoadingScreen_wardrobeSave> wardrobeSave;
 
+  void OnEnable() override { BackKey::Join(*this, nullptr); }
+  void OnDisable() override { BackKey::Leave(*this); }
   void LateUpdate() override;
 
  private:

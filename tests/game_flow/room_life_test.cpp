@@ -2,6 +2,9 @@
 // floor that keeps it out of the furniture, its timing, turning and walking clip; the camera
 // rig's turn within its arc at the three sensitivities, its held tilt, the blocking panels,
 // the pinch zoom within its limits, and drags that start on a control left to the control.
+#include "scenes/room_life.h"
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "flow_fixture.h"
+#include "game/economy/category_objects.h"
 #include "game/room/avatar_wandering.h"
 #include "game/room/room_camera.h"
 #include "game/room/walkable_floor.h"
@@ -18,6 +22,7 @@
 #include "game/state/temp_var.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "scenes/room_interiors.h"
 
 namespace vz {
 namespace {
@@ -115,6 +120,36 @@ TEST(WalkableOutline, CutsFurnitureAgainstTheWallsAndJoinsFreeStandingPiecesToTh
   EXPECT_TRUE(WalkableOutline({0, 0, 1, 1}, {}, 0.6f).empty());  // no room left
 }
 
+TEST(WalkableOutline, APieceBesideItsWallJoinsTheNextWallSoASpotBetweenStaysFree) {
+  const FloorRect room{0, 0, 10, 10};
+  // A table near the right wall, a spot between them: the table goes to the bottom wall instead.
+  NavMeshAgent probe;
+  probe.floor = WalkableOutline(room, {{7, 2, 8, 3}}, 0.5f, {}, {{9, 2.5f}});
+  EXPECT_TRUE(probe.OnFloor({9, 2.5f}));
+  EXPECT_FALSE(probe.OnFloor({7.5f, 1}));  // its way to the bottom wall
+  EXPECT_FALSE(probe.OnFloor({7.5f, 2.5f}));
+  // Without the spot it goes to the right wall, over the spot's place.
+  probe.floor = WalkableOutline(room, {{7, 2, 8, 3}}, 0.5f);
+  EXPECT_FALSE(probe.OnFloor({9, 2.5f}));
+  EXPECT_TRUE(probe.OnFloor({7.5f, 1}));
+  // Two overlapping pieces stand as one and take one way to the wall: the left one's, nearer.
+  probe.floor = WalkableOutline(room, {{2, 4, 3, 6}, {2.8f, 4.5f, 5, 5.5f}}, 0.5f);
+  EXPECT_FALSE(probe.OnFloor({1, 5}));  // the left one's way
+  EXPECT_TRUE(probe.OnFloor({4, 2}));   // nothing from the right one down to the bottom
+  EXPECT_TRUE(probe.OnFloor({4, 8}));   // nor up to the top
+  EXPECT_FALSE(probe.OnFloor({4, 5}));
+}
+
+TEST(ConvexHull, KeepsTheOuterCornersCounterClockwise) {
+  const FloorOutline hull = ConvexHull({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 0}, {0, 2}});
+  ASSERT_EQ(hull.size(), 4u);
+  EXPECT_EQ(hull[0], (Vector2{0, 0}));
+  EXPECT_EQ(hull[1], (Vector2{2, 0}));
+  EXPECT_EQ(hull[2], (Vector2{2, 2}));
+  EXPECT_EQ(hull[3], (Vector2{0, 2}));
+  EXPECT_EQ(ConvexHull({{1, 1}}).size(), 1u);
+}
+
 class RoomSpotsTest : public RoomLifeTest, public testing::WithParamInterface<int> {};
 
 // Every spot is walked to, and at no frame does any part of the avatar cut into the furniture.
@@ -156,6 +191,115 @@ TEST_P(RoomSpotsTest, EverySpotIsReachedWithoutTouchingTheFurniture) {
     }
     EXPECT_FALSE(Walker().inSequence);
     EXPECT_NEAR(Distance(At(), target), 0, 1e-3f) << "room " << room << " spot " << spot;
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The ground a model's parts cover, seen from above: the outline of each shown part that
+// stands between the heights the avatar runs into.
+std::vector<std::vector<Vector2>> GroundOf(const GameObject& root) {
+  std::vector<std::vector<Vector2>> out;
+  auto visit = [&](auto& self, const Transform& t) -> void {
+    const MeshRenderer* r = t.gameObject().GetComponent<MeshRenderer>();
+    if (r && r->mesh != PrimitiveType::Plane && r->mesh != PrimitiveType::Quad) {
+      const bool tall = r->mesh == PrimitiveType::Cylinder || r->mesh == PrimitiveType::Capsule;
+      std::vector<Vector2> corners;
+      float low = 1e9f, high = -1e9f;
+      for (float sx : {-0.5f, 0.5f})
+        for (float sy : {-0.5f, 0.5f})
+          for (float sz : {-0.5f, 0.5f}) {
+            const Vector3 c = t.TransformPoint({sx, tall ? sy * 2 : sy, sz});
+            low = std::min(low, c.y), high = std::max(high, c.y);
+            corners.push_back({c.x, c.z});
+          }
+      if (low < 2.0f && high > 0.1f) out.push_back(ConvexHull(corners));
+    }
+    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i));
+  };
+  visit(visit, root.transform());
+  return out;
+}
+
+// Distance from p to a convex outline (counter-clockwise); 0 inside.
+float DistanceTo(const std::vector<Vector2>& hull, Vector2 p) {
+  bool inside = true;
+  float best = 1e9f;
+  for (size_t i = 0; i < hull.size(); ++i) {
+    const Vector2 a = hull[i], b = hull[(i + 1) % hull.size()];
+    const Vector2 ab = b - a, ap = p - a;
+    if (ab.x * ap.y - ab.y * ap.x < 0) inside = false;
+    const float along = std::clamp(Dot(ap, ab) / std::max(Dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    best = std::min(best, Distance(p, a + ab * along));
+  }
+  return inside ? 0 : best;
+}
+
+TEST(WalkableOutline, ATurnedPieceIsKeptClearAllRoundWithRoundedCornersAndFewCorners) {
+  const FloorRect room{0, 0, 10, 10};
+  // A square turned by 45 degrees in the middle of the room, its corners 1 from its centre.
+  const FloorOutline diamond = ConvexHull({{5, 4}, {6, 5}, {5, 6}, {4, 5}, {5, 5}});
+  ASSERT_EQ(diamond.size(), 4u);
+  NavMeshAgent probe;
+  probe.floor = WalkableOutline(room, {}, 0.5f, {diamond}, {});
+  // Clear of it by the clearance all round; a little farther the floor goes on, beside its
+  // corners too, where the square round the whole piece would take it.
+  int near = 0, beside = 0;
+  for (float x = 0.6f; x < 9.4f; x += 0.05f)
+    for (float z = 0.6f; z < 9.4f; z += 0.05f) {
+      const float d = DistanceTo(diamond, {x, z});
+      if (d < 0.5f - 1e-3f) {
+        EXPECT_FALSE(probe.OnFloor({x, z})) << x << "," << z;
+        ++near;
+      }
+      const bool wayToWall = x < 5 && std::fabs(z - 5) < 1;  // to the left, all being as near
+      if (d > 0.5f + 0.08f && !wayToWall) {
+        EXPECT_TRUE(probe.OnFloor({x, z})) << x << "," << z;
+        if (std::fabs(x - 5) > 0.6f && std::fabs(z - 5) > 0.6f && d < 1) ++beside;
+      }
+    }
+  EXPECT_GT(near, 500);
+  EXPECT_GT(beside, 100);
+  EXPECT_LT(probe.floor.size(), 60u);  // the steps of its cover are cut off
+}
+
+// The floor is worked out once, before the equipment stands, and the models come and go with
+// upgrades and rebuilds: whatever tier of whatever piece the room holds, and whether a locked
+// category's model is there yet or not, the walk keeps the avatar clear of it.
+TEST_P(RoomSpotsTest, NoTierOfAnyPieceStandsOnTheWalk) {
+  const int room = GetParam();
+  Enter(room);  // every level 0: the locked categories have no model at the start
+  GameObject* controller = GameObject::Find("EquipmentController");
+  ASSERT_NE(controller, nullptr);
+  auto* models = controller->GetComponent<CategoryObjectSceneController>();
+  TempVar_FromJsonClass& state =
+      *GameObject::Find("TempVar")->GetComponent<TempVar_FromJsonClass>();
+  const scenes::RoomLook& look = scenes::RoomLookFor(room);
+  const Vector3 centre = scenes::RoomCentre(room);
+  for (int tier = 0; tier < 8; ++tier) {
+    const int level = std::max(1, tier * 10);
+    for (int32_t* l : {&state.smartphoneLevelTemp, &state.internetLevelTemp, &state.danceLevelTemp,
+                       &state.gamingLevelTemp, &state.fitnessLevelTemp, &state.kitchenLevelTemp})
+      *l = level;
+    controller->SetActive(false);  // the rebuild around an upgrade
+    controller->SetActive(true);
+    std::vector<std::vector<Vector2>> equipment;
+    for (int piece = 0; piece < kEquipmentPieces; ++piece)
+      if (GameObject* model = models->Instance(static_cast<EquipmentPiece>(piece))) {
+        const auto ground = GroundOf(*model);
+        equipment.insert(equipment.end(), ground.begin(), ground.end());
+      }
+    ASSERT_FALSE(equipment.empty());
+    int onFloor = 0;
+    for (float x = centre.x - look.width / 2; x <= centre.x + look.width / 2; x += 0.05f)
+      for (float z = centre.z - look.depth / 2; z <= centre.z + look.depth / 2; z += 0.05f) {
+        if (!Agent().OnFloor({x, z})) continue;
+        ++onFloor;
+        for (const std::vector<Vector2>& part : equipment)
+          ASSERT_GE(DistanceTo(part, {x, z}), kClearance - 1e-3f)
+              << "room " << room << " tier " << tier << ": the walk at " << x << "," << z
+              << " runs into a part round " << part[0].x << "," << part[0].y;
+      }
+    EXPECT_GT(onFloor, 1000);
   }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "game/production/recording_timer.h"
 #include "game/production/room_sheets.h"
 #include "game/state/pref_keys.h"
@@ -83,6 +86,62 @@ class RecordingRoomTest : public FlowTest {
     runtime_->SetFocus(true);
   }
 };
+
+// The window draws canvases by sorting order, one order in hierarchy order (a stable sort of
+// the canvases as found), and a canvas's own objects in hierarchy order.
+bool DrawnOver(const GameObject& a, const GameObject& b) {
+  const int oa = UI::SortingOrderOf(a), ob = UI::SortingOrderOf(b);
+  if (oa != ob) return oa > ob;
+  int at = 0, ia = -1, ib = -1;
+  std::function<void(const Transform&)> visit = [&](const Transform& t) {
+    if (&t.gameObject() == &a) ia = at;
+    if (&t.gameObject() == &b) ib = at;
+    ++at;
+    for (size_t i = 0; i < t.childCount(); ++i) visit(t.GetChild(i));
+  };
+  for (GameObject* root : SceneManager::RootObjects()) visit(root->transform());
+  return ia > ib;
+}
+
+// Before the first vlip the hints point at the room's controls, over the room's own panels;
+// every panel opened over the room covers them while it is open, and keeps its own stacking.
+TEST_F(RecordingRoomTest, PanelsOverTheRoomCoverTheFirstVlipHints) {
+  PlayerDataClass r;
+  r.coins = 500;
+  r.entertainmentLevel = r.smartphoneLevel = r.internetLevel = 1;
+  EnterRoom(1, r);
+  ASSERT_TRUE(Must("NewVliptutorialTab").activeInHierarchy());
+  const char* hints[] = {"NewVliptutorialTab", "RegistraNuovoVlipTab", "InRegistrazioneTabTutorial",
+                         "RewardTutorialTab"};
+  const char* over[] = {"UpgradeTabPanel",
+                        "RoomUnlockPanel",
+                        "SmartphonePanel",
+                        "CucinaPanel",
+                        "MoneteInsufficientiPanel",
+                        "CategoriaDaSbloccarePanel",
+                        "OfflineRewardsPanel",
+                        "SettingsPanel",
+                        "ExitPanel"};
+  for (const char* hint : hints)
+    for (const char* panel : over)
+      EXPECT_TRUE(DrawnOver(Must(panel), Must(hint))) << panel << " over " << hint;
+  // What each hint points at stays under it.
+  const std::pair<const char*, const char*> pointed[] = {
+      {"NewVliptutorialTab", "RecordButton"},
+      {"RegistraNuovoVlipTab", "CategoryListPanel"},
+      {"InRegistrazioneTabTutorial", "NewVlipPanel"},
+      {"RewardTutorialTab", "RewardVlipPanel"}};
+  for (const auto& [hint, target] : pointed)
+    EXPECT_TRUE(DrawnOver(Must(hint), Must(target))) << hint << " over " << target;
+  // The extra coins over what sends there; offline earnings over the economy; settings on top.
+  const std::pair<const char*, const char*> stacked[] = {
+      {"MoneteInsufficientiPanel", "UpgradeTabPanel"},
+      {"MoneteInsufficientiPanel", "RoomUnlockPanel"},
+      {"OfflineRewardsPanel", "MoneteInsufficientiPanel"},
+      {"SettingsPanel", "OfflineRewardsPanel"}};
+  for (const auto& [top, under] : stacked)
+    EXPECT_TRUE(DrawnOver(Must(top), Must(under))) << top << " over " << under;
+}
 
 struct StartCase {
   int internet;

@@ -98,6 +98,73 @@ TEST_F(PanelBehavioursTest, BackClosesAPanelThatHoldsTheExitQuestionOffAndDoesNo
   EXPECT_TRUE(exitPanel->activeSelf()) << "with no panel open back asks to leave";
 }
 
+// One press, one panel: whichever handler runs first in the frame (every frame or after it),
+// the panel drawn on top closes and the others stay; a handler whose panel is closed takes
+// nothing; the exit question only comes once no panel is open.
+TEST_F(PanelBehavioursTest, OnePressClosesOnlyThePanelOnTop) {
+  struct Case {
+    const char* name;
+    int lowerOrder, upperOrder;  // sorting orders of the two panels' canvases
+    bool upperFirst;             // the upper panel comes first in hierarchy order
+    bool lowerLate, upperLate;   // the handler checks after every frame (BackGesture)
+  };
+  const Case cases[] = {
+      {"one canvas, the later drawn on top", 2, 2, false, false, false},
+      {"a higher canvas built first", 2, 5, true, false, false},
+      {"the lower checks after the frame", 2, 2, false, true, false},
+      {"the upper checks after the frame", 0, 6, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject *lower = nullptr, *upper = nullptr, *closed = nullptr, *exitPanel = nullptr;
+    Boot([&] {
+      exitPanel = &Object("ExitPanel");
+      exitPanel->SetActive(false);
+      Object("ExitGesture").AddComponent<backGestureScript>().exitPanel = exitPanel;
+      // A handler for a panel that is not open, ahead of every other.
+      closed = &UiObject("ClosedPanel");
+      closed->SetActive(false);
+      Object("ClosedHandler").AddComponent<BackGesture>().panelToClose = closed;
+      auto canvas = [](const char* name, int order) -> Transform& {
+        GameObject& go = UiObject(name);
+        go.AddComponent<Canvas>().sortingOrder = order;
+        return go.transform();
+      };
+      auto panel = [&](const char* name, Transform& on, bool late) -> GameObject& {
+        GameObject& p = UiObject(name, &on);
+        if (late)
+          p.AddComponent<BackGesture>().panelToClose = &p;
+        else
+          p.AddComponent<Back_Gesture_Close_Panel>().panel = &p;
+        return p;
+      };
+      if (c.lowerOrder == c.upperOrder) {
+        Transform& both = canvas("Canvas", c.lowerOrder);
+        lower = &panel("Lower", both, c.lowerLate);
+        upper = &panel("Upper", both, c.upperLate);
+      } else if (c.upperFirst) {
+        upper = &panel("Upper", canvas("UpperCanvas", c.upperOrder), c.upperLate);
+        lower = &panel("Lower", canvas("LowerCanvas", c.lowerOrder), c.lowerLate);
+      } else {
+        lower = &panel("Lower", canvas("LowerCanvas", c.lowerOrder), c.lowerLate);
+        upper = &panel("Upper", canvas("UpperCanvas", c.upperOrder), c.upperLate);
+      }
+    });
+    Back();
+    EXPECT_FALSE(upper->activeSelf());
+    EXPECT_TRUE(lower->activeSelf());
+    EXPECT_FALSE(exitPanel->activeSelf());
+    Back();
+    EXPECT_FALSE(lower->activeSelf());
+    EXPECT_FALSE(exitPanel->activeSelf());
+    Back();
+    EXPECT_TRUE(exitPanel->activeSelf()) << "with no panel open back asks to leave";
+    EXPECT_FALSE(closed->activeSelf());
+    runtime_->Quit();
+    runtime_.reset();
+  }
+}
+
 // ---- open-while-active toggles -----------------------------------------------------------
 
 struct ToggleCase {
