@@ -25,6 +25,7 @@
 #include "platform/prefs.h"
 #include "scenes/registry.h"
 #include "tests/front/pin_libraries.h"
+#include "tests/support/sdl_mouse.h"
 
 namespace vz {
 namespace {
@@ -103,21 +104,7 @@ class ResultWindowTest : public ::testing::Test {
     GameObject* go = GameObject::Find(name);
     return go && go->activeInHierarchy();
   }
-  static void Mouse(Uint32 type, Vector2 p) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = static_cast<int>(p.y);
-    } else {
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = static_cast<int>(p.y);
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.clicks = 1;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-  }
+  static void Mouse(Uint32 type, Vector2 p) { test_support::PushMouse(type, p); }
   // A click in the middle of the panel's control at `path`, where the window draws it.
   void ClickOn(const char* path) {
     GameObject* go = Find(path);

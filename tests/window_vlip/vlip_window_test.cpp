@@ -26,6 +26,7 @@
 #include "platform/prefs.h"
 #include "scenes/registry.h"
 #include "tests/front/pin_libraries.h"
+#include "tests/support/sdl_mouse.h"
 
 namespace vz {
 namespace {
@@ -112,21 +113,7 @@ class VlipWindowTest : public ::testing::Test {
     const Rect r = UI::ScreenRect(*go->GetComponent<RectTransform>());
     return {r.x + r.w / 2, r.y + r.h / 2};
   }
-  static void Mouse(Uint32 type, Vector2 p) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = static_cast<int>(p.y);
-    } else {
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = static_cast<int>(p.y);
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.clicks = 1;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-  }
+  static void Mouse(Uint32 type, Vector2 p) { test_support::PushMouse(type, p); }
   // A mouse click at the middle of the named control, where the window draws it.
   void ClickOn(const char* name) {
     const Vector2 p = CentreOf(name);

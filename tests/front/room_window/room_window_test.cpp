@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/front/pin_libraries.h"
+#include "tests/support/sdl_mouse.h"
 
 namespace vz {
 namespace {
@@ -81,20 +82,9 @@ class RoomWindowTest : public ::testing::Test {
     return ok;
   }
   static void Mouse(Uint32 type, Vector2 p, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = static_cast<int>(p.y);
-      e.motion.state = button == SDL_BUTTON_RIGHT ? SDL_BUTTON_RMASK : SDL_BUTTON_LMASK;
-    } else {
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = static_cast<int>(p.y);
-      e.button.button = button;
-      e.button.clicks = 1;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
+    // Motion reports the button held, as in a drag.
+    test_support::PushMouse(type, p, button,
+                            button == SDL_BUTTON_RIGHT ? SDL_BUTTON_RMASK : SDL_BUTTON_LMASK);
   }
   // A mouse drag from `from` by `delta` window points in `steps` frames.
   void Drag(Vector2 from, Vector2 delta, int steps, Uint8 button = SDL_BUTTON_LEFT) {

@@ -22,6 +22,7 @@
 #include "engine/ui.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
+#include "tests/support/sdl_mouse.h"
 
 namespace vz {
 namespace {
@@ -133,20 +134,7 @@ class WindowTest : public ::testing::Test {
 
   // Mouse events in window points; the virtual display has one pixel per point.
   static void Mouse(Uint32 type, Vector2 p, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = static_cast<int>(p.y);
-      e.motion.state = 0;
-    } else {
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = static_cast<int>(p.y);
-      e.button.button = button;
-      e.button.clicks = 1;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
+    test_support::PushMouse(type, p, button);
   }
   static void WindowEvent(Uint8 ev) {
     SDL_Event e{};
