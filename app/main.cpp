@@ -12,6 +12,7 @@
 #include "driver/session.h"
 #include "engine/runtime.h"
 #include "platform/platform.h"
+#include "sim/simulator.h"
 #include "veravoz_build_info.h"
 
 #if __has_include("scenes/registry.h")
@@ -44,6 +45,13 @@ constexpr const char* kUsage =
     "  script FILE [OPTIONS]                   run a driver script headless; exit 0 when every\n"
     "                                          expect held, 1 at the first that failed, 2 for a\n"
     "                                          script that cannot be read or understood\n"
+    "  simulate [--policy greedy|saver|casual] [--days N] [--hours-per-day H]\n"
+    "           [--sessions-per-day K] [--ads yes|no] [--seed N] [--until-room R]\n"
+    "           [--out DIR] [--data-dir DIR]\n"
+    "                                          play a fresh install headless, as fast as the\n"
+    "                                          machine allows, and print the pacing per room;\n"
+    "                                          --out writes series.csv, rooms.csv and PNG plots.\n"
+    "                                          Exit 0 done, 1 the run failed, 2 wrong arguments\n"
     "  export-save FILE [--data-dir DIR]       write the save to FILE as plain, readable JSON\n"
     "  import-save FILE [--data-dir DIR]       check FILE (every field, of its type) and make it\n"
     "                                          the save; the current one is kept aside as\n"
@@ -171,6 +179,9 @@ int main(int argc, char** argv) {
     return vz::driver::RunScriptCli(static_cast<int>(args.size()), args.data(), RegisterScenes,
                                     FirstScene());
   }
+  if (command == "simulate")
+    return vz::sim::RunSimulateCli(std::vector<std::string>(argv + 2, argv + argc), RegisterScenes,
+                                   FirstScene());
   if (command == "play") return Play(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "export-save")
     return vz::app::ExportSave(std::vector<std::string>(argv + 2, argv + argc));

@@ -102,6 +102,8 @@ class Session {
   }
 
   int Run(std::string_view text);
+  // Lines run one after the other; the first result that is not Ok ends them.
+  CommandResult RunLines(std::string_view text);
 
  private:
   using Method = CommandResult (Session::*)(const Command&);
@@ -292,6 +294,26 @@ int Session::Run(std::string_view text) {
   }
   if (runtime_) QuitGame();
   return kExitOk;
+}
+
+CommandResult Session::RunLines(std::string_view text) {
+  ParsedScript parsed = ParseScript(text, Names());
+  if (parsed.error)
+    return CommandResult::Error("line " + std::to_string(parsed.error->line) + ": " +
+                                parsed.error->reason);
+  CommandResult r;
+  for (const Command& c : parsed.commands) {
+    try {
+      r = Execute(c);
+    } catch (const std::exception& e) {
+      r = CommandResult::Error(std::string("internal error: ") + e.what());
+    }
+    if (!r.ok()) {
+      r.message = c.source + ": " + r.message;
+      return r;
+    }
+  }
+  return r;
 }
 
 CommandResult Session::Execute(const Command& c) {
@@ -902,6 +924,20 @@ CommandResult Session::PrintPrefs(const Command&) {
 
 bool GameRunning() {
   return g_gameRunning;
+}
+
+struct ScriptSession::Impl {
+  Session session;
+};
+
+ScriptSession::ScriptSession(std::string_view name, const SessionHooks& hooks, std::ostream& out,
+                             std::ostream& err)
+    : impl_(new Impl{Session(name, hooks, out, err, false)}) {}
+
+ScriptSession::~ScriptSession() = default;
+
+CommandResult ScriptSession::Run(std::string_view lines) {
+  return impl_->session.RunLines(lines);
 }
 
 int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks,

@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "driver/commands.h"
 
 namespace vz::driver {
 
@@ -32,6 +35,26 @@ constexpr int kExitScriptError = 2;
 // exit code. The game still running at the end is quit as the closed app would be.
 int RunScript(std::string_view fileName, std::string_view text, const SessionHooks& hooks,
               std::ostream& out, std::ostream& err, bool verbose = false);
+
+// A script fed a few lines at a time, by a program that decides what to do next from what the
+// game shows (the balance simulator): the same commands, checks and frame loop as a script file.
+// The platform must be installed first; `hooks` must outlive the session.
+class ScriptSession {
+ public:
+  ScriptSession(std::string_view name, const SessionHooks& hooks, std::ostream& out,
+                std::ostream& err);
+  ~ScriptSession();  // a game still running is quit, as at the end of a script
+  ScriptSession(const ScriptSession&) = delete;
+  ScriptSession& operator=(const ScriptSession&) = delete;
+
+  // Runs `lines` (one or more script lines) and returns the first result that is not Ok, else
+  // the last one; `print` output is in the result, not written out.
+  CommandResult Run(std::string_view lines);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Reads FILE and runs it; an unreadable file is exit 2.
 int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostream& out,

@@ -48,7 +48,10 @@ void Component::StartCoroutine(Sequence seq) {
   }
   auto& p = h.promise();
   p.lastResumeFrame = w.phase == 6 ? w.frame : -1;
-  if (!sequences_) sequences_ = std::make_unique<SequenceList>();
+  if (!sequences_) {
+    sequences_ = std::make_unique<SequenceList>();
+    w.sequenceOwnersDirty = true;
+  }
   size_t idx = sequences_->size();
   sequences_->push_back(h);
   ++w.liveSequences;

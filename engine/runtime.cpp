@@ -25,6 +25,8 @@ namespace vz {
 
 namespace {
 Runtime* g_current = nullptr;
+// Every scene built in this process (SceneManager::LoadCount); main thread only.
+uint64_t g_sceneLoads = 0;
 
 struct PostQueue {
   std::mutex mutex;
@@ -136,6 +138,7 @@ void World::RebuildOrder() {
   for (GameObject* g : persistentRoots) AppendOrder(*g);
   for (GameObject* g : sceneRoots) AppendOrder(*g);
   orderDirty = false;
+  sequenceOwnersDirty = true;
 }
 
 // ------------------------------------------------------------ activation
@@ -372,6 +375,7 @@ void World::ApplyLoad(const std::string& name) {
     FreeGraveyard();
   }
   activeScene = name;
+  ++g_sceneLoads;
   try {
     builder();
   } catch (...) {
@@ -403,8 +407,14 @@ bool Ready(SequencePromise& p, World& w) {
 
 void World::StepSequences() {
   if (liveSequences <= 0) return;
-  for (size_t i = 0; i < order.size(); ++i) {
-    Component* c = order[i];
+  if (sequenceOwnersDirty) {
+    sequenceOwners.clear();
+    for (Component* c : order)
+      if (c->sequences_) sequenceOwners.push_back(c);
+    sequenceOwnersDirty = false;
+  }
+  for (size_t i = 0; i < sequenceOwners.size(); ++i) {
+    Component* c = sequenceOwners[i];
     if (!c->sequences_ || c->sequences_->empty()) continue;
     auto& seqs = *c->sequences_;
     bool holes = false;
@@ -1032,6 +1042,10 @@ AsyncOperation& LoadSceneAsync(std::string_view name) {
   w.asyncAskedFrame = w.frame;
   w.hasPendingLoad = false;  // the latest request wins
   return op;
+}
+
+uint64_t LoadCount() {
+  return g_sceneLoads;
 }
 
 const std::string& GetActiveSceneName() {

@@ -2,6 +2,7 @@
 // A load replaces the current scene, except the persistent set.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -40,6 +41,9 @@ bool HasScene(std::string_view name);
 void LoadScene(std::string_view name);
 AsyncOperation& LoadSceneAsync(std::string_view name);
 const std::string& GetActiveSceneName();
+// Counts every scene built in this process, across runtimes: a reader that keeps pointers into
+// a scene knows they went with it when the count moved.
+uint64_t LoadCount();
 std::vector<GameObject*> RootObjects();  // of the current scene
 std::vector<GameObject*> PersistentObjects();
 // The same without a copy, for readers that run every frame (drawing). Valid until the tree

@@ -42,6 +42,11 @@ struct World {
   bool orderDirty = true;
   int traversing = 0;
   std::vector<Component*> order, updateList, lateList, fixedList;
+  // The components of `order` that own a sequence list, in the same order: sequences step over
+  // these only, not over every component of the scene. Refiltered when `order` is rebuilt or a
+  // component makes its first list.
+  std::vector<Component*> sequenceOwners;
+  bool sequenceOwnersDirty = true;
   void RebuildOrder();
   void AppendOrder(GameObject& g);
   void EnsureOrder() {

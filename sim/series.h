@@ -14,8 +14,8 @@ inline constexpr int kRooms = 8;
 
 // Track names as the CSV's columns and the plots' legends read them, in track order.
 inline constexpr std::array<const char*, kTracks> kTrackNames = {
-    "smartphone", "internet", "intrattenimento", "voiceover", "sfida",
-    "ballo",      "videogiochi", "fitness",      "cucina"};
+    "smartphone", "internet",    "intrattenimento", "voiceover", "sfida",
+    "ballo",      "videogiochi", "fitness",         "cucina"};
 
 struct Sample {
   double playSeconds = 0;      // time with the game open, since the install

@@ -1,0 +1,576 @@
+// The simulated player: reads the screen, decides with its planner, and acts through the
+// script driver (the same taps, types and waits a script makes). Every frame it runs is a frame
+// of play; between sessions the game is quit and the fake wall clock jumps to the next one.
+#include "sim/simulator.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <unordered_map>
+
+#include "driver/commands.h"
+#include "driver/session.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/economy/upgrade_prices.h"
+#include "game/state/player_data.h"
+#include "game/state/save_system.h"
+#include "game/state/temp_var.h"
+#include "platform/fakes.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace vz::sim {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kDay = 86400;
+// The install happens on the first day at 08:00; the day's sessions share 08:00 to 23:00.
+constexpr const char* kInstallMorning = "2027-01-04T08:00:00";
+constexpr double kWakingSeconds = 15 * 3600.0;
+constexpr double kSampleSeconds = 60;         // one series sample a minute of play
+constexpr double kIncomeWindowSeconds = 600;  // income per hour over the last ten minutes
+constexpr const char* kNickname = "Vlipper";
+
+// Object names of the upgrade rows, in track order.
+constexpr const char* kRowNames[kTracks] = {"Smartphone",  "Internet", "Intrattenimento",
+                                            "VoiceOver",   "Sfide",    "Ballo",
+                                            "Videogiochi", "Fitness",  "Cucina"};
+// The category list's entries, by category.
+constexpr const char* kEntryNames[kCategories] = {
+    "IntrattenimentoBTN", "VoiceOverBTN", "ChallengeBTN", "BalloBTN",
+    "VideogiochiBTN",     "FitnessBTN",   "CucinaBTN"};
+
+std::string Seconds(double s) {
+  std::ostringstream o;
+  o << s;
+  return o.str();
+}
+
+class Player {
+ public:
+  Player(const SimOptions& o, const GameData& data, RunResult& result)
+      : o_(o), planner_(data, o.policy, o.ads), result_(result) {}
+
+  bool Play(const std::function<void()>& registerScenes, const std::string& firstScene,
+            std::string* error);
+
+ private:
+  // ---- frames and what they show
+  void OnFrame();
+  void Observe();
+  TempVar_FromJsonClass* Mirror();
+  PlayerView View();
+  void Sample();
+  RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
+  double Calendar() const;
+
+  // ---- acting through the driver
+  bool Do(const std::string& lines);
+  bool Fail(const std::string& message);
+  bool Wait(double seconds) { return Do("wait " + Seconds(seconds)); }
+  bool Tap(const std::string& path) { return Do("tap " + path); }
+  GameObject* Find(const std::string& path);
+  bool Shown(const std::string& path);
+  bool Usable(const std::string& path);
+
+  // ---- one decision each: false only when the run must stop
+  bool PlaySession(double budget);
+  bool Step(bool leaving);
+  bool CreationStep();
+  bool OfflineStep();
+  bool ResultStep();
+  bool RoomStep(bool leaving);
+  bool Buy(const Planner::Choice&);
+  bool Record(bool leaving);
+
+  const SimOptions& o_;
+  Planner planner_;
+  RunResult& result_;
+  std::unique_ptr<driver::ScriptSession> session_;
+  std::string failure_;
+  std::ostringstream prints_;
+
+  // Frames and clock.
+  int64_t frames_ = 0;
+  double extraPlay_ = 0;  // advertisement time: the game is paused, the player watches
+  std::chrono::system_clock::time_point installMidnight_, installed_;
+  double nextSample_ = 0;
+  std::vector<std::pair<double, int64_t>> earnedTrail_;  // (play, total earned) a minute
+
+  // What the game showed last frame.
+  uint64_t loads_ = ~uint64_t{0};
+  int64_t searchAt_ = 0;
+  TempVar_FromJsonClass* mirror_ = nullptr;
+  int64_t lastCoins_ = 0;
+  int32_t lastVlips_ = 0;
+  int lastAds_ = 0;
+  bool haveLast_ = false;
+  int room_ = 1;
+  int64_t earnedTotal_ = 0;
+  PlayerView lastView_;
+  std::unordered_map<std::string, GameObject*> found_;
+  std::unordered_multimap<std::string, GameObject*> byName_;
+
+  // The vlip in progress.
+  int recording_ = -1;
+  int adWaits_ = 0;
+  bool typedNickname_ = false;
+  bool stop_ = false;  // the room the run waits for was reached
+};
+
+double Player::Calendar() const {
+  return std::chrono::duration<double>(Fakes::ClockNow() - installed_).count();
+}
+
+bool Player::Do(const std::string& lines) {
+  driver::CommandResult r = session_->Run(lines);
+  return r.ok() || Fail(r.message);
+}
+
+bool Player::Fail(const std::string& message) {
+  if (!failure_.empty()) return false;  // the first reason is the one that counts
+  std::ostringstream where;
+  where << "after " << static_cast<int64_t>(frames_ / 60.0 + extraPlay_) << " s of play in room "
+        << room_ << " (scene " << SceneManager::GetActiveSceneName() << "): " << message;
+  failure_ = where.str();
+  return false;
+}
+
+// Screens are looked up by name many times a second: the scene's objects are indexed by name
+// once per scene (inactive ones too), and a path "A/B" is B under a parent named A.
+GameObject* Player::Find(const std::string& path) {
+  Mirror();  // drops the index when the scene changed
+  if (byName_.empty()) {
+    auto add = [this](GameObject* root) {
+      std::vector<Transform*> stack{&root->transform()};
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        byName_.emplace(t->gameObject().name(), &t->gameObject());
+        for (size_t i = 0; i < t->childCount(); ++i) stack.push_back(&t->GetChild(i));
+      }
+    };
+    for (GameObject* root : SceneManager::PersistentObjects()) add(root);
+    for (GameObject* root : SceneManager::RootObjects()) add(root);
+  }
+  if (auto it = found_.find(path); it != found_.end()) return it->second;
+  std::vector<std::string_view> names;
+  for (size_t from = 0;;) {
+    const size_t slash = path.find('/', from);
+    names.emplace_back(path.data() + from,
+                       (slash == std::string::npos ? path.size() : slash) - from);
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  GameObject* match = nullptr;
+  int matches = 0;
+  auto [first, last] = byName_.equal_range(std::string(names.back()));
+  for (auto it = first; it != last; ++it) {
+    Transform* t = &it->second->transform();
+    bool ok = true;
+    for (size_t k = names.size() - 1; k-- > 0 && ok;) {
+      t = t->parent();
+      ok = t && t->gameObject().name() == names[k];
+    }
+    if (ok) match = it->second, ++matches;
+  }
+  if (matches > 1) match = nullptr;  // ambiguous: the driver's own lookup will say so on a tap
+  found_.emplace(path, match);
+  return match;
+}
+
+bool Player::Shown(const std::string& path) {
+  GameObject* go = Find(path);
+  return go && go->activeInHierarchy();
+}
+
+bool Player::Usable(const std::string& path) {
+  GameObject* go = Find(path);
+  if (!go || !go->activeInHierarchy()) return false;
+  Button* b = go->GetComponent<Button>();
+  return b && b->interactable && b->enabled() && UI::GroupsAllowInteraction(*go);
+}
+
+// ---- frames ----------------------------------------------------------------------------
+
+TempVar_FromJsonClass* Player::Mirror() {
+  if (SceneManager::LoadCount() != loads_) {
+    loads_ = SceneManager::LoadCount();
+    found_.clear();
+    byName_.clear();
+    mirror_ = nullptr;
+    searchAt_ = 0;
+  }
+  if (mirror_ && mirror_->gameObject().activeInHierarchy()) return mirror_;
+  if (mirror_) mirror_ = nullptr, haveLast_ = false;
+  // Loading screens have no active mirror: look again a quarter of a second later.
+  if (frames_ < searchAt_) return nullptr;
+  searchAt_ = frames_ + 15;
+  std::vector<TempVar_FromJsonClass*> all;
+  for (GameObject* root : SceneManager::PersistentObjects()) root->GetComponentsInChildren(all);
+  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(all);
+  for (TempVar_FromJsonClass* m : all)
+    if (m->gameObject().activeInHierarchy()) {
+      mirror_ = m;
+      haveLast_ = false;
+      break;
+    }
+  return mirror_;
+}
+
+PlayerView Player::View() {
+  TempVar_FromJsonClass* m = Mirror();
+  if (!m) return lastView_;
+  PlayerView v;
+  v.room = std::max(1, m->roomLevelTemp);
+  v.coins = m->coinsTemp;
+  for (int t = 0; t < kTracks; ++t) v.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
+  return v;
+}
+
+void Player::OnFrame() {
+  ++frames_;
+  Observe();
+  const int shows = Fakes::AdShows();
+  if (shows > lastAds_) {
+    // The fake shows an advertisement within the frame; a player watches it for half a minute.
+    const int n = shows - lastAds_;
+    Room().ads += n;
+    extraPlay_ += n * kAdSeconds;
+    Fakes::AdvanceClock(n * kAdSeconds);
+    lastAds_ = shows;
+  }
+  const double play = frames_ / 60.0 + extraPlay_;
+  if (play >= nextSample_) {
+    Sample();
+    nextSample_ = play + kSampleSeconds;
+  }
+}
+
+void Player::Observe() {
+  TempVar_FromJsonClass* m = Mirror();
+  if (!m) return;
+  if (!haveLast_) {
+    // A new scene's mirror starts from the save: nothing was earned or spent by the load, and
+    // coins it does not have were lost on the way.
+    if (m->coinsTemp < lastView_.coins) result_.coinsLost += lastView_.coins - m->coinsTemp;
+    lastCoins_ = m->coinsTemp;
+    lastVlips_ = m->uploadedVlipsTemp;
+    haveLast_ = true;
+  }
+  const int64_t delta = static_cast<int64_t>(m->coinsTemp) - lastCoins_;
+  if (delta > 0) Room().coinsEarned += delta, earnedTotal_ += delta;
+  if (delta < 0) Room().coinsSpent += -delta;
+  lastCoins_ = m->coinsTemp;
+  if (m->uploadedVlipsTemp > lastVlips_) Room().vlips += m->uploadedVlipsTemp - lastVlips_;
+  lastVlips_ = m->uploadedVlipsTemp;
+  if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRooms) {
+    room_ = m->roomLevelTemp;
+    RoomStats& r = Room();
+    r.reached = true;
+    r.playSeconds = frames_ / 60.0 + extraPlay_;
+    r.calendarSeconds = Calendar();
+    r.day =
+        1 + static_cast<int>(
+                std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count() / kDay);
+    result_.series.rooms.push_back({room_, r.playSeconds, r.calendarSeconds});
+    if (o_.untilRoom > 0 && room_ >= o_.untilRoom) stop_ = true;
+  }
+  lastView_.room = std::max(1, m->roomLevelTemp);
+  lastView_.coins = m->coinsTemp;
+  for (int t = 0; t < kTracks; ++t) lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
+}
+
+void Player::Sample() {
+  vz::sim::Sample s;
+  s.playSeconds = frames_ / 60.0 + extraPlay_;
+  s.calendarSeconds = Calendar();
+  s.coins = lastView_.coins;
+  s.room = room_;
+  s.levels = lastView_.levels;
+  earnedTrail_.emplace_back(s.playSeconds, earnedTotal_);
+  // The trail's entry about ten minutes back (or its first).
+  size_t from = earnedTrail_.size() - 1;
+  while (from > 0 && s.playSeconds - earnedTrail_[from - 1].first <= kIncomeWindowSeconds) --from;
+  if (from == earnedTrail_.size() - 1 && from > 0) --from;
+  const double span = s.playSeconds - earnedTrail_[from].first;
+  if (span > 0)
+    s.incomePerHour = static_cast<double>(earnedTotal_ - earnedTrail_[from].second) / span * 3600.0;
+  result_.series.samples.push_back(s);
+}
+
+// ---- the sessions -------------------------------------------------------------------------
+
+bool Player::Play(const std::function<void()>& registerScenes, const std::string& firstScene,
+                  std::string* error) {
+  driver::SessionHooks hooks;
+  hooks.runFrame = [this](float dt) {
+    Runtime::Current().Frame(dt);
+    OnFrame();
+    return true;
+  };
+  hooks.registerScenes = registerScenes;
+  hooks.firstScene = firstScene;
+  session_ = std::make_unique<driver::ScriptSession>("simulate", hooks, prints_, prints_);
+
+  Fakes::SetClockLocal(kInstallMorning);
+  installed_ = Fakes::ClockNow();
+  installMidnight_ = installed_ - std::chrono::hours(8);
+  result_.rooms[1].reached = true;
+  result_.rooms[1].day = 1;
+  result_.series.rooms.push_back({1, 0, 0});
+  result_.series.policy = PolicyName(o_.policy);
+  result_.series.hoursPerDay = o_.hoursPerDay;
+  result_.series.days = o_.days;
+  lastView_.levels = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+
+  const int sessions = o_.Sessions();
+  const double budget = o_.hoursPerDay * 3600.0 / sessions;
+  const double spacing = kWakingSeconds / sessions;
+  auto lastProgress = std::chrono::steady_clock::now();
+  bool ok = true;
+  for (int day = 0; day < o_.days && ok && !stop_; ++day) {
+    for (int s = 0; s < sessions && ok && !stop_; ++s) {
+      // Sessions spread over the waking hours, never before the last one ended.
+      const double start = day * kDay + 8 * 3600.0 + (s + 0.5) * spacing - budget / 2;
+      const double now =
+          std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count();
+      if (start > now) Fakes::AdvanceClock(start - now);
+      ok = Do("start") && PlaySession(budget);
+      if (session_) {
+        View();  // the last frame's figures, before the objects go
+        Do("quit");
+      }
+      if (o_.progress) {
+        const auto t = std::chrono::steady_clock::now();
+        if (t - lastProgress > std::chrono::milliseconds(200) || day + 1 == o_.days) {
+          lastProgress = t;
+          const int done = (day * sessions + s + 1) * 30 / (o_.days * sessions);
+          std::cerr << "\r[" << std::string(static_cast<size_t>(done), '#')
+                    << std::string(static_cast<size_t>(30 - done), '.') << "] day " << day + 1
+                    << "/" << o_.days << "  room " << room_ << "  coins " << lastView_.coins
+                    << "   " << std::flush;
+        }
+      }
+    }
+  }
+  if (o_.progress) std::cerr << "\n";
+  Sample();
+  result_.playSeconds = frames_ / 60.0 + extraPlay_;
+  result_.calendarSeconds = Calendar();
+  result_.days =
+      1 + static_cast<int>(
+              std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count() / kDay);
+  result_.end = lastView_;
+  session_.reset();
+  if (!ok && error) *error = failure_;
+  return ok;
+}
+
+bool Player::PlaySession(double budget) {
+  const double begin = frames_ / 60.0 + extraPlay_;
+  while (!stop_) {
+    const double left = budget - (frames_ / 60.0 + extraPlay_ - begin);
+    if (left <= 0) return true;
+    // The last minutes: no new purchases that could not be used; casual leaves a vlip running.
+    if (!Step(left < 120)) return false;
+  }
+  return true;
+}
+
+bool Player::Step(bool leaving) {
+  const std::string& scene = SceneManager::GetActiveSceneName();
+  if (scene == "0_CreaGiocatore") return CreationStep();
+  if (scene == "0A_Guardaroba") {
+    if (Usable("Choices/ConfirmButton")) return Tap("Choices/ConfirmButton") && Wait(0.5);
+    return Wait(0.25);
+  }
+  if (scene.rfind("Room", 0) != 0) return Wait(0.25);  // loading screens
+  return RoomStep(leaving);
+}
+
+bool Player::CreationStep() {
+  if (Usable("TermPanel/Box/AcceptButton")) return Tap("TermPanel/Box/AcceptButton");
+  if (Usable("ComeGiocarePanel/Box/DoneButton")) return Tap("ComeGiocarePanel/Box/DoneButton");
+  if (Usable("InstructionsPanel/Box/CloseButton")) return Tap("InstructionsPanel/Box/CloseButton");
+  if (Usable("WelcomePanel/Box/ContinueButton")) return Tap("WelcomePanel/Box/ContinueButton");
+  if (!typedNickname_ && Shown("NicknameInput") && Usable("Form/ConfirmButton")) {
+    typedNickname_ = true;
+    return Do(std::string("type NicknameInput \"") + kNickname + "\"\ntap Form/ConfirmButton");
+  }
+  return Wait(0.25);
+}
+
+bool Player::OfflineStep() {
+  if (o_.ads && Usable("OfflineBox/RewardButton"))
+    return Tap("OfflineBox/RewardButton") && Wait(0.2);
+  if (Usable("OfflineBox/FattoButton")) return Tap("OfflineBox/FattoButton") && Wait(0.5);
+  if (Usable("OfflineBox/CloseButton")) return Tap("OfflineBox/CloseButton") && Wait(0.5);
+  return Wait(0.25);
+}
+
+bool Player::ResultStep() {
+  if (Usable("Box/FattoButton")) return Tap("Box/FattoButton") && Wait(0.3);
+  const PlayerView v = View();
+  const double coins = recording_ >= 0 ? planner_.VlipCoins(v, recording_) : 0;
+  if (planner_.WatchDoubling(v, coins)) {
+    if (Usable("Box/RewardAdButton")) return Tap("Box/RewardAdButton") && Do("frames 3");
+    // Its advertisement may still be loading: a player gives it a moment.
+    if (Shown("Box/RewardAdButton") && ++adWaits_ < 8) return Wait(0.25);
+  }
+  adWaits_ = 0;
+  if (Usable("Box/CloseButton")) {
+    recording_ = -1;
+    return Tap("Box/CloseButton") && Wait(0.3);
+  }
+  return Wait(0.25);
+}
+
+bool Player::RoomStep(bool leaving) {
+  if (Shown("ReviewMainPanel"))
+    return Usable("ReviewNeverButton") ? Tap("ReviewNeverButton") : Wait(0.5);
+  if (Shown("OfflineRewardsPanel")) return OfflineStep();
+  if (Shown("RewardVlipPanel")) return ResultStep();
+  if (Shown("MoneteInsufficientiPanel")) {
+    // The plan never taps a price it cannot pay: this is the game and the plan disagreeing.
+    return Fail("the game asked for more coins than the upgrade's price (" +
+                std::to_string(View().coins) + " coins in hand)");
+  }
+  if (Shown("UpgradeTabPanel")) return Tap("UpgradeTabPanel/Card/CloseButton") && Wait(0.6);
+  if (Shown("RoomUnlockPanel")) return Tap("RoomUnlockPanel/Card/CloseButton") && Wait(0.6);
+  if (Shown("NewVlipPanel")) return Wait(0.25);
+  if (!Usable("RecordButton")) return Wait(0.25);
+
+  const PlayerView v = View();
+  const double left = leaving ? 0 : o_.hoursPerDay * 3600.0;
+  Planner::Choice c = planner_.Next(v, left);
+  if (c.kind != Planner::Choice::Kind::None) return Buy(c);
+  return Record(leaving);
+}
+
+bool Player::Buy(const Planner::Choice& first) {
+  if (first.kind == Planner::Choice::Kind::Room) {
+    const std::string button = "Room" + std::to_string(first.index) + "UnlockBTN";
+    if (!Tap("RoomsButton") || !Wait(0.6)) return false;
+    if (!Usable(button)) {
+      return Fail("room " + std::to_string(first.index) + " costs " + std::to_string(first.price) +
+                  ", the coins are there, but " + button + " cannot be tapped");
+    }
+    // The move saves after 0.2 s and loads the new room through its loading screen.
+    return Tap(button) && Wait(1);
+  }
+  if (!Tap("UpgradeTabButton") || !Wait(0.6)) return false;
+  Planner::Choice c = first;
+  for (int guard = 0; c.kind == Planner::Choice::Kind::Track && guard < 200; ++guard) {
+    const auto t = static_cast<size_t>(c.index);
+    const PlayerView before = View();
+    const bool unlock = IsLockable(c.index) && before.levels[t] == 0;
+    const std::string button = std::string(kRowNames[t]) + (unlock ? "SbloccaBTN" : "UpgradeGaObj");
+    if (!Tap(button)) return false;
+    const PlayerView after = View();
+    // A passive payout may land in the same frames as the purchase.
+    const int64_t paid = before.coins - after.coins;
+    if (after.levels[t] != before.levels[t] + 1 ||
+        std::llabs(paid - c.price) > int64_t{before.room} * before.levels[0] + 1) {
+      std::ostringstream s;
+      s << "bought " << kRowNames[t] << " " << before.levels[t] << " -> " << after.levels[t]
+        << " for " << before.coins - after.coins << " coins; its price reads " << c.price;
+      return Fail(s.str());
+    }
+    ++Room().upgrades;
+    c = planner_.Next(after, o_.hoursPerDay * 3600.0);
+    if (c.kind == Planner::Choice::Kind::Room) break;
+  }
+  return Tap("UpgradeTabPanel/Card/CloseButton") && Wait(0.6);
+}
+
+bool Player::Record(bool leaving) {
+  const PlayerView v = View();
+  const bool away = leaving && o_.policy == Policy::Casual;
+  const int category = planner_.BestCategory(v, away);
+  if (category < 0) {
+    return Fail("no category can be recorded in room " + std::to_string(v.room));
+  }
+  if (!Tap("RecordButton") || !Wait(0.3)) return false;
+  if (!Tap(kEntryNames[category])) return false;
+  recording_ = category;
+  // The countdown runs its course; the player looks back when it should be over.
+  const double seconds =
+      planner_.VlipSeconds(v, category) - kVlipOverheadSeconds - kAdSeconds / kVlipsPerInterstitial;
+  return Wait(std::max(0.25, seconds));
+}
+
+}  // namespace
+
+bool Simulate(const SimOptions& o, const std::function<void()>& registerScenes,
+              const std::string& firstScene, RunResult& result, std::string* error) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  if (firstScene.empty()) return fail("the game's scenes are not available");
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string dir = o.dataDir;
+  bool temporary = false;
+  if (dir.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "veravoz-simulate-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return fail("cannot make a temporary data folder: " + pattern);
+    dir = pattern;
+    temporary = true;
+  } else if (fs::exists(dir, ec) && !fs::is_empty(dir, ec)) {
+    // A simulation plays a fresh install: it must never touch a real player's save.
+    return fail("--data-dir \"" + dir + "\" is not empty; the run needs a fresh install");
+  } else if (!fs::create_directories(dir, ec) && ec) {
+    return fail("--data-dir \"" + dir + "\": " + ec.message());
+  }
+  PlatformConfig config;
+  config.fake = true;
+  config.dataDir = dir;
+  config.seed = o.seed;
+  config.lang = "it";
+  Platform::Install(config);
+
+  bool ok = false;
+  std::string why;
+  GameData data;
+  if (!data.Load(&why)) {
+    why = "the economy cannot be read: " + why;
+  } else {
+    result = RunResult{};
+    Player player(o, data, result);
+    ok = player.Play(registerScenes, firstScene, &why);
+    if (ok) {
+      // The table reports what the game held; the save on disk must hold the same.
+      PlayerDataClass saved;
+      std::string readError;
+      if (!SaveFile::Read(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, saved, &readError)) {
+        ok = false;
+        why = "the save cannot be read after the run: " + readError;
+      } else if (saved.coins != result.end.coins || saved.roomLevel != result.end.room) {
+        ok = false;
+        why = "the save holds room " + std::to_string(saved.roomLevel) + " and " +
+              std::to_string(saved.coins) + " coins, the game showed room " +
+              std::to_string(result.end.room) + " and " + std::to_string(result.end.coins);
+      }
+    }
+  }
+  Platform::Shutdown();
+  if (temporary) fs::remove_all(dir, ec);
+  result.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!ok) return fail(why);
+  return true;
+}
+
+}  // namespace vz::sim

@@ -1,0 +1,72 @@
+// `veravoz simulate`: a fresh install played headless by a policy, through the script driver's
+// taps and waits, with the fake wall clock jumping over the hours between sessions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "sim/planner.h"
+#include "sim/series.h"
+
+namespace vz::sim {
+
+struct SimOptions {
+  Policy policy = Policy::Greedy;
+  int days = 14;
+  double hoursPerDay = 1;
+  int sessionsPerDay = 0;  // 0: the policy's own (one; casual four)
+  bool ads = true;
+  uint64_t seed = 1;
+  int untilRoom = 0;    // stop as soon as this room is reached; 0 plays every day
+  std::string outDir;   // CSV and plots; empty writes none
+  std::string dataDir;  // the install's folder; empty: a fresh temporary one, removed after
+  bool progress = false;
+  std::string error;  // set when the arguments are wrong; names the bad one
+
+  int Sessions() const {
+    return sessionsPerDay > 0 ? sessionsPerDay : policy == Policy::Casual ? 4 : 1;
+  }
+};
+
+// `[--policy greedy|saver|casual] [--days N] [--hours-per-day H] [--sessions-per-day K]
+// [--ads yes|no] [--seed N] [--until-room R] [--out DIR] [--data-dir DIR]`.
+SimOptions ParseSimOptions(const std::vector<std::string>& args);
+
+struct RoomStats {
+  bool reached = false;
+  double playSeconds = 0, calendarSeconds = 0;  // when it was bought (room 1: the install)
+  int day = 0;                                  // calendar day of that moment, from 1
+  int64_t coinsEarned = 0, coinsSpent = 0;
+  int vlips = 0, upgrades = 0, ads = 0;
+};
+
+struct RunResult {
+  std::array<RoomStats, kRooms + 1> rooms{};  // by room; [0] unused
+  double playSeconds = 0, calendarSeconds = 0;
+  int days = 0;           // calendar days the run covered
+  PlayerView end;         // coins, room and levels as the game held them at the last quit
+  int64_t coinsLost = 0;  // coins a scene load did not bring back (0 unless the game lost some)
+  Series series;
+  double wallSeconds = 0;  // how long the run took on this machine
+};
+
+// Plays the run. The platform must not be installed (the run installs and shuts down its own).
+// `registerScenes` and `firstScene` are the game's, as for a script. False with `error` when
+// the run could not be made or the game did not answer a tap as a player expects.
+bool Simulate(const SimOptions&, const std::function<void()>& registerScenes,
+              const std::string& firstScene, RunResult& result, std::string* error);
+
+// The table: per room, then the totals, then the state at the end.
+void PrintTable(const SimOptions&, const RunResult&, std::ostream& out);
+// series.csv in `dir`; false with `error` naming the file and the reason.
+bool WriteCsv(const RunResult&, const std::string& dir, std::string* error);
+
+// The whole command: options, run, table, files. Exit 0 done, 1 the run failed, 2 bad options.
+int RunSimulateCli(const std::vector<std::string>& args,
+                   const std::function<void()>& registerScenes, const std::string& firstScene);
+
+}  // namespace vz::sim
