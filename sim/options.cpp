@@ -95,8 +95,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
   }
   // Each session needs a few minutes of play and the day's sessions must fit in the day.
   if (o.hoursPerDay * 3600 / o.Sessions() < 120)
-    return fail("--hours-per-day " + std::to_string(o.hoursPerDay) + " over " +
-                std::to_string(o.Sessions()) + " sessions leaves under two minutes a session");
+    return fail("--hours-per-day over " + std::to_string(o.Sessions()) +
+                " sessions leaves under two minutes a session");
   return o;
 }
 

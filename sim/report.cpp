@@ -148,6 +148,15 @@ int RunSimulateCli(const std::vector<std::string>& args,
                  "[--until-room R] [--out DIR] [--data-dir DIR]\n";
     return 2;
   }
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_empty(o.dataDir, ec)) {
+      // A run plays a fresh install: it never touches a real player's save.
+      std::cerr << "veravoz simulate: --data-dir \"" << o.dataDir
+                << "\" is not an empty folder; the run needs a fresh install\n";
+      return 2;
+    }
+  }
   if (!o.outDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.outDir, ec);
@@ -164,6 +173,7 @@ int RunSimulateCli(const std::vector<std::string>& args,
     return 1;
   }
   PrintTable(o, result, std::cout);
+  std::cout.flush();
   const double ratio = result.wallSeconds > 0 ? result.calendarSeconds / result.wallSeconds : 0;
   std::cerr << "veravoz simulate: " << std::fixed << std::setprecision(1)
             << result.calendarSeconds / 86400 << " calendar days (" << result.playSeconds / 3600
