@@ -82,6 +82,7 @@ std::string FormatCoins(double v) {
   static constexpr const char* kSuffixes[] = {"", "K", "M", "B", "T"};
   int group = 0;
   double shown = std::fabs(v);
+  if (shown >= 999.95e12) return Format("%.2e", v);
   while (shown >= 999.95 && group < 4) shown /= 1000, ++group;
   const char* sign = v < 0 ? "-" : "";
   if (group == 0) return sign + Format("%.0f", shown);
@@ -175,7 +176,7 @@ Axis LogAxis(double lo, double hi) {
   const int labelEvery = decades <= 12 ? 1 : decades <= 24 ? 2 : (decades + 11) / 12;
   for (int e = static_cast<int>(a.lo); e <= static_cast<int>(a.hi); ++e) {
     const bool labelled = (e - static_cast<int>(a.lo)) % labelEvery == 0;
-    a.ticks.push_back({std::pow(10.0, e), labelled ? FormatDecade(e) : "", true});
+    a.ticks.push_back({std::pow(10.0, e), labelled ? FormatDecade(e) : "", labelled});
     if (decades <= 8 && e < a.hi)
       for (int m = 2; m <= 9; ++m) a.ticks.push_back({m * std::pow(10.0, e), "", false});
   }
@@ -513,7 +514,7 @@ Axis PlayAxis(const Series& s) {
   double end = 0;
   for (const Sample& x : s.samples) end = std::max(end, PlayHours(x.playSeconds));
   for (const RoomReached& r : s.rooms) end = std::max(end, PlayHours(r.playSeconds));
-  return LinearAxis(0, end, 1.0 / 60, 0, 10);
+  return LinearAxis(0, end, end > 0 ? 1.0 / 60 : 1, 0, 10);
 }
 
 // Keeps a point only once it moved half a pixel: a 400-hour run has far more samples than the
@@ -639,7 +640,7 @@ void DrawRooms(Canvas& c, const Series& s) {
                        {{"room", palette::kRoomLine, LegendRow::kLine},
                         {"room reached", palette::kMarker, LegendRow::kDot}});
   y += 24;
-  c.Text("Each room", kLegendLeft, y, 16, true, palette::kText, 0, 0);
+  if (!steps.empty()) c.Text("Each room", kLegendLeft, y, 16, true, palette::kText, 0, 0);
   y += 34;
   for (const RoomStep& r : steps) {
     if (y > kHeight - 40) break;
