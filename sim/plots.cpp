@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string_view>
 #include <system_error>
 
@@ -302,8 +303,8 @@ class Canvas {
     const SDL_Color color{c.r, c.g, c.b, 255};
     constexpr int kSegments = 24;
     for (int i = 0; i < kSegments; ++i) {
-      const float a0 = static_cast<float>(2 * M_PI * i / kSegments);
-      const float a1 = static_cast<float>(2 * M_PI * (i + 1) / kSegments);
+      const float a0 = static_cast<float>(2 * std::numbers::pi * i / kSegments);
+      const float a1 = static_cast<float>(2 * std::numbers::pi * (i + 1) / kSegments);
       verts_.push_back({centre, color, {0, 0}});
       verts_.push_back(
           {{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)}, color, {0, 0}});
@@ -372,11 +373,14 @@ class Canvas {
     }
     fs::path tmp = path;
     tmp += ".tmp";
+    errno = 0;
     const int saved = IMG_SavePNG(out, tmp.c_str());
+    const int saveErrno = errno;  // SDL's message says what failed, errno says why
     SDL_FreeSurface(out);
     std::error_code ec;
     if (saved != 0) {
-      const std::string reason = IMG_GetError();
+      std::string reason = IMG_GetError();
+      if (saveErrno != 0) reason += std::string(" (") + std::strerror(saveErrno) + ")";
       fs::remove(tmp, ec);
       return Fail(error, "cannot write " + path.string() + ": " + reason);
     }
@@ -732,12 +736,16 @@ void DrawLevels(Canvas& c, const Series& s) {
 
 bool WritePlots(const Series& series, const std::string& dir, std::vector<std::string>* written,
                 std::string* error) {
-  std::error_code ec;
   const fs::path folder(dir);
+  std::error_code ec;
   if (dir.empty() || !fs::is_directory(folder, ec)) {
     if (error) {
-      const bool exists = !dir.empty() && fs::exists(folder, ec);
-      *error = "plots: folder \"" + dir + "\" " + (exists ? "is not a folder" : "does not exist");
+      std::error_code ignored;
+      const std::string why = dir.empty()                   ? "is not named"
+                              : ec                          ? "cannot be read: " + ec.message()
+                              : fs::exists(folder, ignored) ? "is not a folder"
+                                                            : "does not exist";
+      *error = "plots: folder \"" + dir + "\" " + why;
     }
     return false;
   }
