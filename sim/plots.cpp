@@ -160,7 +160,7 @@ Axis LinearAxis(double lo, double hi, double minSpan, double minStep, int target
     if (v > a.hi + step * 1e-6) break;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    a.ticks.push_back({v, buf, true});
+    a.ticks.push_back({v, std::fabs(v) >= 1e5 ? FormatCoins(v) : buf, true});
   }
   return a;
 }
@@ -461,14 +461,17 @@ void DrawFrame(Canvas& c, const Panel& p, const std::string& xTitle, const std::
     c.Fill({x - 1, r.y + r.h, 2, 6}, palette::kFrame);
     c.Text(t.label, x, r.y + r.h + 9, 15, false, palette::kTextDim, 0.5f, 0);
   }
+  float widest = 0;
   for (const Tick& t : p.y.ticks) {
     if (t.label.empty()) continue;
     const float y = p.At(p.x.lo, t.value).y;
     c.Fill({r.x - 7, y - 1, 6, 2}, palette::kFrame);
-    c.Text(t.label, r.x - 11, y, 15, false, palette::kTextDim, 1, 0.5f);
+    widest = std::max(widest, c.Text(t.label, r.x - 11, y, 15, false, palette::kTextDim, 1, 0.5f));
   }
   c.Text(xTitle, r.x + r.w / 2, r.y + r.h + 34, 16, false, palette::kText, 0.5f, 0);
-  c.Text(yTitle, r.x - 64, r.y + r.h / 2, 16, false, palette::kText, 1, 0.5f, true);
+  // Just clear of the widest tick label, never off the picture.
+  const float titleX = std::max(r.x - 22 - widest, 28.0f);
+  c.Text(yTitle, titleX, r.y + r.h / 2, 16, false, palette::kText, 1, 0.5f, true);
 }
 
 void DrawNoData(Canvas& c, const Panel& p) {
@@ -725,7 +728,10 @@ void DrawLevels(Canvas& c, const Series& s) {
   std::vector<LegendRow> rows;
   for (int t = 0; t < kTracks; ++t) {
     std::string label = kTrackNames[t];
-    if (!s.samples.empty()) label += "  " + std::to_string(s.samples.back().levels[t]);
+    if (!s.samples.empty()) {
+      const int32_t last = s.samples.back().levels[t];
+      label += "  " + (std::abs(last) >= 100000 ? FormatCoins(last) : std::to_string(last));
+    }
     rows.push_back({label, palette::kTrackColors[t], LegendRow::kLine});
   }
   rows.push_back(kRoomMarkRow);
