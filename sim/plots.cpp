@@ -730,7 +730,8 @@ void DrawLevels(Canvas& c, const Series& s) {
     std::string label = kTrackNames[t];
     if (!s.samples.empty()) {
       const int32_t last = s.samples.back().levels[t];
-      label += "  " + (std::abs(last) >= 100000 ? FormatCoins(last) : std::to_string(last));
+      label += "  " + (std::abs(static_cast<int64_t>(last)) >= 100000 ? FormatCoins(last)
+                                                                      : std::to_string(last));
     }
     rows.push_back({label, palette::kTrackColors[t], LegendRow::kLine});
   }
