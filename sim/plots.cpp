@@ -572,7 +572,7 @@ std::vector<RoomStep> RoomSteps(const Series& s) {
 }
 
 std::string RoomLabel(const RoomStep& r) {
-  return "Stanza " + std::to_string(r.room) + kDot + FormatPlayTime(r.playSeconds) + kDot + "day " +
+  return "Room " + std::to_string(r.room) + kDot + FormatPlayTime(r.playSeconds) + kDot + "day " +
          std::to_string(CalendarDay(r.calendarSeconds));
 }
 
@@ -651,7 +651,7 @@ void DrawRooms(Canvas& c, const Series& s) {
   y += 34;
   for (const RoomStep& r : steps) {
     if (y > kHeight - 40) break;
-    c.Text("Stanza " + std::to_string(r.room), kLegendLeft, y, 15, false, palette::kText, 0, 0);
+    c.Text("Room " + std::to_string(r.room), kLegendLeft, y, 15, false, palette::kText, 0, 0);
     c.Text(FormatPlayTime(r.playSeconds), kLegendLeft + 150, y, 15, false, palette::kTextDim, 1, 0);
     c.Text("day " + std::to_string(CalendarDay(r.calendarSeconds)), kLegendLeft + 240, y, 15, false,
            palette::kTextDim, 1, 0);

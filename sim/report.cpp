@@ -97,8 +97,10 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
       << std::setw(14) << Grouped(total.coinsEarned) << std::setw(14) << Grouped(total.coinsSpent)
       << std::setw(7) << total.vlips << std::setw(10) << total.upgrades << std::setw(6) << total.ads
       << "\n\n";
-  out << "End: room " << r.end.room << ", coins " << Grouped(r.end.coins) << ", play "
-      << HoursMinutes(r.playSeconds) << ", day " << r.days << "\n";
+  out << "End: room " << r.end.room << ", coins " << Grouped(r.end.coins) << " ("
+      << Grouped(r.startCoins) << " at the install + " << Grouped(total.coinsEarned) << " earned - "
+      << Grouped(total.coinsSpent) << " spent), play " << HoursMinutes(r.playSeconds) << ", day "
+      << r.days << "\n";
   out << "Levels:";
   for (int t = 0; t < kTracks; ++t)
     out << (t ? ", " : " ") << kTrackNames[static_cast<size_t>(t)] << " "

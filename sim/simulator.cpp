@@ -114,6 +114,7 @@ class Player {
   int32_t lastVlips_ = 0;
   int lastAds_ = 0;
   bool haveLast_ = false;
+  bool sawMirror_ = false;
   int room_ = 1;
   int64_t earnedTotal_ = 0;
   PlayerView lastView_;
@@ -262,6 +263,8 @@ void Player::Observe() {
   if (!haveLast_) {
     // A new scene's mirror starts from the save: nothing was earned or spent by the load, and
     // coins it does not have were lost on the way.
+    if (!sawMirror_) result_.startCoins = m->coinsTemp, lastView_.coins = m->coinsTemp;
+    sawMirror_ = true;
     if (m->coinsTemp < lastView_.coins) result_.coinsLost += lastView_.coins - m->coinsTemp;
     lastCoins_ = m->coinsTemp;
     lastVlips_ = m->uploadedVlipsTemp;

@@ -47,9 +47,10 @@ struct RoomStats {
 struct RunResult {
   std::array<RoomStats, kRooms + 1> rooms{};  // by room; [0] unused
   double playSeconds = 0, calendarSeconds = 0;
-  int days = 0;           // calendar days the run covered
-  PlayerView end;         // coins, room and levels as the game held them at the last quit
-  int64_t coinsLost = 0;  // coins a scene load did not bring back (0 unless the game lost some)
+  int days = 0;            // calendar days the run covered
+  PlayerView end;          // coins, room and levels as the game held them at the last quit
+  int64_t startCoins = 0;  // what the fresh install starts with
+  int64_t coinsLost = 0;   // coins a scene load did not bring back (0 unless the game lost some)
   Series series;
   double wallSeconds = 0;  // how long the run took on this machine
 };
