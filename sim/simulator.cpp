@@ -123,6 +123,7 @@ class Player {
 
   // The vlip in progress.
   int recording_ = -1;
+  double sessionLeft_ = 0;
   int adWaits_ = 0;
   bool typedNickname_ = false;
   bool stop_ = false;  // the room the run waits for was reached
@@ -384,6 +385,7 @@ bool Player::PlaySession(double budget) {
   while (!stop_) {
     const double left = budget - (frames_ / 60.0 + extraPlay_ - begin);
     if (left <= 0) return true;
+    sessionLeft_ = left;
     // The last minutes: no new purchases that could not be used; casual leaves a vlip running.
     if (!Step(left < 120)) return false;
   }
@@ -482,8 +484,9 @@ bool Player::Buy(const Planner::Choice& first) {
     const PlayerView after = View();
     // A passive payout may land in the same frames as the purchase.
     const int64_t paid = before.coins - after.coins;
-    if (after.levels[t] != before.levels[t] + 1 ||
-        std::llabs(paid - c.price) > int64_t{before.room} * before.levels[0] + 1) {
+    // (a payout only adds, at most room x the smartphone's new level).
+    const int64_t payout = int64_t{before.room} * (before.levels[0] + 1);
+    if (after.levels[t] != before.levels[t] + 1 || paid > c.price || paid < c.price - payout) {
       std::ostringstream s;
       s << "bought " << kRowNames[t] << " " << before.levels[t] << " -> " << after.levels[t]
         << " for " << before.coins - after.coins << " coins; its price reads " << c.price;
@@ -509,7 +512,8 @@ bool Player::Record(bool leaving) {
   // The countdown runs its course; the player looks back when it should be over.
   const double seconds =
       planner_.VlipSeconds(v, category) - kVlipOverheadSeconds - kAdSeconds / kVlipsPerInterstitial;
-  return Wait(std::max(0.25, seconds));
+  // The session may end first: the vlip then records on while the game is closed.
+  return Wait(std::max(0.25, std::min(seconds, sessionLeft_)));
 }
 
 }  // namespace
