@@ -171,7 +171,7 @@ int RunSimulateCli(const std::vector<std::string>& args,
   RunResult result;
   std::string error;
   if (!Simulate(o, registerScenes, firstScene, result, &error)) {
-    std::cerr << "veravoz simulate: the run stopped " << error << "\n";
+    std::cerr << "veravoz simulate: " << error << "\n";
     return 1;
   }
   PrintTable(o, result, std::cout);

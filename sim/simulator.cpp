@@ -70,6 +70,7 @@ class Player {
   TempVar_FromJsonClass* Mirror();
   PlayerView View();
   void Sample();
+  void DrawProgress(double play);
   RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
   double Calendar() const;
 
@@ -123,6 +124,8 @@ class Player {
 
   // The vlip in progress.
   int recording_ = -1;
+  int day_ = 0;
+  std::chrono::steady_clock::time_point lastProgress_{};
   double sessionLeft_ = 0;
   int adWaits_ = 0;
   bool typedNickname_ = false;
@@ -141,8 +144,9 @@ bool Player::Do(const std::string& lines) {
 bool Player::Fail(const std::string& message) {
   if (!failure_.empty()) return false;  // the first reason is the one that counts
   std::ostringstream where;
-  where << "after " << static_cast<int64_t>(frames_ / 60.0 + extraPlay_) << " s of play in room "
-        << room_ << " (scene " << SceneManager::GetActiveSceneName() << "): " << message;
+  where << "the run stopped after " << static_cast<int64_t>(frames_ / 60.0 + extraPlay_)
+        << " s of play in room " << room_ << " (scene " << SceneManager::GetActiveSceneName()
+        << "): " << message;
   failure_ = where.str();
   return false;
 }
@@ -252,6 +256,7 @@ void Player::OnFrame() {
     lastAds_ = shows;
   }
   const double play = frames_ / 60.0 + extraPlay_;
+  if (o_.progress && (frames_ & 4095) == 0) DrawProgress(play);
   if (play >= nextSample_) {
     Sample();
     nextSample_ = play + kSampleSeconds;
@@ -292,6 +297,19 @@ void Player::Observe() {
   lastView_.room = std::max(1, m->roomLevelTemp);
   lastView_.coins = m->coinsTemp;
   for (int t = 0; t < kTracks; ++t) lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
+}
+
+// A bar on stderr, redrawn a few times a second: the part of the planned play done so far.
+void Player::DrawProgress(double play) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgress_ < std::chrono::milliseconds(200)) return;
+  lastProgress_ = now;
+  const double planned = o_.days * o_.hoursPerDay * 3600.0;
+  const int done = std::clamp(static_cast<int>(play / planned * 30), 0, 30);
+  std::cerr << "\r[" << std::string(static_cast<size_t>(done), '#')
+            << std::string(static_cast<size_t>(30 - done), '.') << "] day " << day_ + 1 << "/"
+            << o_.days << "  room " << room_ << "  coins " << lastView_.coins << "   "
+            << std::flush;
 }
 
 void Player::Sample() {
@@ -340,9 +358,9 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   const int sessions = o_.Sessions();
   const double budget = o_.hoursPerDay * 3600.0 / sessions;
   const double spacing = kWakingSeconds / sessions;
-  auto lastProgress = std::chrono::steady_clock::now();
   bool ok = true;
   for (int day = 0; day < o_.days && ok && !stop_; ++day) {
+    day_ = day;
     for (int s = 0; s < sessions && ok && !stop_; ++s) {
       // Sessions spread over the waking hours, never before the last one ended.
       const double start = day * kDay + 8 * 3600.0 + (s + 0.5) * spacing - budget / 2;
@@ -354,20 +372,13 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
         View();  // the last frame's figures, before the objects go
         Do("quit");
       }
-      if (o_.progress) {
-        const auto t = std::chrono::steady_clock::now();
-        if (t - lastProgress > std::chrono::milliseconds(200) || day + 1 == o_.days) {
-          lastProgress = t;
-          const int done = (day * sessions + s + 1) * 30 / (o_.days * sessions);
-          std::cerr << "\r[" << std::string(static_cast<size_t>(done), '#')
-                    << std::string(static_cast<size_t>(30 - done), '.') << "] day " << day + 1
-                    << "/" << o_.days << "  room " << room_ << "  coins " << lastView_.coins
-                    << "   " << std::flush;
-        }
-      }
     }
   }
-  if (o_.progress) std::cerr << "\n";
+  if (o_.progress) {
+    lastProgress_ = {};
+    DrawProgress(o_.days * o_.hoursPerDay * 3600.0);
+    std::cerr << "\n";
+  }
   Sample();
   result_.playSeconds = frames_ / 60.0 + extraPlay_;
   result_.calendarSeconds = Calendar();
