@@ -257,7 +257,7 @@ void Player::OnFrame() {
   }
   const double play = frames_ / 60.0 + extraPlay_;
   if (o_.progress && (frames_ & 4095) == 0) DrawProgress(play);
-  if (play >= nextSample_) {
+  if (play >= nextSample_ && sawMirror_) {
     Sample();
     nextSample_ = play + kSampleSeconds;
   }
@@ -367,6 +367,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
       const double now =
           std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count();
       if (start > now) Fakes::AdvanceClock(start - now);
+      if (day == 0 && s == 0) installed_ = Fakes::ClockNow();  // the install is the first start
       ok = Do("start") && PlaySession(budget);
       if (session_) {
         View();  // the last frame's figures, before the objects go
