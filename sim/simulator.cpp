@@ -358,22 +358,42 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   const int sessions = o_.Sessions();
   const double budget = o_.hoursPerDay * 3600.0 / sessions;
   const double spacing = kWakingSeconds / sessions;
-  bool ok = true;
+  auto startOf = [&](int day, int s) {
+    // Sessions spread over the waking hours (seconds from the first day's midnight).
+    return day * kDay + 8 * 3600.0 + (s + 0.5) * spacing - budget / 2;
+  };
+  auto sinceMidnight = [&] {
+    return std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count();
+  };
+  bool ok = true, running = false;
   for (int day = 0; day < o_.days && ok && !stop_; ++day) {
     day_ = day;
     for (int s = 0; s < sessions && ok && !stop_; ++s) {
-      // Sessions spread over the waking hours, never before the last one ended.
-      const double start = day * kDay + 8 * 3600.0 + (s + 0.5) * spacing - budget / 2;
-      const double now =
-          std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count();
-      if (start > now) Fakes::AdvanceClock(start - now);
-      if (day == 0 && s == 0) installed_ = Fakes::ClockNow();  // the install is the first start
-      ok = Do("start") && PlaySession(budget);
-      if (session_) {
+      if (!running) {
+        // Never before the last session ended.
+        if (const double start = startOf(day, s); start > sinceMidnight())
+          Fakes::AdvanceClock(start - sinceMidnight());
+        if (day == 0 && s == 0) installed_ = Fakes::ClockNow();  // the install: the first start
+        ok = Do("start");
+        running = ok;
+      }
+      ok = ok && PlaySession(budget);
+      if (!ok || stop_) break;
+      if (o_.policy == Policy::Casual && s + 1 < sessions) {
+        // Within the day the casual player only switches away: the game waits in the
+        // background and pays the time away on the return. Overnight it is closed.
+        const double gap = std::max(0.0, startOf(day, s + 1) - sinceMidnight());
+        ok = Do("leave " + Seconds(gap));
+      } else {
         View();  // the last frame's figures, before the objects go
         Do("quit");
+        running = false;
       }
     }
+  }
+  if (running) {
+    View();
+    Do("quit");
   }
   if (o_.progress) {
     lastProgress_ = {};
