@@ -22,6 +22,21 @@ void Collect(GameObject& go, std::vector<Entry>& out) {
   for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), out);
 }
 
+// The objects named `name` with their paths, in the same order: a lookup only builds the paths
+// of the objects that can match, not of the whole scene.
+void CollectNamed(GameObject& go, std::string_view name, std::vector<Entry>& out) {
+  if (go.name() == name) out.push_back({&go, go.Path()});
+  Transform& t = go.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) CollectNamed(t.GetChild(i).gameObject(), name, out);
+}
+
+std::vector<Entry> ObjectsNamed(std::string_view name) {
+  std::vector<Entry> out;
+  for (GameObject* root : SceneManager::PersistentObjects()) CollectNamed(*root, name, out);
+  for (GameObject* root : SceneManager::RootObjects()) CollectNamed(*root, name, out);
+  return out;
+}
+
 // Persistent set first, then the current scene, each in hierarchy order.
 std::vector<Entry> AllObjects() {
   std::vector<Entry> out;
@@ -113,10 +128,13 @@ Resolved ResolvePath(std::string_view path) {
               "\" is not a PATH (names separated by '/', no leading or trailing '/')";
     return r;
   }
-  std::vector<Entry> all = AllObjects();
+  // Whatever matches ends in PATH's last name.
+  const size_t lastSlash = path.rfind('/');
+  const std::vector<Entry> named =
+      ObjectsNamed(lastSlash == std::string_view::npos ? path : path.substr(lastSlash + 1));
   std::vector<const Entry*> exact, suffix;
   std::string tail = "/" + std::string(path);
-  for (const Entry& e : all) {
+  for (const Entry& e : named) {
     if (e.path == path) exact.push_back(&e);
     if (e.path == path || (e.path.size() > tail.size() &&
                            e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0))
@@ -143,6 +161,7 @@ Resolved ResolvePath(std::string_view path) {
   }
   // Unknown: offer the objects whose name holds the last name of PATH or is a typo or two
   // away from it; failing those, the scene's top objects.
+  const std::vector<Entry> all = AllObjects();
   std::string last =
       Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   std::vector<const Entry*> near;
