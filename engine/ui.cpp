@@ -102,7 +102,6 @@ const GameObject* TopTargetAt(Vector2 screen) {
   const GameObject* best = nullptr;
   int bestOrder = 0;
   auto visit = [&](GameObject& g) {
-    if (!g.activeInHierarchy()) return true;
     bool target = false;
     for (const auto& c : g.components()) {
       if (!c->enabled()) continue;
@@ -125,7 +124,17 @@ const GameObject* TopTargetAt(Vector2 screen) {
     }
     return true;
   };
-  detail::W().ForEachObject(visit);
+  // Pre-order as ForEachObject, but an inactive object's subtree is skipped whole: nothing
+  // under it is active, and a room holds thousands of hidden pieces.
+  auto walk = [&](auto& self, GameObject& g) -> void {
+    if (!g.activeInHierarchy()) return;
+    visit(g);
+    Transform& t = g.transform();
+    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject());
+  };
+  detail::World& w = detail::W();
+  for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i]);
+  for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i]);
   return best;
 }
 

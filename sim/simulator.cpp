@@ -563,7 +563,12 @@ bool Simulate(const SimOptions& o, const std::function<void()>& registerScenes,
   std::string dir = o.dataDir;
   bool temporary = false;
   if (dir.empty()) {
-    std::string pattern = (fs::temp_directory_path(ec) / "veravoz-simulate-XXXXXX").string();
+    // In memory where the system offers it: the game syncs every save to disk, and a run
+    // makes thousands of them that nobody keeps.
+    fs::path base = "/dev/shm";
+    if (!fs::is_directory(base, ec) || access(base.c_str(), W_OK | X_OK) != 0)
+      base = fs::temp_directory_path(ec);
+    std::string pattern = (base / "veravoz-simulate-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return fail("cannot make a temporary data folder: " + pattern);
     dir = pattern;
     temporary = true;
