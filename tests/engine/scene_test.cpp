@@ -55,6 +55,24 @@ TEST_F(Scenes, BootLoadsAtStepOne) {
   EXPECT_EQ(SceneManager::RootObjects()[0]->name(), "A");
 }
 
+TEST_F(Scenes, LoadCountMovesWithEveryBuiltSceneOnly) {
+  const uint64_t before = SceneManager::LoadCount();
+  auto& l = GameObject::Create("L").AddComponent<Loader>();
+  rt.Frame(0.02f);
+  EXPECT_EQ(SceneManager::LoadCount(), before);  // asked, not built yet
+  l.target = "scene.b";
+  rt.Frame(0.02f);
+  EXPECT_EQ(SceneManager::LoadCount(), before + 1);
+  rt.Frame(0.02f);
+  EXPECT_EQ(SceneManager::LoadCount(), before + 1);
+  // The same scene again is a new scene: pointers into the old one went with it.
+  auto& again = GameObject::Create("L2").AddComponent<Loader>();
+  again.target = "scene.b";
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  EXPECT_EQ(SceneManager::LoadCount(), before + 2);
+}
+
 TEST_F(Scenes, SyncLoadReplacesAtEndOfFrame) {
   auto& l = GameObject::Create("L").AddComponent<Loader>();
   rt.Frame(0.02f);
