@@ -16,6 +16,7 @@
 #include "driver/commands.h"
 #include "driver/session.h"
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -31,7 +32,7 @@ namespace vz::sim {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFramesPerSecond = 60;  // the driver's frames
 constexpr double kDay = 86400;
 // The install happens on the first day at 08:00; the day's sessions share 08:00 to 23:00.
 constexpr const char* kInstallMorning = "2027-01-04T08:00:00";
@@ -73,6 +74,8 @@ class Player {
   void DrawProgress(double play);
   RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
   double Calendar() const;
+  // Seconds of play so far: the frames run, and the advertisements watched between them.
+  double Played() const { return static_cast<double>(frames_) / kFramesPerSecond + extraPlay_; }
 
   // ---- acting through the driver
   bool Do(const std::string& lines);
@@ -110,7 +113,7 @@ class Player {
   // What the game showed last frame.
   uint64_t loads_ = ~uint64_t{0};
   int64_t searchAt_ = 0;
-  TempVar_FromJsonClass* mirror_ = nullptr;
+  Ref<TempVar_FromJsonClass> mirror_;
   int64_t lastCoins_ = 0;
   int32_t lastVlips_ = 0;
   int lastAds_ = 0;
@@ -119,17 +122,18 @@ class Player {
   int room_ = 1;
   int64_t earnedTotal_ = 0;
   PlayerView lastView_;
-  std::unordered_map<std::string, GameObject*> found_;
-  std::unordered_multimap<std::string, GameObject*> byName_;
+  // Weak: a piece of equipment or a chat line may go while the scene stays.
+  std::unordered_map<std::string, Ref<GameObject>> found_;
+  std::unordered_multimap<std::string, Ref<GameObject>> byName_;
 
-  // The vlip in progress.
-  int recording_ = -1;
+  // Where the player is.
   int day_ = 0;
-  std::chrono::steady_clock::time_point lastProgress_{};
   double sessionLeft_ = 0;
-  int adWaits_ = 0;
+  int recording_ = -1;  // the category of the vlip in progress
+  int adWaits_ = 0;     // quarter seconds given to a doubling advertisement still loading
   bool typedNickname_ = false;
   bool stop_ = false;  // the room the run waits for was reached
+  std::chrono::steady_clock::time_point lastProgress_{};
 };
 
 double Player::Calendar() const {
@@ -144,9 +148,8 @@ bool Player::Do(const std::string& lines) {
 bool Player::Fail(const std::string& message) {
   if (!failure_.empty()) return false;  // the first reason is the one that counts
   std::ostringstream where;
-  where << "the run stopped after " << static_cast<int64_t>(frames_ / 60.0 + extraPlay_)
-        << " s of play in room " << room_ << " (scene " << SceneManager::GetActiveSceneName()
-        << "): " << message;
+  where << "the run stopped after " << static_cast<int64_t>(Played()) << " s of play in room "
+        << room_ << " (scene " << SceneManager::GetActiveSceneName() << "): " << message;
   failure_ = where.str();
   return false;
 }
@@ -161,14 +164,17 @@ GameObject* Player::Find(const std::string& path) {
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        byName_.emplace(t->gameObject().name(), &t->gameObject());
+        byName_.emplace(t->gameObject().name(), Ref<GameObject>(&t->gameObject()));
         for (size_t i = 0; i < t->childCount(); ++i) stack.push_back(&t->GetChild(i));
       }
     };
     for (GameObject* root : SceneManager::PersistentObjects()) add(root);
     for (GameObject* root : SceneManager::RootObjects()) add(root);
   }
-  if (auto it = found_.find(path); it != found_.end()) return it->second;
+  if (auto it = found_.find(path); it != found_.end()) {
+    if (it->second) return it->second.Get();
+    found_.erase(it);  // it went: look again
+  }
   std::vector<std::string_view> names;
   for (size_t from = 0;;) {
     const size_t slash = path.find('/', from);
@@ -181,16 +187,17 @@ GameObject* Player::Find(const std::string& path) {
   int matches = 0;
   auto [first, last] = byName_.equal_range(std::string(names.back()));
   for (auto it = first; it != last; ++it) {
+    if (!it->second) continue;
     Transform* t = &it->second->transform();
     bool ok = true;
     for (size_t k = names.size() - 1; k-- > 0 && ok;) {
       t = t->parent();
       ok = t && t->gameObject().name() == names[k];
     }
-    if (ok) match = it->second, ++matches;
+    if (ok) match = it->second.Get(), ++matches;
   }
   if (matches > 1) match = nullptr;  // ambiguous: the driver's own lookup will say so on a tap
-  found_.emplace(path, match);
+  if (match) found_.emplace(path, Ref<GameObject>(match));  // a miss may resolve later
   return match;
 }
 
@@ -216,8 +223,10 @@ TempVar_FromJsonClass* Player::Mirror() {
     mirror_ = nullptr;
     searchAt_ = 0;
   }
-  if (mirror_ && mirror_->gameObject().activeInHierarchy()) return mirror_;
-  if (mirror_) mirror_ = nullptr, haveLast_ = false;
+  if (mirror_ && mirror_->gameObject().activeInHierarchy()) return mirror_.Get();
+  // The mirror went or was hidden: the next one starts a fresh baseline.
+  mirror_ = nullptr;
+  haveLast_ = false;
   // Loading screens have no active mirror: look again a quarter of a second later.
   if (frames_ < searchAt_) return nullptr;
   searchAt_ = frames_ + 15;
@@ -230,7 +239,7 @@ TempVar_FromJsonClass* Player::Mirror() {
       haveLast_ = false;
       break;
     }
-  return mirror_;
+  return mirror_.Get();
 }
 
 PlayerView Player::View() {
@@ -255,7 +264,7 @@ void Player::OnFrame() {
     Fakes::AdvanceClock(n * kAdSeconds);
     lastAds_ = shows;
   }
-  const double play = frames_ / 60.0 + extraPlay_;
+  const double play = Played();
   if (o_.progress && (frames_ & 4095) == 0) DrawProgress(play);
   if (play >= nextSample_ && sawMirror_) {
     Sample();
@@ -286,7 +295,7 @@ void Player::Observe() {
     room_ = m->roomLevelTemp;
     RoomStats& r = Room();
     r.reached = true;
-    r.playSeconds = frames_ / 60.0 + extraPlay_;
+    r.playSeconds = Played();
     r.calendarSeconds = Calendar();
     r.day =
         1 + static_cast<int>(
@@ -314,7 +323,7 @@ void Player::DrawProgress(double play) {
 
 void Player::Sample() {
   vz::sim::Sample s;
-  s.playSeconds = frames_ / 60.0 + extraPlay_;
+  s.playSeconds = Played();
   s.calendarSeconds = Calendar();
   s.coins = lastView_.coins;
   s.room = room_;
@@ -401,7 +410,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
     std::cerr << "\n";
   }
   Sample();
-  result_.playSeconds = frames_ / 60.0 + extraPlay_;
+  result_.playSeconds = Played();
   result_.calendarSeconds = Calendar();
   result_.days =
       1 + static_cast<int>(
@@ -413,9 +422,9 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
 }
 
 bool Player::PlaySession(double budget) {
-  const double begin = frames_ / 60.0 + extraPlay_;
+  const double begin = Played();
   while (!stop_) {
-    const double left = budget - (frames_ / 60.0 + extraPlay_ - begin);
+    const double left = budget - (Played() - begin);
     if (left <= 0) return true;
     sessionLeft_ = left;
     // The last minutes: no new purchases that could not be used; casual leaves a vlip running.
