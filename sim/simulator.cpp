@@ -74,6 +74,7 @@ class Player {
   void DrawProgress(double play);
   RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
   double Calendar() const;
+  int CalendarDay() const;  // from 1, the install's day
   // Seconds of play so far: the frames run, and the advertisements watched between them.
   double Played() const { return static_cast<double>(frames_) / kFramesPerSecond + extraPlay_; }
 
@@ -242,14 +243,15 @@ TempVar_FromJsonClass* Player::Mirror() {
   return mirror_.Get();
 }
 
+// What the game shows now (the last known figures while no mirror is up).
 PlayerView Player::View() {
-  TempVar_FromJsonClass* m = Mirror();
-  if (!m) return lastView_;
-  PlayerView v;
-  v.room = std::max(1, m->roomLevelTemp);
-  v.coins = m->coinsTemp;
-  for (int t = 0; t < kTracks; ++t) v.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
-  return v;
+  Observe();
+  return lastView_;
+}
+
+int Player::CalendarDay() const {
+  const double since = std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count();
+  return 1 + static_cast<int>(since / kDay);
 }
 
 void Player::OnFrame() {
@@ -297,9 +299,7 @@ void Player::Observe() {
     r.reached = true;
     r.playSeconds = Played();
     r.calendarSeconds = Calendar();
-    r.day =
-        1 + static_cast<int>(
-                std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count() / kDay);
+    r.day = CalendarDay();
     result_.series.rooms.push_back({room_, r.playSeconds, r.calendarSeconds});
     if (o_.untilRoom > 0 && room_ >= o_.untilRoom) stop_ = true;
   }
@@ -412,9 +412,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   Sample();
   result_.playSeconds = Played();
   result_.calendarSeconds = Calendar();
-  result_.days =
-      1 + static_cast<int>(
-              std::chrono::duration<double>(Fakes::ClockNow() - installMidnight_).count() / kDay);
+  result_.days = CalendarDay();
   result_.end = lastView_;
   session_.reset();
   if (!ok && error) *error = failure_;
