@@ -40,6 +40,7 @@ constexpr double kWakingSeconds = 15 * 3600.0;
 constexpr double kSampleSeconds = 60;         // one series sample a minute of play
 constexpr double kIncomeWindowSeconds = 600;  // income per hour over the last ten minutes
 constexpr const char* kNickname = "Vlipper";
+constexpr double kStuckSeconds = 20 * 60;
 
 // Object names of the upgrade rows, in track order.
 constexpr const char* kRowNames[kTracks] = {"Smartphone",  "Internet", "Intrattenimento",
@@ -130,8 +131,9 @@ class Player {
   // Where the player is.
   int day_ = 0;
   double sessionLeft_ = 0;
-  int recording_ = -1;  // the category of the vlip in progress
-  int adWaits_ = 0;     // quarter seconds given to a doubling advertisement still loading
+  double lastActivity_ = 0;  // play time of the last vlip collected or level bought
+  int recording_ = -1;       // the category of the vlip in progress
+  int adWaits_ = 0;          // quarter seconds given to a doubling advertisement still loading
   bool typedNickname_ = false;
   bool stop_ = false;  // the room the run waits for was reached
   std::chrono::steady_clock::time_point lastProgress_{};
@@ -291,7 +293,10 @@ void Player::Observe() {
   if (delta > 0) Room().coinsEarned += delta, earnedTotal_ += delta;
   if (delta < 0) Room().coinsSpent += -delta;
   lastCoins_ = m->coinsTemp;
-  if (m->uploadedVlipsTemp > lastVlips_) Room().vlips += m->uploadedVlipsTemp - lastVlips_;
+  if (m->uploadedVlipsTemp > lastVlips_) {
+    Room().vlips += m->uploadedVlipsTemp - lastVlips_;
+    lastActivity_ = Played();
+  }
   lastVlips_ = m->uploadedVlipsTemp;
   if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRooms) {
     room_ = m->roomLevelTemp;
@@ -421,9 +426,15 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
 
 bool Player::PlaySession(double budget) {
   const double begin = Played();
+  lastActivity_ = begin;
   while (!stop_) {
     const double left = budget - (Played() - begin);
     if (left <= 0) return true;
+    // A player who neither finishes a vlip nor buys anything for so long is stuck on a screen
+    // the plan does not know: say so rather than report a pace that was never played.
+    if (Played() - lastActivity_ > kStuckSeconds)
+      return Fail("nothing was recorded or bought for " +
+                  std::to_string(static_cast<int>(kStuckSeconds / 60)) + " minutes of play");
     sessionLeft_ = left;
     // The last minutes: no new purchases that could not be used; casual leaves a vlip running.
     if (!Step(left < 120)) return false;
@@ -532,6 +543,7 @@ bool Player::Buy(const Planner::Choice& first) {
       return Fail(s.str());
     }
     ++Room().upgrades;
+    lastActivity_ = Played();
     c = planner_.Next(after, o_.hoursPerDay * 3600.0);
     if (c.kind == Planner::Choice::Kind::Room) break;
   }
