@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // A category's unlock is judged with the levels that make it worth recording.
-constexpr int kLookAheadLevels = 25;
+constexpr int kLookAheadLevels = 60;
 
 int32_t TimerFor(const TimerBaseCategorie& t, int category) {
   const int32_t v[kCategories] = {t.intrattenimento, t.voiceOver, t.challenge, t.ballo,

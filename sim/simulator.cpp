@@ -78,6 +78,8 @@ class Player {
   int CalendarDay() const;  // from 1, the install's day
   // Seconds of play so far: the frames run, and the advertisements watched between them.
   double Played() const { return static_cast<double>(frames_) / kFramesPerSecond + extraPlay_; }
+  // What the run still plays: in the top room, what an upgrade has left to repay itself in.
+  double PlayLeft() const { return std::max(0.0, o_.days * o_.hoursPerDay * 3600.0 - Played()); }
 
   // ---- acting through the driver
   bool Do(const std::string& lines);
@@ -86,6 +88,7 @@ class Player {
   bool Tap(const std::string& path) { return Do("tap " + path); }
   GameObject* Find(const std::string& path);
   bool Shown(const std::string& path);
+  std::string OnScreen();
   bool Usable(const std::string& path);
 
   // ---- one decision each: false only when the run must stop
@@ -133,7 +136,9 @@ class Player {
   double sessionLeft_ = 0;
   double lastActivity_ = 0;  // play time of the last vlip collected or level bought
   int recording_ = -1;       // the category of the vlip in progress
-  int adWaits_ = 0;          // quarter seconds given to a doubling advertisement still loading
+  int adWaits_ = 0;
+  int missedEntries_ = 0;  // entry taps in a row that started no recording          // quarter
+                           // seconds given to a doubling advertisement still loading
   bool typedNickname_ = false;
   bool stop_ = false;  // the room the run waits for was reached
   std::chrono::steady_clock::time_point lastProgress_{};
@@ -202,6 +207,18 @@ GameObject* Player::Find(const std::string& path) {
   if (matches > 1) match = nullptr;  // ambiguous: the driver's own lookup will say so on a tap
   if (match) found_.emplace(path, Ref<GameObject>(match));  // a miss may resolve later
   return match;
+}
+
+// The panels the plan knows that are up, for a message.
+std::string Player::OnScreen() {
+  std::string out;
+  for (const char* panel :
+       {"ReviewMainPanel", "OfflineRewardsPanel", "RewardVlipPanel", "MoneteInsufficientiPanel",
+        "UpgradeTabPanel", "RoomUnlockPanel", "CategoryListPanel", "NewVlipPanel", "SettingsPanel"})
+    if (Shown(panel)) out += std::string(out.empty() ? "" : ", ") + panel;
+  out += std::string(out.empty() ? "" : ", ") + "RecordButton " +
+         (Usable("RecordButton") ? "usable" : "not usable");
+  return out;
 }
 
 bool Player::Shown(const std::string& path) {
@@ -434,7 +451,8 @@ bool Player::PlaySession(double budget) {
     // the plan does not know: say so rather than report a pace that was never played.
     if (Played() - lastActivity_ > kStuckSeconds)
       return Fail("nothing was recorded or bought for " +
-                  std::to_string(static_cast<int>(kStuckSeconds / 60)) + " minutes of play");
+                  std::to_string(static_cast<int>(kStuckSeconds / 60)) +
+                  " minutes of play; on screen: " + OnScreen());
     sessionLeft_ = left;
     // The last minutes: no new purchases that could not be used; casual leaves a vlip running.
     if (!Step(left < 120)) return false;
@@ -503,10 +521,11 @@ bool Player::RoomStep(bool leaving) {
   if (Shown("UpgradeTabPanel")) return Tap("UpgradeTabPanel/Card/CloseButton") && Wait(0.6);
   if (Shown("RoomUnlockPanel")) return Tap("RoomUnlockPanel/Card/CloseButton") && Wait(0.6);
   if (Shown("NewVlipPanel")) return Wait(0.25);
+  if (Shown("CategoryListPanel")) return Record(leaving);  // a tap on its entry did not take
   if (!Usable("RecordButton")) return Wait(0.25);
 
   const PlayerView v = View();
-  const double left = leaving ? 0 : o_.hoursPerDay * 3600.0;
+  const double left = leaving ? 0 : PlayLeft();
   Planner::Choice c = planner_.Next(v, left);
   if (c.kind != Planner::Choice::Kind::None) return Buy(c);
   return Record(leaving);
@@ -544,7 +563,7 @@ bool Player::Buy(const Planner::Choice& first) {
     }
     ++Room().upgrades;
     lastActivity_ = Played();
-    c = planner_.Next(after, o_.hoursPerDay * 3600.0);
+    c = planner_.Next(after, PlayLeft());
     if (c.kind == Planner::Choice::Kind::Room) break;
   }
   return Tap("UpgradeTabPanel/Card/CloseButton") && Wait(0.6);
@@ -557,8 +576,16 @@ bool Player::Record(bool leaving) {
   if (category < 0) {
     return Fail("no category can be recorded in room " + std::to_string(v.room));
   }
-  if (!Tap("RecordButton") || !Wait(0.3)) return false;
+  // The list slides up for 0.6 s; an entry tapped while it moves may not take.
+  if (!Shown("CategoryListPanel") && (!Tap("RecordButton") || !Wait(0.7))) return false;
   if (!Tap(kEntryNames[category])) return false;
+  if (!Shown("NewVlipPanel")) {
+    // The tap did not start a recording: the next step finds the list and taps again.
+    if (++missedEntries_ > 20)
+      return Fail("tapping " + std::string(kEntryNames[category]) + " starts no recording");
+    return Wait(0.25);
+  }
+  missedEntries_ = 0;
   recording_ = category;
   // The countdown runs its course; the player looks back when it should be over.
   const double seconds =
