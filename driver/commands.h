@@ -12,7 +12,8 @@
 
 namespace vz {
 class GameObject;
-}
+class Selectable;
+}  // namespace vz
 
 namespace vz::driver {
 
@@ -72,6 +73,10 @@ struct Resolved {
   explicit operator bool() const { return object != nullptr; }
 };
 Resolved ResolvePath(std::string_view path);
+
+// A control's own state: its flag, its enabled state and every enclosing group's (activity is
+// asked separately, so an inactive button still reports what it will be when shown).
+bool Interactable(const Selectable& s);
 
 // Script value comparison: when both read as numbers they compare as numbers (two whole
 // numbers exactly, "5" equals "5.0", a float within 1e-4 relative), otherwise as texts, exactly.

@@ -45,17 +45,6 @@ std::optional<int32_t> ParseInt32(std::string_view s) {
   return v;
 }
 
-// The mirror of the current scene (the persistent set is searched too); inactive ones count,
-// as the boot scene's mirror is inactive until the save is in place.
-TempVar_FromJsonClass* CurrentMirror() {
-  std::vector<TempVar_FromJsonClass*> found;
-  for (GameObject* root : SceneManager::PersistentObjects()) root->GetComponentsInChildren(found);
-  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(found);
-  for (TempVar_FromJsonClass* m : found)
-    if (m->gameObject().activeInHierarchy()) return m;
-  return found.empty() ? nullptr : found.front();
-}
-
 std::string RecordFieldText(const PlayerDataClass& r, const RecordField& f) {
   return f.intMember ? std::to_string(r.*f.intMember) : r.*f.textMember;
 }
@@ -220,6 +209,15 @@ CommandResult ExpectMaterial(const Command& c) {
 }
 
 }  // namespace
+
+TempVar_FromJsonClass* CurrentMirror() {
+  std::vector<TempVar_FromJsonClass*> found;
+  for (GameObject* root : SceneManager::PersistentObjects()) root->GetComponentsInChildren(found);
+  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(found);
+  for (TempVar_FromJsonClass* m : found)
+    if (m->gameObject().activeInHierarchy()) return m;
+  return found.empty() ? nullptr : found.front();
+}
 
 void RegisterGameCommands() {
   RegisterCommand("expect material", ExpectMaterial);

@@ -119,6 +119,10 @@ Resolved ByLabel(std::string_view label) {
 
 }  // namespace
 
+bool Interactable(const Selectable& s) {
+  return s.interactable && s.enabled() && UI::GroupsAllowInteraction(s.gameObject());
+}
+
 Resolved ResolvePath(std::string_view path) {
   constexpr std::string_view kText = "text:";
   if (path.substr(0, kText.size()) == kText) return ByLabel(path.substr(kText.size()));

@@ -83,12 +83,6 @@ std::string Dump(const nlohmann::json& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// A control's own state: its flag, its enabled state and every enclosing group's (activity is
-// asked separately, so an inactive button still reports what it will be when shown).
-bool Interactable(const Selectable& s) {
-  return s.interactable && s.enabled() && UI::GroupsAllowInteraction(s.gameObject());
-}
-
 class Session {
  public:
   Session(std::string_view file, const SessionHooks& hooks, std::ostream& out, std::ostream& err,
@@ -125,6 +119,8 @@ class Session {
     return names;
   }
   CommandResult Execute(const Command& c);
+  // Execute, with an exception turned into the script's error.
+  CommandResult ExecuteGuarded(const Command& c);
   std::string Where(const Command& c) const {
     return file_ + ":" + std::to_string(c.line) + ": " + c.source + ": ";
   }
@@ -276,12 +272,7 @@ int Session::Run(std::string_view text) {
   }
   for (const Command& c : parsed.commands) {
     if (verbose_) err_ << file_ << ":" << c.line << ": " << c.source << "\n";
-    CommandResult r;
-    try {
-      r = Execute(c);
-    } catch (const std::exception& e) {
-      r = CommandResult::Error(std::string("internal error: ") + e.what());
-    }
+    CommandResult r = ExecuteGuarded(c);
     if (!r.output.empty()) out_ << r.output << "\n" << std::flush;
     if (r.kind == CommandResult::Kind::ExpectFailed) {
       err_ << Where(c) << r.message << "\n";
@@ -303,17 +294,21 @@ CommandResult Session::RunLines(std::string_view text) {
                                 parsed.error->reason);
   CommandResult r;
   for (const Command& c : parsed.commands) {
-    try {
-      r = Execute(c);
-    } catch (const std::exception& e) {
-      r = CommandResult::Error(std::string("internal error: ") + e.what());
-    }
+    r = ExecuteGuarded(c);
     if (!r.ok()) {
       r.message = c.source + ": " + r.message;
       return r;
     }
   }
   return r;
+}
+
+CommandResult Session::ExecuteGuarded(const Command& c) {
+  try {
+    return Execute(c);
+  } catch (const std::exception& e) {
+    return CommandResult::Error(std::string("internal error: ") + e.what());
+  }
 }
 
 CommandResult Session::Execute(const Command& c) {

@@ -1,14 +1,12 @@
 // What a run leaves for a designer: the table on stdout, the series as CSV, the plots.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "sim/plots.h"
 #include "sim/simulator.h"
 
@@ -42,30 +40,11 @@ std::string Hours(double h) {
   return o.str();
 }
 
-// Writes `text` to `path` through a temporary file, so a reader never sees half of it.
-bool WriteFile(const std::string& path, const std::string& text, std::string* error) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      if (error) *error = "cannot write \"" + tmp + "\": " + std::strerror(errno);
-      return false;
-    }
-    f << text;
-    f.flush();
-    if (!f) {
-      if (error) *error = "cannot write \"" + tmp + "\": " + std::strerror(errno);
-      return false;
-    }
-  }
+// Through a temporary file beside it, as the game writes its own: a reader never sees half.
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
   std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot write \"" + path + "\": " + ec.message();
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return Files::AtomicWrite((ec ? path : absolute).string(), text, error);
 }
 
 }  // namespace
@@ -122,8 +101,7 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
     for (int32_t level : p.levels) s << "," << level;
     s << "\n";
   }
-  if (!WriteFile((std::filesystem::path(dir) / "series.csv").string(), s.str(), error))
-    return false;
+  if (!WriteFile(std::filesystem::path(dir) / "series.csv", s.str(), error)) return false;
   std::ostringstream rooms;
   rooms << "room,play_seconds,calendar_seconds,day,coins_earned,coins_spent,vlips,upgrades,ads\n";
   for (int room = 1; room <= kRooms; ++room) {
@@ -137,7 +115,7 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
     rooms << "," << st.coinsEarned << "," << st.coinsSpent << "," << st.vlips << "," << st.upgrades
           << "," << st.ads << "\n";
   }
-  return WriteFile((std::filesystem::path(dir) / "rooms.csv").string(), rooms.str(), error);
+  return WriteFile(std::filesystem::path(dir) / "rooms.csv", rooms.str(), error);
 }
 
 int RunSimulateCli(const std::vector<std::string>& args,

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "driver/commands.h"
+#include "driver/game_commands.h"
 #include "driver/session.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -25,7 +26,6 @@
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/fakes.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace vz::sim {
@@ -229,8 +229,8 @@ bool Player::Shown(const std::string& path) {
 bool Player::Usable(const std::string& path) {
   GameObject* go = Find(path);
   if (!go || !go->activeInHierarchy()) return false;
-  Button* b = go->GetComponent<Button>();
-  return b && b->interactable && b->enabled() && UI::GroupsAllowInteraction(*go);
+  const Button* b = go->GetComponent<Button>();
+  return b && driver::Interactable(*b);
 }
 
 // ---- frames ----------------------------------------------------------------------------
@@ -250,16 +250,10 @@ TempVar_FromJsonClass* Player::Mirror() {
   // Loading screens have no active mirror: look again a quarter of a second later.
   if (frames_ < searchAt_) return nullptr;
   searchAt_ = frames_ + 15;
-  std::vector<TempVar_FromJsonClass*> all;
-  for (GameObject* root : SceneManager::PersistentObjects()) root->GetComponentsInChildren(all);
-  for (GameObject* root : SceneManager::RootObjects()) root->GetComponentsInChildren(all);
-  for (TempVar_FromJsonClass* m : all)
-    if (m->gameObject().activeInHierarchy()) {
-      mirror_ = m;
-      haveLast_ = false;
-      break;
-    }
-  return mirror_.Get();
+  TempVar_FromJsonClass* m = driver::CurrentMirror();
+  if (!m || !m->gameObject().activeInHierarchy()) return nullptr;
+  mirror_ = m;
+  return m;
 }
 
 // What the game shows now (the last known figures while no mirror is up).
@@ -322,7 +316,6 @@ void Player::Observe() {
     r.playSeconds = Played();
     r.calendarSeconds = Calendar();
     r.day = CalendarDay();
-    result_.series.rooms.push_back({room_, r.playSeconds, r.calendarSeconds});
     if (o_.untilRoom > 0 && room_ >= o_.untilRoom) stop_ = true;
   }
   lastView_.room = std::max(1, m->roomLevelTemp);
@@ -380,7 +373,6 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   installMidnight_ = installed_ - std::chrono::hours(8);
   result_.rooms[1].reached = true;
   result_.rooms[1].day = 1;
-  result_.series.rooms.push_back({1, 0, 0});
   result_.series.policy = PolicyName(o_.policy);
   result_.series.hoursPerDay = o_.hoursPerDay;
   result_.series.days = o_.days;
@@ -436,6 +428,9 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   result_.calendarSeconds = Calendar();
   result_.days = CalendarDay();
   result_.end = lastView_;
+  for (int room = 1; room <= kRooms; ++room)
+    if (const RoomStats& r = result_.rooms[static_cast<size_t>(room)]; r.reached)
+      result_.series.rooms.push_back({room, r.playSeconds, r.calendarSeconds});
   session_.reset();
   if (!ok && error) *error = failure_;
   return ok;
