@@ -94,7 +94,8 @@ std::string FormatCoins(double v) {
 std::string FormatPlayTime(double seconds) {
   if (!Finite(seconds) || seconds < 0) seconds = 0;
   seconds = std::min(seconds, 1e15);
-  const long long minutes = static_cast<long long>(seconds / 60.0 + 0.5);
+  // Whole minutes gone, as the table counts them.
+  const long long minutes = static_cast<long long>(seconds / 60.0);
   char buf[48];
   std::snprintf(buf, sizeof buf, "%lld h %02lld", minutes / 60, minutes % 60);
   return buf;
@@ -756,6 +757,12 @@ bool WritePlots(const Series& series, const std::string& dir, std::vector<std::s
     }
     return false;
   }
+  // Days on the install day's calendar: a session in the morning of day 3 is on day 3, even
+  // when the install was in an afternoon.
+  Series onCalendar = series;
+  const double offset = Finite(series.installSecondsIntoDay) ? series.installSecondsIntoDay : 0;
+  for (Sample& x : onCalendar.samples) x.calendarSeconds += offset;
+  for (RoomReached& r : onCalendar.rooms) r.calendarSeconds += offset;
   Canvas canvas;
   if (!canvas.Open(error)) return false;
   struct Picture {
@@ -764,7 +771,7 @@ bool WritePlots(const Series& series, const std::string& dir, std::vector<std::s
   };
   for (const Picture& pic : {Picture{"rooms.png", DrawRooms}, Picture{"coins.png", DrawCoins},
                              Picture{"levels.png", DrawLevels}}) {
-    pic.draw(canvas, series);
+    pic.draw(canvas, onCalendar);
     const fs::path path = folder / pic.name;
     if (!canvas.Save(path, error)) return false;
     if (written) written->push_back(path.string());

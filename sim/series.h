@@ -38,6 +38,9 @@ struct Series {
   std::string policy;              // "greedy", "saver", "casual"
   double hoursPerDay = 0;          // the run's settings, for the plots' captions
   int days = 0;
+  // Calendar days count from the install day's midnight, as the table counts them: the install
+  // itself is this many seconds into day 1.
+  double installSecondsIntoDay = 0;
 };
 
 }  // namespace vz::sim

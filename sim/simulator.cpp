@@ -396,7 +396,11 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
         // Never before the last session ended.
         if (const double start = startOf(day, s); start > sinceMidnight())
           Fakes::AdvanceClock(start - sinceMidnight());
-        if (day == 0 && s == 0) installed_ = Fakes::ClockNow();  // the install: the first start
+        if (day == 0 && s == 0) {
+          installed_ = Fakes::ClockNow();  // the install: the first start
+          result_.series.installSecondsIntoDay =
+              std::chrono::duration<double>(installed_ - installMidnight_).count();
+        }
         ok = Do("start");
         running = ok;
       }
