@@ -1,6 +1,7 @@
 // PATH resolution for script commands: full path, unique suffix, bare active name, text:LABEL.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "driver/commands.h"
 #include "engine/object.h"
@@ -16,32 +17,19 @@ struct Entry {
   std::string path;
 };
 
-void Collect(GameObject& go, std::vector<Entry>& out) {
-  out.push_back({&go, go.Path()});
+// Objects with their paths, persistent set first, then the current scene, each in hierarchy
+// order; only those named `name` when it is given, so a lookup builds the paths of the objects
+// that can match, not of the whole scene.
+void Collect(GameObject& go, std::optional<std::string_view> name, std::vector<Entry>& out) {
+  if (!name || go.name() == *name) out.push_back({&go, go.Path()});
   Transform& t = go.transform();
-  for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), out);
+  for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), name, out);
 }
 
-// The objects named `name` with their paths, in the same order: a lookup only builds the paths
-// of the objects that can match, not of the whole scene.
-void CollectNamed(GameObject& go, std::string_view name, std::vector<Entry>& out) {
-  if (go.name() == name) out.push_back({&go, go.Path()});
-  Transform& t = go.transform();
-  for (size_t i = 0; i < t.childCount(); ++i) CollectNamed(t.GetChild(i).gameObject(), name, out);
-}
-
-std::vector<Entry> ObjectsNamed(std::string_view name) {
+std::vector<Entry> Objects(std::optional<std::string_view> name = std::nullopt) {
   std::vector<Entry> out;
-  for (GameObject* root : SceneManager::PersistentObjects()) CollectNamed(*root, name, out);
-  for (GameObject* root : SceneManager::RootObjects()) CollectNamed(*root, name, out);
-  return out;
-}
-
-// Persistent set first, then the current scene, each in hierarchy order.
-std::vector<Entry> AllObjects() {
-  std::vector<Entry> out;
-  for (GameObject* root : SceneManager::PersistentObjects()) Collect(*root, out);
-  for (GameObject* root : SceneManager::RootObjects()) Collect(*root, out);
+  for (GameObject* root : SceneManager::PersistentObjects()) Collect(*root, name, out);
+  for (GameObject* root : SceneManager::RootObjects()) Collect(*root, name, out);
   return out;
 }
 
@@ -91,7 +79,7 @@ void ButtonTexts(const GameObject& go, bool self, std::vector<std::string>& out)
 }
 
 Resolved ByLabel(std::string_view label) {
-  std::vector<Entry> all = AllObjects();
+  std::vector<Entry> all = Objects();
   std::vector<const Entry*> matches;
   std::vector<std::string> labels;
   for (const Entry& e : all) {
@@ -135,7 +123,7 @@ Resolved ResolvePath(std::string_view path) {
   // Whatever matches ends in PATH's last name.
   const size_t lastSlash = path.rfind('/');
   const std::vector<Entry> named =
-      ObjectsNamed(lastSlash == std::string_view::npos ? path : path.substr(lastSlash + 1));
+      Objects(lastSlash == std::string_view::npos ? path : path.substr(lastSlash + 1));
   std::vector<const Entry*> exact, suffix;
   std::string tail = "/" + std::string(path);
   for (const Entry& e : named) {
@@ -165,7 +153,7 @@ Resolved ResolvePath(std::string_view path) {
   }
   // Unknown: offer the objects whose name holds the last name of PATH or is a typo or two
   // away from it; failing those, the scene's top objects.
-  const std::vector<Entry> all = AllObjects();
+  const std::vector<Entry> all = Objects();
   std::string last =
       Lower(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   std::vector<const Entry*> near;
