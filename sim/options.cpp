@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cmath>
 
+#include "driver/commands.h"
 #include "sim/simulator.h"
 
 namespace vz::sim {
@@ -14,11 +14,6 @@ template <class T>
 bool ParseWhole(const std::string& s, T& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseDecimal(const std::string& s, double& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 }  // namespace
@@ -60,8 +55,10 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         return bad("a whole number of days from 1 to 3650");
     } else if (a == "--hours-per-day") {
       if (!value()) return missing("a number of hours");
-      if (!ParseDecimal(v, o.hoursPerDay) || o.hoursPerDay < 0.05 || o.hoursPerDay > 20)
+      const std::optional<double> hours = driver::ParseNumber(v);
+      if (!hours || !(*hours >= 0.05 && *hours <= 20))
         return bad("a number of hours from 0.05 to 20");
+      o.hoursPerDay = *hours;
     } else if (a == "--sessions-per-day") {
       if (!value()) return missing("a number of sessions");
       if (!ParseWhole(v, o.sessionsPerDay) || o.sessionsPerDay < 1 || o.sessionsPerDay > 48)
