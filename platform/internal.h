@@ -96,6 +96,7 @@ void SetRealAdCountdown(std::chrono::milliseconds);  // tests: 5 s normally
 void ResetNotifications();
 void LoadNotifications();  // after the folders are set: what was pending before a restart
 std::vector<Fakes::PendingNotification> FakePendingNotifications();
+size_t NotificationRecordCount();  // every reminder still remembered, due or not
 
 // ---- log lines kept for the driver (log.cpp)
 size_t KeptLogMark();

@@ -188,6 +188,9 @@ void LoadNotifications() {
   state().statePath = Files::Combine(folder, kStateFile);
   LoadState();
 }
+size_t NotificationRecordCount() {
+  return state().byId.size();
+}
 std::vector<Fakes::PendingNotification> FakePendingNotifications() {
   std::vector<Fakes::PendingNotification> out;
   auto now = Clock::Now();
@@ -267,10 +270,12 @@ void CancelAllDisplayed() {
   auto& s = state();
   if (!platform_detail::FakeMode()) return;
   auto now = Clock::Now();
-  bool changed = false;
-  for (auto& [id, n] : s.byId)
-    if (!n.cancelled && n.notification.fireTime <= now) n.cancelled = changed = true;
-  if (changed) WriteState();
+  // Withdrawn entries are dropped, not kept: every return to the game comes through here.
+  const size_t before = s.byId.size();
+  std::erase_if(s.byId, [&](const auto& e) {
+    return e.second.cancelled || e.second.notification.fireTime <= now;
+  });
+  if (s.byId.size() != before) WriteState();
 }
 
 void CancelAll() {
@@ -278,10 +283,8 @@ void CancelAll() {
   bool fake = platform_detail::FakeMode();
   if (!fake && !DesktopAvailable()) return;
   bool any = false;
-  for (auto& [id, n] : s.byId) {
-    any = any || !n.cancelled;
-    n.cancelled = true;
-  }
+  for (const auto& [id, n] : s.byId) any = any || !n.cancelled;
+  s.byId.clear();
   // Every timer of this installation, also those of a game run whose file was lost.
   if (!fake) Run({"systemctl", "--user", "--quiet", "stop", UnitPrefix() + "*.timer"});
   if (any) WriteState();

@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "helpers.h"
 #include "platform/clock.h"
+#include "platform/internal.h"
 #include "platform/notifications.h"
 
 namespace vz {
@@ -170,6 +171,35 @@ TEST_F(NotificationTest, TheFakeKeepsExactlyTheRemindersStillPending) {
   EXPECT_EQ(Notifications::Status(third), NotificationStatus::Delivered);
   Notifications::CancelAllDisplayed();
   EXPECT_EQ(Notifications::Status(third), NotificationStatus::Unknown);
+}
+
+// Every return to the game replaces the reminder; what was withdrawn or delivered is forgotten,
+// so a long session does not carry (and walk) every reminder it ever made.
+TEST_F(NotificationTest, WithdrawnAndDeliveredRemindersAreForgottenOverManyReturns) {
+  Install(true);
+  Notifications::RegisterChannel(Channel());
+  int last = 0;
+  for (int visit = 0; visit < 500; ++visit) {
+    // Every seventh time the player stays away long enough for the reminder to be delivered.
+    Fakes::AdvanceClock(visit % 7 == 6 ? 3 * 3600 : 60);
+    Notifications::CancelAllDisplayed();
+    const int id = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+    ASSERT_GT(id, last);
+    if (Notifications::Status(id) == NotificationStatus::Scheduled) {
+      Notifications::CancelAll();
+      last = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+    }
+    ASSERT_EQ(platform_detail::NotificationRecordCount(), 1u) << "after return " << visit;
+    auto pending = Fakes::PendingNotifications();
+    ASSERT_EQ(pending.size(), 1u);
+    ASSERT_EQ(pending[0].id, last);
+  }
+  // A delivered one is known as delivered until the next return withdraws it.
+  Fakes::AdvanceClock(3 * 3600);
+  EXPECT_EQ(Notifications::Status(last), NotificationStatus::Delivered);
+  Notifications::CancelAllDisplayed();
+  EXPECT_EQ(Notifications::Status(last), NotificationStatus::Unknown);
+  EXPECT_EQ(platform_detail::NotificationRecordCount(), 0u);
 }
 
 TEST_F(NotificationTest, AnUnregisteredChannelIsLogged) {
