@@ -41,6 +41,7 @@ constexpr double kSampleSeconds = 60;         // one series sample a minute of p
 constexpr double kIncomeWindowSeconds = 600;  // income per hour over the last ten minutes
 constexpr const char* kNickname = "Vlipper";
 constexpr double kStuckSeconds = 20 * 60;
+constexpr float kShortestDrag = 120;  // screen pixels
 
 // Object names of the upgrade rows, in track order.
 constexpr const char* kRowNames[kTracks] = {"Smartphone",  "Internet", "Intrattenimento",
@@ -90,6 +91,7 @@ class Player {
   bool Shown(const std::string& path);
   std::string OnScreen();
   bool Usable(const std::string& path);
+  bool Reveal(const std::string& path);
 
   // ---- one decision each: false only when the run must stop
   bool PlaySession(double budget);
@@ -231,6 +233,35 @@ bool Player::Usable(const std::string& path) {
   if (!go || !go->activeInHierarchy()) return false;
   const Button* b = go->GetComponent<Button>();
   return b && driver::Interactable(*b);
+}
+
+// An entry of a scrolling list that lies outside its view is dragged into it first, as a
+// player does: a finger on the list, moved by the distance, released without a tap.
+bool Player::Reveal(const std::string& path) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    GameObject* go = Find(path);
+    if (!go || !go->activeInHierarchy()) return true;  // the tap says what is wrong
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    const ScrollRect* scroll = go->GetComponentInParent<ScrollRect>();
+    if (!rt || !scroll) return true;
+    const GameObject* view = scroll->viewport ? scroll->viewport.Get() : &scroll->gameObject();
+    const RectTransform* vrt = view->GetComponent<RectTransform>();
+    if (!vrt) return true;
+    const Rect e = UI::ScreenRect(*rt), v = UI::ScreenRect(*vrt);
+    float dy = 0;  // screen y runs down: a finger moved up brings what lies below into view
+    if (e.y + e.h > v.y + v.h) dy = (v.y + v.h) - (e.y + e.h);
+    if (e.y < v.y) dy = v.y - e.y;
+    if (std::fabs(dy) < 1) return true;
+    // The finger travels a little more: the first pixels only tell a drag from a tap. And a
+    // player's drag is a long one: the room's equipment under the list takes a short one for a
+    // tap on itself.
+    dy = std::copysign(std::max(std::fabs(dy) + kTapSlopPixels + 2, kShortestDrag), dy);
+    const Vector2 from = v.center();
+    std::ostringstream drag;
+    drag << "drag " << from.x << " " << from.y << " " << from.x << " " << from.y + dy << " 20";
+    if (!Do(drag.str())) return false;
+  }
+  return true;
 }
 
 // ---- frames ----------------------------------------------------------------------------
@@ -548,7 +579,7 @@ bool Player::Buy(const Planner::Choice& first) {
     const PlayerView before = View();
     const bool unlock = IsLockable(c.index) && before.levels[t] == 0;
     const std::string button = std::string(kRowNames[t]) + (unlock ? "SbloccaBTN" : "UpgradeGaObj");
-    if (!Tap(button)) return false;
+    if (!Reveal(button) || !Tap(button)) return false;
     const PlayerView after = View();
     // A passive payout may land in the same frames as the purchase.
     const int64_t paid = before.coins - after.coins;
@@ -577,7 +608,7 @@ bool Player::Record(bool leaving) {
   }
   // The list slides up for 0.6 s; an entry tapped while it moves may not take.
   if (!Shown("CategoryListPanel") && (!Tap("RecordButton") || !Wait(0.7))) return false;
-  if (!Tap(kEntryNames[category])) return false;
+  if (!Reveal(kEntryNames[category]) || !Tap(kEntryNames[category])) return false;
   if (!Shown("NewVlipPanel")) {
     // The tap did not start a recording: the next step finds the list and taps again.
     if (++missedEntries_ > 20)
@@ -586,6 +617,7 @@ bool Player::Record(bool leaving) {
   }
   missedEntries_ = 0;
   recording_ = category;
+  ++result_.recordingsStarted[static_cast<size_t>(category)];
   // The countdown runs its course; the player looks back when it should be over.
   const double seconds =
       planner_.VlipSeconds(v, category) - kVlipOverheadSeconds - kAdSeconds / kVlipsPerInterstitial;

@@ -52,6 +52,7 @@ struct RunResult {
   int64_t startCoins = 0;  // what the fresh install starts with
   int64_t coinsLost = 0;   // coins a scene load did not bring back (0 unless the game lost some)
   Series series;
+  std::array<int, kCategories> recordingsStarted{};  // by category, Intrattenimento first
   double wallSeconds = 0;  // how long the run took on this machine
 };
 
