@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/log.h"
@@ -14,6 +15,13 @@
 namespace vz {
 
 // ---------------------------------------------------------------- Component
+
+namespace detail {
+uint32_t NewComponentTypeId() {
+  static std::atomic<uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
 
 Component::~Component() {
   if (!sequences_) return;
@@ -135,6 +143,18 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   Vector3 dir = worldTarget - position();
   if (Length(dir) < 1e-9f) return;
   SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+// A pose sets the same angles on many joints in a row: the last answer is kept (per thread)
+// and given again for the very same bits.
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+  thread_local Vector3 lastDegrees{0, 0, 0};
+  thread_local Quaternion lastRotation = Quaternion::Euler({0, 0, 0});
+  if (std::memcmp(&degrees, &lastDegrees, sizeof degrees) != 0) {
+    lastDegrees = degrees;
+    lastRotation = Quaternion::Euler(degrees);
+  }
+  localRotation_ = lastRotation;
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
@@ -278,6 +298,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
   g.worldIndex_ = w.objects.size();
   w.objects.push_back(std::move(up));
   g.dormant_ = w.spawnDepth > 0;
+  if (g.dormant_) w.dormantObjects.push_back(&g);
   g.transform_.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&g.transform_);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -39,6 +40,15 @@ inline void Release(Liveness* l) {
 }
 struct SequencePromise;
 struct World;
+// Component types get small ids as they are first added, so a lookup by type is an integer
+// compare, and whether one type derives from another is asked of the compiler once per pair.
+inline constexpr uint32_t kMaxComponentTypes = 1024;
+uint32_t NewComponentTypeId();  // from 1; past kMaxComponentTypes lookups fall back to a cast
+template <class T>
+uint32_t ComponentTypeId() {
+  static const uint32_t id = NewComponentTypeId();
+  return id;
+}
 enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
 }  // namespace detail
 
@@ -115,7 +125,10 @@ class Component : public Object {
   bool destroyed_ = false;
   uint8_t hooks_ = 0;
   uint32_t enableGeneration_ = 0;  // Start-batch in which it was first enabled
+  uint32_t typeId_ = 0;            // its exact type's ComponentTypeId; 0: not known
   GameObject* gameObject_ = nullptr;
+  template <class T>
+  friend bool IsA(const Component& c);
   using SequenceList = std::vector<std::coroutine_handle<detail::SequencePromise>>;
   std::unique_ptr<SequenceList> sequences_;  // made by the first StartCoroutine
 };
@@ -144,6 +157,34 @@ constexpr uint8_t HookMask() {
 }
 }  // namespace detail
 
+// Is `c` a T (or derived from T)? As dynamic_cast, remembered per exact type.
+template <class T>
+bool IsA(const Component& c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    const uint32_t e = c.typeId_;
+    if (e == detail::ComponentTypeId<T>()) return true;
+    if (e == 0 || e >= detail::kMaxComponentTypes) return dynamic_cast<const T*>(&c) != nullptr;
+    static std::atomic<uint8_t> known[detail::kMaxComponentTypes];  // 0 not asked, 1 yes, 2 no
+    uint8_t k = known[e].load(std::memory_order_relaxed);
+    if (k == 0) {
+      k = dynamic_cast<const T*>(&c) != nullptr ? 1 : 2;
+      known[e].store(k, std::memory_order_relaxed);
+    }
+    return k == 1;
+  }
+}
+// dynamic_cast for components, through IsA.
+template <class T>
+T* ComponentCast(Component* c) {
+  return c && IsA<T>(*c) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return c && IsA<T>(*c) ? static_cast<const T*>(c) : nullptr;
+}
+
 // Every GameObject has exactly one. Local position/scale are plain fields; world values
 // are computed through the parents on demand.
 class Transform {
@@ -154,7 +195,7 @@ class Transform {
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q);  // normalised
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees);
 
   Vector3 position() const;  // world
   void SetPosition(Vector3 world);
@@ -223,13 +264,14 @@ class GameObject : public Object {
     static_assert(std::derived_from<T, Component>, "AddComponent needs a Component");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
+    ref.typeId_ = detail::ComponentTypeId<T>();
     Attach(std::move(c), detail::HookMask<T>());
     return ref;
   }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (IsA<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   // Self first, then descendants in hierarchy order; inactive objects included.
@@ -243,7 +285,7 @@ class GameObject : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     for (Transform* child : transform_.children_)
       child->gameObject().GetComponentsInChildren<T>(out);
   }

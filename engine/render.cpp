@@ -278,6 +278,12 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   // Shortest way round the corners: Dijkstra over from, the polygon's corners and goal.
   const size_t n = floor.size() + 2;
   auto node = [&](size_t i) { return i == 0 ? from : i == n - 1 ? goal : floor[i - 1]; };
+  CacheCornerSight();
+  const size_t m = floor.size();
+  auto sees = [&](size_t u, size_t v) {
+    if (u == 0 || v == 0 || u == n - 1 || v == n - 1) return Visible(floor, node(u), node(v));
+    return cornerSight_[(u - 1) * m + (v - 1)] != 0;
+  };
   dist_.assign(n, std::numeric_limits<float>::infinity());
   prev_.assign(n, n);
   done_.assign(n, 0);
@@ -291,7 +297,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (u == n - 1) break;
     for (size_t v = 0; v < n; ++v) {
       if (done_[v] || v == u) continue;
-      if (!Visible(floor, node(u), node(v))) continue;
+      if (!sees(u, v)) continue;
       float d = dist_[u] + Distance(node(u), node(v));
       if (d < dist_[v]) {
         dist_[v] = d;
@@ -332,7 +338,18 @@ void NavMeshAgent::Warp(Vector3 position) {
   ResetPath();
 }
 
+void NavMeshAgent::CacheCornerSight() {
+  if (sightFloor_ == floor) return;
+  sightFloor_ = floor;
+  const size_t m = floor.size();
+  cornerSight_.assign(m * m, 0);
+  for (size_t i = 0; i < m; ++i)
+    for (size_t j = 0; j < m; ++j)
+      if (i != j) cornerSight_[i * m + j] = Visible(floor, floor[i], floor[j]) ? 1 : 0;
+}
+
 void NavMeshAgent::Start() {
+  if (floor.size() >= 3) CacheCornerSight();
   const size_t n = floor.size() + 2;
   path_.reserve(n + 1);
   dist_.reserve(n);

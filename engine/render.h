@@ -152,6 +152,11 @@ class NavMeshAgent : public Component {
   std::vector<size_t> prev_;
   std::vector<char> done_;
   std::vector<Vector2> reversed_;
+  // Which corners of the floor see each other (row: from), for the floor as last seen: the
+  // floor stands still while the agent walks it, so only from and goal are tested per search.
+  std::vector<Vector2> sightFloor_;
+  std::vector<char> cornerSight_;
+  void CacheCornerSight();
   Vector3 destination_;
   Vector3 velocity_;
 };

@@ -139,6 +139,19 @@ void World::RebuildOrder() {
   for (GameObject* g : sceneRoots) AppendOrder(*g);
   orderDirty = false;
   sequenceOwnersDirty = true;
+  liveDirty = true;
+}
+
+void World::RefilterLive() {
+  auto filter = [](const std::vector<Component*>& list, std::vector<uint32_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->enabledState_ && list[i]->started_) out.push_back(static_cast<uint32_t>(i));
+  };
+  filter(updateList, updateLive);
+  filter(lateList, lateLive);
+  filter(fixedList, fixedLive);
+  liveDirty = false;
 }
 
 // ------------------------------------------------------------ activation
@@ -153,6 +166,7 @@ void World::SyncComponent(Component& c) {
   // pendingStarts counts the enabled components still waiting for Start.
   if (want && !c.enabledState_) {
     c.enabledState_ = true;
+    if (c.hooks_) LiveChanged(c.started_);
     if (!c.started_) {
       ++pendingStarts;
       c.enableGeneration_ = startGeneration;
@@ -160,6 +174,7 @@ void World::SyncComponent(Component& c) {
     Guarded(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c.enabledState_) {
     c.enabledState_ = false;
+    if (c.hooks_) LiveChanged(false);
     if (!c.started_) --pendingStarts;
     Guarded(c, &Component::OnDisable, "OnDisable");
   }
@@ -197,14 +212,47 @@ void World::RefreshSubtree(GameObject& root) {
 // run in hierarchy order: an Awake can already find the objects after it, as at a scene
 // load on the phone.
 void World::WakeAll() {
-  bool any = false;
-  for (auto& g : objects)
-    if (g->dormant_) {
-      g->dormant_ = false;
-      g->waking_ = true;
-      any = true;
-    }
-  if (!any) return;
+  if (dormantObjects.empty()) return;
+  std::vector<GameObject*>& waking = wakingBuffer;
+  waking.clear();
+  waking.swap(dormantObjects);
+  for (GameObject* g : waking) {
+    g->dormant_ = false;
+    g->waking_ = true;
+  }
+  // The tops of the woken subtrees (a destroyed one is out of the tree), in hierarchy order.
+  wakeRoots.clear();
+  for (GameObject* g : waking) {
+    if (g->gone_) continue;
+    bool top = true;
+    for (Transform* p = g->transform_.parent_; p && top; p = p->parent_) top = !p->gameObject_->waking_;
+    if (top) wakeRoots.push_back(g);
+  }
+  if (wakeRoots.size() > 1) {
+    // Position in the tree: persistent set first, then the scene, then the sibling indices
+    // from the root down. Only scene builds and spawns of several roots get here.
+    auto key = [this](GameObject* g) {
+      std::vector<size_t> k;
+      Transform* t = &g->transform_;
+      for (; t->parent_; t = t->parent_) {
+        const auto& ch = t->parent_->children_;
+        k.push_back(static_cast<size_t>(std::find(ch.begin(), ch.end(), t) - ch.begin()));
+      }
+      GameObject* root = t->gameObject_;
+      const auto& roots = root->persistentRoot_ ? persistentRoots : sceneRoots;
+      size_t at = static_cast<size_t>(std::find(roots.begin(), roots.end(), root) - roots.begin());
+      if (!root->persistentRoot_) at += persistentRoots.size();
+      k.push_back(at);
+      std::reverse(k.begin(), k.end());
+      return k;
+    };
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
+    keyed.reserve(wakeRoots.size());
+    for (GameObject* g : wakeRoots) keyed.emplace_back(key(g), g);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) wakeRoots[i] = keyed[i].second;
+  }
   wakeList.clear();
   relinkList.clear();
   auto mark = [this](GameObject& g) {
@@ -220,8 +268,9 @@ void World::WakeAll() {
     }
     return true;
   };
-  ForEachObject(mark);
-  for (auto& g : objects) g->waking_ = false;
+  for (GameObject* root : wakeRoots) VisitPreOrder(*root, mark);
+  for (GameObject* g : waking) g->waking_ = false;
+  waking.clear();
   std::vector<GameObject*> list, relink;  // hooks may start another spawn scope
   list.swap(wakeList);
   relink.swap(relinkList);
@@ -318,6 +367,10 @@ void World::FreeGraveyard() {
     if (auto* l = g->livenessIfAny()) l->alive = false;
   }
   // Children first would not matter: links inside the batch are never followed again.
+  for (GameObject* g : graveyard)
+    if (g->dormant_)  // destroyed before it woke
+      dormantObjects.erase(std::remove(dormantObjects.begin(), dormantObjects.end(), g),
+                           dormantObjects.end());
   for (GameObject* g : graveyard) {
     size_t idx = g->worldIndex_;
     size_t last = objects.size() - 1;
@@ -716,6 +769,7 @@ void detail::World::RunFrame(float wallDelta) {
           !c->enabledState_)
         continue;
       c->started_ = true;
+      if (c->hooks_) w.LiveChanged(true);
       --w.pendingStarts;
       detail::Guarded(*c, &Component::Start, "Start");
     }
@@ -732,7 +786,7 @@ void detail::World::RunFrame(float wallDelta) {
     w.fixedTime += step;
     ++steps;
     w.inFixed = true;
-    w.RunHookList<&Component::FixedUpdate>(&World::fixedList, "FixedUpdate");
+    w.RunHookList<&Component::FixedUpdate>(&World::fixedList, &World::fixedLive, "FixedUpdate");
     w.inFixed = false;
   }
   if (w.fixedAccumulator >= step)
@@ -745,7 +799,7 @@ void detail::World::RunFrame(float wallDelta) {
 
   // 5. Update
   w.phase = 5;
-  w.RunHookList<&Component::Update>(&World::updateList, "Update");
+  w.RunHookList<&Component::Update>(&World::updateList, &World::updateLive, "Update");
 
   // 6. sequences
   w.phase = 6;
@@ -760,7 +814,7 @@ void detail::World::RunFrame(float wallDelta) {
 
   // 8. LateUpdate
   w.phase = 8;
-  w.RunHookList<&Component::LateUpdate>(&World::lateList, "LateUpdate");
+  w.RunHookList<&Component::LateUpdate>(&World::lateList, &World::lateLive, "LateUpdate");
 
   // 9. hand-over
   w.phase = 9;

@@ -38,11 +38,8 @@ Frame ParentFrameOf(const GameObject& g) {
   return CanvasFrame();
 }
 
-Frame FrameOf(const GameObject& g) {
-  if (g.GetComponent<Canvas>()) return CanvasFrame();
-  const RectTransform* rt = g.GetComponent<RectTransform>();
-  if (!rt) return ParentFrameOf(g);
-  Frame pf = ParentFrameOf(g);
+// g's frame from its RectTransform inside its parent's frame `pf`.
+Frame LocalFrame(const GameObject& g, const RectTransform* rt, const Frame& pf) {
   const Rect& p = pf.local;
   float ax0 = p.x + rt->anchorMin.x * p.w, ax1 = p.x + rt->anchorMax.x * p.w;
   float ay0 = p.y + rt->anchorMin.y * p.h, ay1 = p.y + rt->anchorMax.y * p.h;
@@ -56,6 +53,13 @@ Frame FrameOf(const GameObject& g) {
   f.scale = {pf.scale.x * ls.x, pf.scale.y * ls.y};
   f.local = {-rt->pivot.x * w, -rt->pivot.y * h, w, h};
   return f;
+}
+
+Frame FrameOf(const GameObject& g) {
+  if (g.GetComponent<Canvas>()) return CanvasFrame();
+  const RectTransform* rt = g.GetComponent<RectTransform>();
+  if (!rt) return ParentFrameOf(g);
+  return LocalFrame(g, rt, ParentFrameOf(g));
 }
 
 Rect ToCanvasRect(const Frame& f) {
@@ -72,69 +76,85 @@ template <class F>
 bool AllGroups(const GameObject& g, F pred) {
   for (const Transform* t = &g.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled() && !pred(*cg))
+      if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled() && !pred(*cg))
         return false;
   return true;
 }
 
-// Whether a scroll view above `g` clips it away at canvas point `cp`: what a scroll view
-// hides outside its viewport must not take taps either.
-bool ClippedAway(const GameObject& g, Vector2 cp) {
-  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
-    const auto* sr = t->gameObject().GetComponent<ScrollRect>();
-    if (!sr || !sr->enabled()) continue;
-    const GameObject* clip = sr->viewport ? sr->viewport.Get() : &t->gameObject();
-    if (clip == &g) continue;
-    bool under = false;
-    for (const Transform* u = g.transform().parent(); u && !under; u = u->parent())
-      under = &u->gameObject() == clip;
-    if (!under) continue;
-    const auto* rt = clip->GetComponent<RectTransform>();
-    if (rt && !rt->CanvasRect().Contains(cp)) return true;
-  }
-  return false;
-}
-
 // The topmost tap target under a screen point: a raycast-target graphic, a control or a
-// scroll view.
+// scroll view. One walk from the roots down carries what each object inherits from above (its
+// parent's frame, the sorting order, whether a group lets taps through, whether a scroll view
+// clips it away), so every object is laid out once per call instead of once per ancestor.
 const GameObject* TopTargetAt(Vector2 screen) {
   Vector2 cp = UI::ScreenToCanvas(screen);
   const GameObject* best = nullptr;
   int bestOrder = 0;
-  auto visit = [&](GameObject& g) {
-    bool target = false;
-    for (const auto& c : g.components()) {
+  // The viewports of the scroll views on the path down, innermost first.
+  struct Clip {
+    const GameObject* viewport;
+    const Clip* outer;
+  };
+  struct Above {
+    Frame frame;     // what ParentFrameOf gives the children
+    int order;       // nearest Canvas's sorting order
+    bool blocked;    // a group above lets taps through
+    bool clipped;    // outside the viewport of a scroll view above
+    const Clip* clips;
+  };
+  auto walk = [&](auto& self, GameObject& g, const Above& above) -> void {
+    if (!g.activeInHierarchy()) return;
+    const Canvas* canvas = nullptr;
+    const RectTransform* rt = nullptr;
+    const ScrollRect* scroll = nullptr;
+    bool target = false, passes = false;
+    for (const auto& up : g.components()) {
+      const Component* c = up.get();
+      if (!canvas) canvas = ComponentCast<Canvas>(c);
+      if (!rt) rt = ComponentCast<RectTransform>(c);
+      const auto* sr = ComponentCast<ScrollRect>(c);
+      if (!scroll) scroll = sr;
+      if (const auto* cg = ComponentCast<CanvasGroup>(c); cg && cg->enabled() && !cg->blocksRaycasts)
+        passes = true;
       if (!c->enabled()) continue;
-      if (auto* im = dynamic_cast<const Image*>(c.get()))
+      if (const auto* im = ComponentCast<Image>(c))
         target |= im->raycastTarget;
-      else if (auto* tx = dynamic_cast<const Text*>(c.get()))
+      else if (const auto* tx = ComponentCast<Text>(c))
         target |= tx->raycastTarget;
-      else if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const ScrollRect*>(c.get()))
+      else if (sr || ComponentCast<Selectable>(c))
         target = true;
     }
-    if (!target) return true;
-    const RectTransform* rt = g.GetComponent<RectTransform>();
-    if (!rt || !rt->CanvasRect().Contains(cp)) return true;
-    if (ClippedAway(g, cp)) return true;
-    if (!AllGroups(g, [](const CanvasGroup& cg) { return cg.blocksRaycasts; })) return true;
-    int order = UI::SortingOrderOf(g);
-    if (!best || order >= bestOrder) {  // later in hierarchy order draws on top
-      best = &g;
-      bestOrder = order;
+    Above here = above;
+    if (canvas) {
+      here.frame = CanvasFrame();
+      here.order = canvas->sortingOrder;
+    } else if (rt) {
+      here.frame = LocalFrame(g, rt, above.frame);
     }
-    return true;
-  };
-  // Pre-order as ForEachObject, but an inactive object's subtree is skipped whole: nothing
-  // under it is active, and a room holds thousands of hidden pieces.
-  auto walk = [&](auto& self, GameObject& g) -> void {
-    if (!g.activeInHierarchy()) return;
-    visit(g);
+    here.blocked = above.blocked || passes;
+    if (target && rt && !above.clipped && !here.blocked &&
+        ToCanvasRect(here.frame).Contains(cp) && (!best || here.order >= bestOrder)) {
+      best = &g;  // later in hierarchy order draws on top
+      bestOrder = here.order;
+    }
+    // Is this object the clip of a scroll view on the path (or its own, without a viewport)?
+    bool clip = scroll && scroll->enabled() && (!scroll->viewport || scroll->viewport.Get() == &g);
+    for (const Clip* k = above.clips; k && !clip; k = k->outer) clip = k->viewport == &g;
+    if (clip && !here.clipped) {
+      // RectOf the viewport: a viewport without a RectTransform clips nothing.
+      here.clipped = rt && !ToCanvasRect(here.frame).Contains(cp);
+    }
+    Clip mine{nullptr, above.clips};
+    if (scroll && scroll->enabled() && scroll->viewport && scroll->viewport.Get() != &g) {
+      mine.viewport = scroll->viewport.Get();
+      here.clips = &mine;
+    }
     Transform& t = g.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject());
+    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject(), here);
   };
+  const Above root{CanvasFrame(), 0, false, false, nullptr};
   detail::World& w = detail::W();
-  for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i]);
-  for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i]);
+  for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i], root);
+  for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i], root);
   return best;
 }
 
@@ -403,7 +423,7 @@ float EffectiveAlpha(const GameObject& g) {
   float a = 1;
   for (const Transform* t = &g.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled()) a *= cg->alpha;
+      if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled()) a *= cg->alpha;
   return a;
 }
 
@@ -421,13 +441,13 @@ Selectable* SelectableAt(Vector2 screenPoint) {
   if (!top) return nullptr;
   for (const Transform* t = &top->transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled())
+      if (auto* s = ComponentCast<Selectable>(c.get()); s && s->enabled())
         return s->IsInteractable() ? s : nullptr;
   return nullptr;
 }
 
 Button* ButtonAt(Vector2 screenPoint) {
-  return dynamic_cast<Button*>(SelectableAt(screenPoint));
+  return ComponentCast<Button>(SelectableAt(screenPoint));
 }
 
 ScrollRect* ScrollRectAt(Vector2 screenPoint) {

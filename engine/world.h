@@ -47,6 +47,17 @@ struct World {
   // component makes its first list.
   std::vector<Component*> sequenceOwners;
   bool sequenceOwnersDirty = true;
+  // Where in each hook list the components enabled and started at the last filtering stand:
+  // a phase walks only these. Whatever becomes enabled and started while a phase runs is
+  // caught by `liveGrown`, and the phase then goes on over its whole list, as before.
+  std::vector<uint32_t> updateLive, lateLive, fixedLive;
+  bool liveDirty = true;
+  uint64_t liveGrown = 0;
+  void LiveChanged(bool grown) {
+    liveDirty = true;
+    if (grown) ++liveGrown;
+  }
+  void RefilterLive();
   void RebuildOrder();
   void AppendOrder(GameObject& g);
   void EnsureOrder() {
@@ -62,6 +73,8 @@ struct World {
   void SyncComponent(Component& c);
   void WakeAll();  // after a spawn scope or a scene build
   std::vector<GameObject*> wakeList, relinkList;
+  // Objects made inside a spawn scope and not woken yet: a spawn wakes these, not the world.
+  std::vector<GameObject*> dormantObjects, wakingBuffer, wakeRoots;
 
   // ---- destruction
   std::vector<GameObject*> destroyQueue;
@@ -148,7 +161,8 @@ struct World {
   void RunFrame(float wallDelta);
   // One per-frame phase over its hook list, in hierarchy order.
   template <void (Component::*Hook)()>
-  void RunHookList(std::vector<Component*> World::*which, const char* name);
+  void RunHookList(std::vector<Component*> World::*which, std::vector<uint32_t> World::*live,
+                   const char* name);
 
   // ---- render
   Ref<Camera> mainCamera;  // last answer of Camera::main(), checked before reuse
@@ -185,13 +199,30 @@ bool VisitPreOrder(GameObject& g, F& f) {
 }
 
 template <void (Component::*Hook)()>
-void World::RunHookList(std::vector<Component*> World::*which, const char* name) {
+void World::RunHookList(std::vector<Component*> World::*which, std::vector<uint32_t> World::*live,
+                        const char* name) {
   EnsureOrder();
+  const bool filtered = !orderDirty && (!liveDirty || traversing == 0);
+  if (filtered && liveDirty) RefilterLive();
   ++traversing;
   // Not rebuilt while traversing, so the storage is stable for the whole loop.
   const std::vector<Component*>& v = this->*which;
   Component* const* list = v.data();
-  for (size_t i = 0, n = v.size(); i < n; ++i) {
+  size_t from = 0;  // where the walk over the whole list starts
+  if (filtered) {
+    const std::vector<uint32_t>& lv = this->*live;
+    const uint64_t grown = liveGrown;
+    from = v.size();
+    for (size_t k = 0, n = lv.size(); k < n; ++k) {
+      Component* c = list[lv[k]];
+      if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
+      if (liveGrown != grown) {
+        from = lv[k] + size_t{1};
+        break;
+      }
+    }
+  }
+  for (size_t i = from, n = v.size(); i < n; ++i) {
     Component* c = list[i];
     if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
   }

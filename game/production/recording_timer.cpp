@@ -185,8 +185,13 @@ void VlipTimerV2::DisplayTime(float timeToDisplay) {
   const float t = timeToDisplay > 0 ? timeToDisplay : 0;
   minutesDisplayed = std::floor(t / 60);
   secondsDisplayed = std::floor(std::fmod(t, 60.0f));
-  char buf[16];
-  const int n = FormatCountdown(t, buf);
+  if (minutesDisplayed != formattedMinutes_ || secondsDisplayed != formattedSeconds_) {
+    formattedLength_ = FormatCountdown(t, formatted_);
+    formattedMinutes_ = minutesDisplayed;
+    formattedSeconds_ = secondsDisplayed;
+  }
+  const char* buf = formatted_;
+  const int n = formattedLength_;
   Text& text = *timerText;
   if (text.text.size() != static_cast<size_t>(n) || text.text.compare(0, n, buf, n) != 0)
     text.text.assign(buf, static_cast<size_t>(n));

@@ -118,6 +118,10 @@ class VlipTimerV2 : public Component {
  private:
   void StoreRemainingTime();  // "TimeValue", "DateQuit", "OfflineSeconds"
   bool finished_ = false;     // the switch to the result ran: nothing left to store
+  // The countdown as last formatted: it changes once a second, frames come sixty times.
+  float formattedMinutes_ = -1, formattedSeconds_ = -1;
+  char formatted_[16] = {};
+  int formattedLength_ = 0;
 };
 
 // The clapperboard's loop: the stick turns 0 -> 25 degrees over 1 s, rests, turns back over
