@@ -143,10 +143,14 @@ void World::RebuildOrder() {
 }
 
 void World::RefilterLive() {
-  auto filter = [](const std::vector<Component*>& list, std::vector<uint32_t>& out) {
-    out.clear();
+  auto filter = [](const std::vector<Component*>& list, LiveList& out) {
+    out.items.clear();
+    out.at.clear();
     for (size_t i = 0; i < list.size(); ++i)
-      if (list[i]->enabledState_ && list[i]->started_) out.push_back(static_cast<uint32_t>(i));
+      if (list[i]->enabledState_ && list[i]->started_) {
+        out.items.push_back(list[i]);
+        out.at.push_back(static_cast<uint32_t>(i));
+      }
   };
   filter(updateList, updateLive);
   filter(lateList, lateLive);

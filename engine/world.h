@@ -50,7 +50,11 @@ struct World {
   // Where in each hook list the components enabled and started at the last filtering stand:
   // a phase walks only these. Whatever becomes enabled and started while a phase runs is
   // caught by `liveGrown`, and the phase then goes on over its whole list, as before.
-  std::vector<uint32_t> updateLive, lateLive, fixedLive;
+  struct LiveList {
+    std::vector<Component*> items;
+    std::vector<uint32_t> at;  // each one's position in its whole list
+  };
+  LiveList updateLive, lateLive, fixedLive;
   bool liveDirty = true;
   uint64_t liveGrown = 0;
   void LiveChanged(bool grown) {
@@ -161,7 +165,7 @@ struct World {
   void RunFrame(float wallDelta);
   // One per-frame phase over its hook list, in hierarchy order.
   template <void (Component::*Hook)()>
-  void RunHookList(std::vector<Component*> World::*which, std::vector<uint32_t> World::*live,
+  void RunHookList(std::vector<Component*> World::*which, LiveList World::*live,
                    const char* name);
 
   // ---- render
@@ -199,7 +203,7 @@ bool VisitPreOrder(GameObject& g, F& f) {
 }
 
 template <void (Component::*Hook)()>
-void World::RunHookList(std::vector<Component*> World::*which, std::vector<uint32_t> World::*live,
+void World::RunHookList(std::vector<Component*> World::*which, LiveList World::*live,
                         const char* name) {
   EnsureOrder();
   const bool filtered = !orderDirty && (!liveDirty || traversing == 0);
@@ -207,21 +211,22 @@ void World::RunHookList(std::vector<Component*> World::*which, std::vector<uint3
   ++traversing;
   // Not rebuilt while traversing, so the storage is stable for the whole loop.
   const std::vector<Component*>& v = this->*which;
-  Component* const* list = v.data();
   size_t from = 0;  // where the walk over the whole list starts
   if (filtered) {
-    const std::vector<uint32_t>& lv = this->*live;
+    const LiveList& lv = this->*live;
+    Component* const* items = lv.items.data();
     const uint64_t grown = liveGrown;
     from = v.size();
-    for (size_t k = 0, n = lv.size(); k < n; ++k) {
-      Component* c = list[lv[k]];
+    for (size_t k = 0, n = lv.items.size(); k < n; ++k) {
+      Component* c = items[k];
       if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
-      if (liveGrown != grown) {
-        from = lv[k] + size_t{1};
+      if (liveGrown != grown) [[unlikely]] {
+        from = lv.at[k] + size_t{1};
         break;
       }
     }
   }
+  Component* const* list = v.data();
   for (size_t i = from, n = v.size(); i < n; ++i) {
     Component* c = list[i];
     if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);

@@ -475,6 +475,10 @@ bool Player::PlaySession(double budget) {
   const double begin = Played();
   lastActivity_ = begin;
   while (!stop_) {
+    if (o_.stopAfterPlaySeconds > 0 && Played() >= o_.stopAfterPlaySeconds) {
+      stop_ = true;
+      break;
+    }
     const double left = budget - (Played() - begin);
     if (left <= 0) return true;
     // A player who neither finishes a vlip nor buys anything for so long is stuck on a screen
@@ -612,7 +616,8 @@ bool Player::Record(bool leaving) {
   if (!Shown("NewVlipPanel")) {
     // The tap did not start a recording: the next step finds the list and taps again.
     if (++missedEntries_ > 20)
-      return Fail("tapping " + std::string(kEntryNames[category]) + " starts no recording");
+      return Fail("tapping " + std::string(kEntryNames[category]) +
+                  " starts no recording; on screen: " + OnScreen());
     return Wait(0.25);
   }
   missedEntries_ = 0;

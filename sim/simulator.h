@@ -22,6 +22,9 @@ struct SimOptions {
   bool ads = true;
   uint64_t seed = 1;
   int untilRoom = 0;    // stop as soon as this room is reached; 0 plays every day
+  // Stop after this much play (seconds; 0: never), the plan still made for the whole run: a
+  // test sees the first hours of a long run without playing all of it.
+  double stopAfterPlaySeconds = 0;
   std::string outDir;   // CSV and plots; empty writes none
   std::string dataDir;  // the install's folder; empty: a fresh temporary one, removed after
   bool progress = false;
