@@ -598,10 +598,11 @@ void World::HandleTaps() {
     switch (t.phase) {
       case TouchPhase::Began: {
         if (it != presses.end()) presses.erase(it);
-        Selectable* s = UI::SelectableAt(t.position);
+        Selectable* s = nullptr;
+        ScrollRect* sr = nullptr;
+        PressTargetsAt(t.position, s, sr);
         if (s) s->pressed_ = true;
-        presses.push_back({t.fingerId, t.position, 0, Ref<Selectable>(s),
-                           Ref<ScrollRect>(UI::ScrollRectAt(t.position))});
+        presses.push_back({t.fingerId, t.position, 0, Ref<Selectable>(s), Ref<ScrollRect>(sr)});
         break;
       }
       case TouchPhase::Moved:

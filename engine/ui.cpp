@@ -436,8 +436,8 @@ int SortingOrderOf(const GameObject& g) {
   return 0;
 }
 
-Selectable* SelectableAt(Vector2 screenPoint) {
-  const GameObject* top = TopTargetAt(screenPoint);
+namespace {
+Selectable* SelectableOver(const GameObject* top) {
   if (!top) return nullptr;
   for (const Transform* t = &top->transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
@@ -446,19 +446,35 @@ Selectable* SelectableAt(Vector2 screenPoint) {
   return nullptr;
 }
 
-Button* ButtonAt(Vector2 screenPoint) {
-  return ComponentCast<Button>(SelectableAt(screenPoint));
-}
-
-ScrollRect* ScrollRectAt(Vector2 screenPoint) {
-  const GameObject* top = TopTargetAt(screenPoint);
+ScrollRect* ScrollRectOver(const GameObject* top) {
   if (!top) return nullptr;
   for (const Transform* t = &top->transform(); t; t = t->parent())
     if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
       return s;
   return nullptr;
 }
+}  // namespace
+
+Selectable* SelectableAt(Vector2 screenPoint) {
+  return SelectableOver(TopTargetAt(screenPoint));
+}
+
+Button* ButtonAt(Vector2 screenPoint) {
+  return ComponentCast<Button>(SelectableAt(screenPoint));
+}
+
+ScrollRect* ScrollRectAt(Vector2 screenPoint) {
+  return ScrollRectOver(TopTargetAt(screenPoint));
+}
 
 }  // namespace UI
+
+namespace detail {
+void PressTargetsAt(Vector2 screenPoint, Selectable*& control, ScrollRect*& scroll) {
+  const GameObject* top = TopTargetAt(screenPoint);
+  control = UI::SelectableOver(top);
+  scroll = UI::ScrollRectOver(top);
+}
+}  // namespace detail
 
 }  // namespace vz

@@ -177,6 +177,10 @@ struct World {
   void SendApplicationEvent(int kind, bool value);
 };
 
+// What a finger pressing at a screen point holds: UI::SelectableAt and UI::ScrollRectAt from
+// one hit test.
+void PressTargetsAt(Vector2 screenPoint, Selectable*& control, ScrollRect*& scroll);
+
 World& W();  // the current runtime's world (throws when none)
 World* WorldOrNull();
 // Runs a hook inside the catch: the rest of the hook is skipped, nothing else.

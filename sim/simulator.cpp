@@ -613,7 +613,8 @@ bool Player::Record(bool leaving) {
   // The list slides up for 0.6 s; an entry tapped while it moves may not take.
   if (!Shown("CategoryListPanel") && (!Tap("RecordButton") || !Wait(0.7))) return false;
   if (!Reveal(kEntryNames[category]) || !Tap(kEntryNames[category])) return false;
-  if (!Shown("NewVlipPanel")) {
+  // A recording shorter than the tap's frame is over at once: its result is up already.
+  if (!Shown("NewVlipPanel") && !Shown("RewardVlipPanel")) {
     // The tap did not start a recording: the next step finds the list and taps again.
     if (++missedEntries_ > 20)
       return Fail("tapping " + std::string(kEntryNames[category]) +
