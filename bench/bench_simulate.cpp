@@ -1,6 +1,6 @@
 // How much faster than the calendar the balance simulator plays: two weeks of the greedy
 // policy at an hour a day, from a fresh install each iteration. Counter: ratio (calendar time
-// covered / wall time taken; goal >= 50,000) and play_ratio (play time / wall time).
+// covered / wall time taken; goal >= 250,000) and play_ratio (play time / wall time).
 #include <benchmark/benchmark.h>
 
 #include "scenes/registry.h"
@@ -28,7 +28,33 @@ void BM_SimulateTwoWeeks(benchmark::State& state) {
   state.counters["ratio"] = wall > 0 ? calendar / wall : 0;
   state.counters["play_ratio"] = wall > 0 ? play / wall : 0;
 }
-BENCHMARK(BM_SimulateTwoWeeks)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SimulateTwoWeeks)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+// What an hour of play costs early and late: a week at an hour a day (7 h) and sixty days at
+// three hours a day (180 h, the later rooms with their many pieces). The cost per hour should
+// not grow with the length of the run. Counter: wall_s_per_play_hour.
+void BM_SimulateCostPerHour(benchmark::State& state) {
+  vz::sim::SimOptions o;
+  const bool longRun = state.range(0) == 180;
+  o.days = longRun ? 60 : 7;
+  o.hoursPerDay = longRun ? 3 : 1;
+  o.progress = false;
+  double play = 0, wall = 0;
+  for (auto _ : state) {
+    vz::sim::RunResult result;
+    std::string error;
+    if (!vz::sim::Simulate(o, vz::scenes::RegisterGameScenes, vz::scenes::FirstScene(), result,
+                           &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    play += result.playSeconds;
+    wall += result.wallSeconds;
+  }
+  state.counters["play_hours"] = play / 3600 / static_cast<double>(state.iterations());
+  state.counters["wall_s_per_play_hour"] = play > 0 ? wall / (play / 3600) : 0;
+}
+BENCHMARK(BM_SimulateCostPerHour)->Arg(7)->Arg(180)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

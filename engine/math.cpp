@@ -3,6 +3,7 @@
 #include "engine/math.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vz {
 
@@ -29,10 +30,9 @@ float Wrap360(float deg) {
   if (std::fabs(r) < 1e-4f || std::fabs(r - 360.0f) < 1e-4f) r = 0;
   return r;
 }
-}  // namespace
 
-Vector3 Quaternion::eulerAngles() const {
-  // Rotation matrix entries of this (unit) quaternion.
+Vector3 EulerAnglesOf(float x, float y, float z, float w) {
+  // Rotation matrix entries of the (unit) quaternion.
   float m02 = 2 * (x * z + w * y);
   float m12 = 2 * (y * z - w * x);
   float m22 = 1 - 2 * (x * x + y * y);
@@ -51,6 +51,26 @@ Vector3 Quaternion::eulerAngles() const {
     ez = 0;
   }
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
+}
+}  // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+  // Read every frame of rotations that mostly stand still: the last few answers are kept (per
+  // thread) for the very same bits.
+  struct Entry {
+    Quaternion q;
+    Vector3 e;
+  };
+  constexpr size_t kEntries = 4;
+  thread_local Entry recent[kEntries] = {};
+  thread_local size_t filled = 0, next = 0;
+  for (size_t i = 0; i < filled; ++i)
+    if (std::memcmp(&recent[i].q, this, sizeof *this) == 0) return recent[i].e;
+  const Vector3 e = EulerAnglesOf(x, y, z, w);
+  recent[next] = {*this, e};
+  next = (next + 1) % kEntries;
+  if (filled < kEntries) ++filled;
+  return e;
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

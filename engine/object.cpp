@@ -145,16 +145,27 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-// A pose sets the same angles on many joints in a row: the last answer is kept (per thread)
-// and given again for the very same bits.
+// A pose sets the same few angles on many joints, and a camera that stands still sets the same
+// angles every frame: the last answers are kept (per thread) and given again for the very same
+// bits.
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
-  thread_local Vector3 lastDegrees{0, 0, 0};
-  thread_local Quaternion lastRotation = Quaternion::Euler({0, 0, 0});
-  if (std::memcmp(&degrees, &lastDegrees, sizeof degrees) != 0) {
-    lastDegrees = degrees;
-    lastRotation = Quaternion::Euler(degrees);
-  }
-  localRotation_ = lastRotation;
+  struct Entry {
+    Vector3 degrees;
+    Quaternion rotation;
+  };
+  constexpr size_t kEntries = 8;
+  thread_local Entry recent[kEntries] = {};
+  thread_local size_t filled = 0, next = 0;
+  for (size_t i = 0; i < filled; ++i)
+    if (std::memcmp(&recent[i].degrees, &degrees, sizeof degrees) == 0) {
+      localRotation_ = recent[i].rotation;
+      return;
+    }
+  const Quaternion q = Quaternion::Euler(degrees);
+  recent[next] = {degrees, q};
+  next = (next + 1) % kEntries;
+  if (filled < kEntries) ++filled;
+  localRotation_ = q;
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
