@@ -328,6 +328,7 @@ class GameObject : public Object {
   bool dying_ = false;   // inside its destruction: can no longer become active
   bool waking_ = false;  // leaving dormancy in the current WakeAll
   bool gone_ = false;    // destroyed, memory freed at the end of the destruction pass
+  bool uiBelow_ = true;  // a RectTransform on it or below, as of the last order snapshot
   size_t worldIndex_ = 0;
 };
 

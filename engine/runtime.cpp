@@ -119,15 +119,19 @@ void LogSequenceException() {
 
 // ------------------------------------------------------------ order snapshot
 
-void World::AppendOrder(GameObject& g) {
+bool World::AppendOrder(GameObject& g) {
+  bool ui = false;
   for (auto& c : g.components_) {
     Component* p = c.get();
     order.push_back(p);
     if (p->hooks_ & kHookUpdate) updateList.push_back(p);
     if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
     if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
+    ui = ui || IsA<RectTransform>(*p);
   }
-  for (Transform* t : g.transform_.children_) AppendOrder(*t->gameObject_);
+  for (Transform* t : g.transform_.children_) ui = AppendOrder(*t->gameObject_) || ui;
+  g.uiBelow_ = ui;
+  return ui;
 }
 
 void World::RebuildOrder() {

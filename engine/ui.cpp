@@ -101,8 +101,13 @@ const GameObject* TopTargetAt(Vector2 screen) {
     bool clipped;    // outside the viewport of a scroll view above
     const Clip* clips;
   };
+  detail::World& w = detail::W();
+  w.EnsureOrder();
+  // With the order snapshot fresh, a subtree without a RectTransform holds no tap target.
+  const bool pruned = !w.orderDirty;
   auto walk = [&](auto& self, GameObject& g, const Above& above) -> void {
     if (!g.activeInHierarchy()) return;
+    if (pruned && !detail::World::UiBelow(g)) return;
     const Canvas* canvas = nullptr;
     const RectTransform* rt = nullptr;
     const ScrollRect* scroll = nullptr;
@@ -152,7 +157,6 @@ const GameObject* TopTargetAt(Vector2 screen) {
     for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject(), here);
   };
   const Above root{CanvasFrame(), 0, false, false, nullptr};
-  detail::World& w = detail::W();
   for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i], root);
   for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i], root);
   return best;

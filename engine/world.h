@@ -63,7 +63,8 @@ struct World {
   }
   void RefilterLive();
   void RebuildOrder();
-  void AppendOrder(GameObject& g);
+  bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
+  static bool UiBelow(const GameObject& g) { return g.uiBelow_; }
   void EnsureOrder() {
     if (orderDirty && traversing == 0) RebuildOrder();
   }
