@@ -2,7 +2,9 @@
 // R = Ry * Rx * Rz (Z applied first), left-handed, degrees.
 #include "engine/math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vz {
@@ -14,10 +16,23 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
+namespace {
+// AngleAxis about the unit axis `axis` (0 x, 1 y, 2 z), bit for bit: a unit axis normalises to
+// itself, and a turn of +0 degrees is the identity.
+Quaternion AboutAxis(float degrees, int axis) {
+  if (std::bit_cast<uint32_t>(degrees) == 0) return {0, 0, 0, 1};
+  const float h = degrees * Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(h);
+  const float on = 1, off = 0;  // the axis' components, multiplied as AngleAxis does
+  return {(axis == 0 ? on : off) * s, (axis == 1 ? on : off) * s, (axis == 2 ? on : off) * s,
+          std::cos(h)};
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(Vector3 d) {
-  Quaternion qx = AngleAxis(d.x, {1, 0, 0});
-  Quaternion qy = AngleAxis(d.y, {0, 1, 0});
-  Quaternion qz = AngleAxis(d.z, {0, 0, 1});
+  Quaternion qx = AboutAxis(d.x, 0);
+  Quaternion qy = AboutAxis(d.y, 1);
+  Quaternion qz = AboutAxis(d.z, 2);
   return qy * qx * qz;
 }
 

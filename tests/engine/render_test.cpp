@@ -2,6 +2,9 @@
 // against ray casts, navigation on a floor polygon, audio state.
 #include "engine/render.h"
 
+#include <array>
+#include <cstring>
+
 #include "engine/time.h"
 #include "engine_test_support.h"
 
@@ -31,6 +34,35 @@ TEST(Rotation, EulerAnglesRoundTrip) {
     ExpectNear(a * Vector3{1, 2, 3}, b * Vector3{1, 2, 3}, 1e-4f, "same rotation");
     if (e.x < 90 || e.x > 270) ExpectNear(back, e, 1e-3f, "same angles");
   }
+}
+
+// The conversions run every frame are kept and reused; a reused or quicker answer must be the
+// very same bits as the three turns composed, signed zeros included, so nothing that depends
+// on a rotation plays differently.
+TEST_F(EngineTest, EulerAndItsReuseGiveTheSameBitsAsTheThreeTurns) {
+  auto bits = [](Quaternion q) {
+    std::array<uint32_t, 4> b{};
+    std::memcpy(b.data(), &q, sizeof b);
+    return b;
+  };
+  const std::vector<Vector3> cases = {
+      {0, 0, 0},        {-0.0f, 0, 0},   {0, -0.0f, 0},  {12.5f, 0, 0},   {-12.5f, 0, 0},
+      {0, 200, 0},      {0, 0, -33},     {17, 0, -0.0f}, {350, 5, 180},   {720.25f, -90, 45},
+      {1e-30f, 0, 0},   {0, 0, 359.99f}, {-179, 181, 3}, {-0.0f, -0.0f, -0.0f}};
+  Transform& t = GameObject::Create("Joint").transform();
+  for (int round = 0; round < 3; ++round)  // again and again: now from the kept answers
+    for (Vector3 d : cases) {
+      const Quaternion composed = Quaternion::AngleAxis(d.y, {0, 1, 0}) *
+                                  Quaternion::AngleAxis(d.x, {1, 0, 0}) *
+                                  Quaternion::AngleAxis(d.z, {0, 0, 1});
+      EXPECT_EQ(bits(Quaternion::Euler(d)), bits(composed)) << d.x << " " << d.y << " " << d.z;
+      t.SetLocalEulerAngles(d);
+      EXPECT_EQ(bits(t.localRotation()), bits(composed)) << d.x << " " << d.y << " " << d.z;
+      const Vector3 e = composed.eulerAngles();
+      Quaternion same = composed;
+      const Vector3 again = same.eulerAngles();
+      EXPECT_EQ(std::memcmp(&e, &again, sizeof e), 0);
+    }
 }
 
 TEST_F(EngineTest, WorldTransformsThroughParents) {
