@@ -44,10 +44,13 @@ struct World;
 // compare, and whether one type derives from another is asked of the compiler once per pair.
 inline constexpr uint32_t kMaxComponentTypes = 1024;
 uint32_t NewComponentTypeId();  // from 1; past kMaxComponentTypes lookups fall back to a cast
+// Read without a guard on every lookup. Should a lookup run before its initialiser (another
+// file's static initialisation), it reads 0, which IsA answers with a cast.
+template <class T>
+inline const uint32_t kComponentTypeId = NewComponentTypeId();
 template <class T>
 uint32_t ComponentTypeId() {
-  static const uint32_t id = NewComponentTypeId();
-  return id;
+  return kComponentTypeId<T>;
 }
 enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
 }  // namespace detail
@@ -164,8 +167,8 @@ bool IsA(const Component& c) {
     return true;
   } else {
     const uint32_t e = c.typeId_;
-    if (e == detail::ComponentTypeId<T>()) return true;
     if (e == 0 || e >= detail::kMaxComponentTypes) return dynamic_cast<const T*>(&c) != nullptr;
+    if (e == detail::ComponentTypeId<T>()) return true;
     static std::atomic<uint8_t> known[detail::kMaxComponentTypes];  // 0 not asked, 1 yes, 2 no
     uint8_t k = known[e].load(std::memory_order_relaxed);
     if (k == 0) {
