@@ -224,7 +224,8 @@ void World::RunHookList(std::vector<Component*> World::*which, LiveList World::*
     from = v.size();
     for (size_t k = 0, n = lv.items.size(); k < n; ++k) {
       Component* c = items[k];
-      if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
+      // Started when filtered, and Start is never undone: enabled is all there is to ask.
+      if (c->enabledState_) CallHook<Hook>(*c, name);
       if (liveGrown != grown) [[unlikely]] {
         from = lv.at[k] + size_t{1};
         break;
