@@ -1,0 +1,16 @@
+# Run by CPack on its staging tree before it builds the package: the executable moves from
+# usr/bin to usr/games, where Debian puts games (the data is still found at usr/share/veravoz).
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/veravoz")
+if(NOT staged)
+  message(FATAL_ERROR "no bin/veravoz under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(exe ${staged})
+  get_filename_component(bin "${exe}" DIRECTORY)
+  get_filename_component(prefix "${bin}" DIRECTORY)
+  file(MAKE_DIRECTORY "${prefix}/games")
+  file(RENAME "${exe}" "${prefix}/games/veravoz")
+  file(GLOB left "${bin}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${bin}")
+  endif()
+endforeach()
