@@ -94,7 +94,8 @@ def in_root(root, archives, args, user=False, timeout=600, env=None):
     if user:
         base.update(HOME=f"/home/{USER}", USER=USER, LOGNAME=USER)
     else:
-        base.update(HOME="/root", DEBIAN_FRONTEND="noninteractive")
+        base.update(HOME="/root", DEBIAN_FRONTEND="noninteractive",
+                    PATH="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin")
     base.update(env or {})
     return run(["unshare", "--mount", "--propagation", "private", "sh", "-c", setup, "sh", root, archives]
                + chroot + [root, "env", "-i"] + [f"{k}={v}" for k, v in base.items()] + args,
@@ -158,6 +159,8 @@ def play_as_user(root, archives):
     """The installed game, run by a normal user: --version, a script, a short simulation, and a
     save written, exported, edited and imported into the user's own data folder."""
     home = os.path.join(root, "home", USER)
+    if not os.path.isdir(home):
+        return fail(f"no home folder for {USER} in the fresh root")
     with open(os.path.join(home, "boot.vz"), "w") as f:
         f.write("start\nwait 1\nexpect scene 0_CreaGiocatore\nexpect record roomLevel 1\n"
                 "expect pref AlredyExtracted 1\n")
@@ -264,6 +267,7 @@ def main():
             fail("apt-get install --no-install-recommends of the package", p)
         else:
             added = packages(root, archives) - before_packages
+            print(f"installed with {len(added) - 1} packages it needs: {' '.join(sorted(added))}")
             dev = sorted(d for d in added if d.endswith("-dev") or d.endswith("-dbg"))
             if dev:
                 fail(f"installing the game brought packages for developers: {dev}")
@@ -276,7 +280,11 @@ def main():
                 fail("no /usr/games/veravoz in the fresh root")
             play_as_user(root, archives)
 
-        p = in_root(root, archives, ["apt-get", "purge", "-y", "-q", "--autoremove", "veravoz"])
+        # Everything the game brought goes with it, also what a base package merely recommends
+        # (apt recommends ca-certificates, and autoremove would keep it for that).
+        p = in_root(root, archives, ["apt-get", "purge", "-y", "-q", "--autoremove",
+                                     "-o", "APT::AutoRemove::RecommendsImportant=false",
+                                     "-o", "APT::AutoRemove::SuggestsImportant=false", "veravoz"])
         if p.returncode != 0:
             fail("apt-get purge --autoremove veravoz", p)
         left_packages = packages(root, archives) - before_packages
