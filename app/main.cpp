@@ -77,7 +77,7 @@ constexpr const char* kUsage =
     "  --days N                       calendar days to play, 1 to 3650 (default 14)\n"
     "  --hours-per-day H              hours of play a day, 0.05 to 20 (default 1)\n"
     "  --sessions-per-day K           sessions a day, 1 to 48 (default 1, casual 4)\n"
-    "  --ads yes|no                   whether the player takes rewarded advertisements (default yes)\n"
+    "  --ads yes|no                   whether the player takes rewarded ads (default yes)\n"
     "  --seed N                       seed of the random source (default 1)\n"
     "  --until-room R                 stop as soon as room R (2 to 8) is reached\n"
     "  --out DIR                      write series.csv, rooms.csv and PNG plots into DIR\n"

@@ -55,9 +55,13 @@ std::optional<SaveKeeper>& Keeper() {
 }
 }  // namespace
 
-void RegisterSaveKeeper(SaveKeeper keeper) { Keeper() = std::move(keeper); }
+void RegisterSaveKeeper(SaveKeeper keeper) {
+  Keeper() = std::move(keeper);
+}
 
-const SaveKeeper* RegisteredSaveKeeper() { return Keeper() ? &*Keeper() : nullptr; }
+const SaveKeeper* RegisteredSaveKeeper() {
+  return Keeper() ? &*Keeper() : nullptr;
+}
 
 bool IsSetUpCommand(std::string_view name) {
   return name == "save" || name == "remove-save" || name == "damage-save" || name == "pref";

@@ -19,8 +19,8 @@ ScriptDataFolder::ScriptDataFolder(PlatformConfig& config) {
   if (ec) base = "/tmp";
   std::string pattern = (base / "veravoz-script-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    error_ = "cannot make a temporary data folder in \"" + base.string() +
-             "\" (--data-dir names one)";
+    error_ =
+        "cannot make a temporary data folder in \"" + base.string() + "\" (--data-dir names one)";
     return;
   }
   temporary_ = pattern;

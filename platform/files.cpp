@@ -209,7 +209,8 @@ std::string DefaultShippedDir() {
   if (n > 0) {
     std::string bin = ParentOf(std::string(exe, static_cast<size_t>(n)));
     auto endsWith = [&](std::string_view tail) {
-      return bin.size() >= tail.size() && bin.compare(bin.size() - tail.size(), tail.size(), tail) == 0;
+      return bin.size() >= tail.size() &&
+             bin.compare(bin.size() - tail.size(), tail.size(), tail) == 0;
     };
     if (endsWith("/bin") || endsWith("/games")) {
       std::string beside = ParentOf(bin) + "/share/veravoz";

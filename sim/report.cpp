@@ -159,10 +159,10 @@ int RunSimulateCli(const std::vector<std::string>& args,
   // In the option's words: `--days 1` is one day, not the fraction of it the sessions reached;
   // a run that --until-room ended early covered the days up to the one it ended on.
   const int days = std::min(result.days, o.days);
-  std::cerr << "veravoz simulate: " << days << (days == 1 ? " day (" : " days (")
-            << std::fixed << std::setprecision(1) << result.playSeconds / 3600
-            << " h of play) in " << std::setprecision(2) << result.wallSeconds << " s, "
-            << std::setprecision(0) << ratio << " times faster than the calendar\n";
+  std::cerr << "veravoz simulate: " << days << (days == 1 ? " day (" : " days (") << std::fixed
+            << std::setprecision(1) << result.playSeconds / 3600 << " h of play) in "
+            << std::setprecision(2) << result.wallSeconds << " s, " << std::setprecision(0) << ratio
+            << " times faster than the calendar\n";
   if (!o.outDir.empty()) {
     std::vector<std::string> written;
     if (!WriteCsv(result, o.outDir, &error) ||
