@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The Debian package as a packager tries it: installed with apt (no recommends) into a fresh
 minimal Debian root made by debootstrap, the game run there by a normal user (a script, a
-short simulation, a save exported and imported), then purged with the dependencies it
-brought, leaving nothing behind.
+short simulation, a save exported and imported, a script in the window under Xvfb), then
+purged with the dependencies it brought, leaving nothing behind.
 
 The minimal root is made once per suite and architecture and kept as a tarball in a cache
 outside the build folder ($VERAVOZ_ROOT_CACHE, else $XDG_CACHE_HOME/veravoz-roots, else
@@ -17,9 +17,11 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 from checks import FAILURES, fail, run
 
@@ -213,6 +215,45 @@ def play_as_user(root, archives):
         fail("the user's data folder does not belong to the user")
 
 
+def window_as_user(root, archives):
+    """The window, as the user sees it under Xvfb: a script played in it takes a screenshot of
+    the player creation screen (the font and every library the window needs came with the
+    package). Xvfb goes again with the game's purge."""
+    p = in_root(root, archives, ["apt-get", "install", "-y", "-q", "--no-install-recommends", "xvfb", "xauth"],
+                timeout=1200)
+    if p.returncode != 0:
+        return fail("apt-get install xvfb xauth in the fresh root", p)
+    home = os.path.join(root, "home", USER)
+    with open(os.path.join(home, "window.vz"), "w") as f:
+        f.write("start\nwait 1\nexpect scene 0_CreaGiocatore\nscreenshot shot.png\nframes 3\n")
+    os.chown(os.path.join(home, "window.vz"), UID, UID)
+    p = in_root(root, archives, ["sh", "-c", 'cd "$HOME" && exec "$@"', "sh", "xvfb-run", "-a", "-s",
+                                 "-screen 0 1280x720x24", "veravoz", "play", "--script", "window.vz", "--fast"],
+                user=True, timeout=300, env={"SDL_AUDIODRIVER": "dummy", "SDL_RENDER_DRIVER": "software"})
+    if p.returncode != 0:
+        return fail(f"in the fresh root, as {USER}: play --script under Xvfb", p)
+    try:
+        with open(os.path.join(home, "shot.png"), "rb") as f:
+            png = f.read()
+    except OSError as e:
+        return fail(f"the window wrote no screenshot: {e}", p)
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        return fail("the window's screenshot is not a PNG")
+    # Something was drawn: the screen's pixels take many values, not one flat colour.
+    data, at = b"", 8
+    while at + 8 <= len(png):
+        size, kind = struct.unpack(">I4s", png[at:at + 8])
+        if kind == b"IDAT":
+            data += png[at + 8:at + 8 + size]
+        at += 12 + size
+    try:
+        values = len(set(zlib.decompress(data)))
+    except zlib.error as e:
+        return fail(f"the window's screenshot does not decompress: {e}")
+    if values < 32:
+        fail(f"the window's screenshot has {values} byte values: nothing was drawn")
+
+
 def main():
     cpack, build = sys.argv[1], sys.argv[2]
     if os.geteuid() != 0:
@@ -279,14 +320,15 @@ def main():
             if not os.access(os.path.join(root, "usr", "games", "veravoz"), os.X_OK):
                 fail("no /usr/games/veravoz in the fresh root")
             play_as_user(root, archives)
+            window_as_user(root, archives)
 
         # Everything the game brought goes with it, also what a base package merely recommends
         # (apt recommends ca-certificates, and autoremove would keep it for that).
         p = in_root(root, archives, ["apt-get", "purge", "-y", "-q", "--autoremove",
                                      "-o", "APT::AutoRemove::RecommendsImportant=false",
-                                     "-o", "APT::AutoRemove::SuggestsImportant=false", "veravoz"])
+                                     "-o", "APT::AutoRemove::SuggestsImportant=false", "veravoz", "xvfb", "xauth"])
         if p.returncode != 0:
-            fail("apt-get purge --autoremove veravoz", p)
+            fail("apt-get purge --autoremove veravoz xvfb xauth", p)
         left_packages = packages(root, archives) - before_packages
         if left_packages:
             fail(f"packages left after the purge: {sorted(left_packages)}")
