@@ -63,9 +63,11 @@ def host_mirror():
         except OSError:
             pass
     for text in texts:
-        for m in re.finditer(r"^(?:URIs:|deb(?:\s+\[[^\]]*\])?)\s+(\S+/debian)/?\s*$|"
-                             r"^deb(?:\s+\[[^\]]*\])?\s+(\S+/debian)/?\s", text, re.M):
-            return m.group(1) or m.group(2)
+        # deb822 "URIs: URL ..." or one-line "deb [options] URL suite ..."
+        for uris in re.findall(r"^URIs:(.*)$|^deb\s+(?:\[[^\]]*\]\s+)?(\S+)", text, re.M):
+            for uri in " ".join(uris).split():
+                if uri.rstrip("/").endswith("/debian"):
+                    return uri.rstrip("/")
     return "http://deb.debian.org/debian"
 
 
