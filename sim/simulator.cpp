@@ -74,6 +74,8 @@ class Player {
   void Sample();
   void DrawProgress(double play);
   RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
+  // A purchase (or the run's end) closes the current room's stretch of play without one.
+  void EndStretch();
   double Calendar() const;
   int CalendarDay() const;  // from 1, the install's day
   // Seconds of play so far: the frames run, and the advertisements watched between them.
@@ -135,6 +137,7 @@ class Player {
   int day_ = 0;
   double sessionLeft_ = 0;
   double lastActivity_ = 0;  // play time of the last vlip collected or level bought
+  double lastPurchase_ = 0;  // play time of the last purchase, or of the run's start
   int recording_ = -1;       // the category of the vlip in progress
   int adWaits_ = 0;
   int missedEntries_ = 0;  // entry taps in a row that started no recording          // quarter
@@ -276,6 +279,7 @@ void Player::OnFrame() {
     const int n = shows - lastAds_;
     Room().ads += n;
     extraPlay_ += n * kAdSeconds;
+    result_.adSeconds += n * kAdSeconds;
     Fakes::AdvanceClock(n * kAdSeconds);
     lastAds_ = shows;
   }
@@ -285,6 +289,13 @@ void Player::OnFrame() {
     Sample();
     nextSample_ = play + kSampleSeconds;
   }
+}
+
+void Player::EndStretch() {
+  const double now = Played();
+  RoomStats& r = Room();
+  r.longestStretchSeconds = std::max(r.longestStretchSeconds, now - lastPurchase_);
+  lastPurchase_ = now;
 }
 
 void Player::Observe() {
@@ -310,6 +321,7 @@ void Player::Observe() {
   }
   lastVlips_ = m->uploadedVlipsTemp;
   if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRooms) {
+    EndStretch();  // the move itself is the old room's last purchase
     room_ = m->roomLevelTemp;
     RoomStats& r = Room();
     r.reached = true;
@@ -428,6 +440,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
     std::cerr << "\n";
   }
   Sample();
+  EndStretch();  // the play since the last purchase is a stretch too
   result_.playSeconds = Played();
   result_.calendarSeconds = Calendar();
   result_.days = CalendarDay();
@@ -562,6 +575,7 @@ bool Player::Buy(const Planner::Choice& first) {
     }
     ++Room().upgrades;
     lastActivity_ = Played();
+    EndStretch();
     c = planner_.Next(after, PlayLeft());
     if (c.kind == Planner::Choice::Kind::Room) break;
   }
