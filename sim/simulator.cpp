@@ -22,6 +22,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/economy/upgrade_prices.h"
+#include "game/income/offline_earnings.h"
 #include "game/state/player_data.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -496,8 +497,14 @@ bool Player::CreationStep() {
 }
 
 bool Player::OfflineStep() {
-  if (o_.ads && Usable("OfflineBox/RewardButton"))
-    return Tap("OfflineBox/RewardButton") && Wait(0.2);
+  if (o_.ads && Usable("OfflineBox/RewardButton")) {
+    // The doubling adds the coins on offer: watched only when they beat half a minute of play.
+    GameObject* panel = Find("OfflineRewardsPanel");
+    const Genera_GuadagniOffline* earnings =
+        panel ? panel->GetComponent<Genera_GuadagniOffline>() : nullptr;
+    if (planner_.WatchDoubling(View(), earnings ? earnings->coinsReward : 0))
+      return Tap("OfflineBox/RewardButton") && Wait(0.2);
+  }
   if (Usable("OfflineBox/FattoButton")) return Tap("OfflineBox/FattoButton") && Wait(0.5);
   if (Usable("OfflineBox/CloseButton")) return Tap("OfflineBox/CloseButton") && Wait(0.5);
   return Wait(0.25);

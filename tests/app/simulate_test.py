@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """`veravoz simulate` end to end: the greedy pacing keeps its three targets (room 2 after about
 20 minutes of play, room 4 after about three hours, room 8 after about two weeks at an hour a
-day) within a factor of 1.5; the table agrees
-with the save the run leaves, with its own sums and with the series it wrote; the series and
-plots are written; the same seed gives the same table; bad options are refused with exit 2,
-naming the option."""
+day) within a factor of 1.5, keeps its longest stretch of play without a purchase well under
+the 2 1/2 hours of the economy before, and spends less than a quarter of the play on
+advertisements; the table agrees with the save the run leaves, with its own sums and with the
+series it wrote; the series and plots are written; the same seed gives the same table; bad
+options are refused with exit 2, naming the option."""
 import csv
 import json
 import os
@@ -16,6 +17,9 @@ import tempfile
 FAILURES = []
 MINUTE, HOUR = 60, 3600
 AD_SECONDS = 30
+# The shipped economy keeps every stretch without a purchase under two hours of play (the one
+# before left 2:33 saving for room 8).
+LONGEST_STRETCH = 2 * HOUR + 15 * MINUTE
 
 
 def run(args, timeout=1200):
@@ -173,7 +177,8 @@ def check_pacing_and_save(exe, tmp):
 
 def check_stretches_and_ads(rooms, total, p):
     """Each room's longest stretch without a purchase fits the time spent in the room, the
-    total is the longest of them; the advertisements' play is what their count takes."""
+    total is the longest of them and stays under the bound; advertisements take less than a
+    quarter of the play, and their play is what their count takes."""
     reached = [r for r in range(1, 9) if rooms[r]["reached"]]
     for i, room in enumerate(reached):
         left = rooms[reached[i + 1]]["play"] if i + 1 < len(reached) else total["play"]
@@ -185,7 +190,13 @@ def check_stretches_and_ads(rooms, total, p):
     if total["stretch"] != longest or total["longest"] != longest or \
             rooms[total["longest_room"]]["stretch"] != longest:
         fail("the total's longest stretch is not the longest of the rooms'", p)
+    if longest > LONGEST_STRETCH:
+        fail(f"{longest // MINUTE} min of play without a purchase in room "
+             f"{total['longest_room']}; at most {LONGEST_STRETCH // MINUTE} are expected", p)
     ad_play = total["ads"] * AD_SECONDS
+    if not total["play"] or ad_play >= total["play"] / 4:
+        fail(f"advertisements took {ad_play / max(total['play'], 1):.0%} of the play; "
+             f"less than a quarter is the aim", p)
     if abs(total["ad_play"] - ad_play) > MINUTE:
         fail(f"{total['ads']} advertisements are not {total['ad_play'] // MINUTE} min of play", p)
     if total["play"] and abs(total["ad_percent"] - 100 * ad_play / total["play"]) > 1.5:
