@@ -89,7 +89,6 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
     out << (t ? ", " : " ") << kTrackNames[static_cast<size_t>(t)] << " "
         << r.end.levels[static_cast<size_t>(t)];
   out << "\n";
-  // Stretch: the longest play without buying anything (upgrade, unlock or room).
   const double adShare = r.playSeconds > 0 ? r.adSeconds / r.playSeconds : 0;
   out << "Longest stretch without a purchase: " << HoursMinutes(total.longestStretchSeconds)
       << " (room " << longestRoom << "); advertisements: " << HoursMinutes(r.adSeconds)
@@ -123,8 +122,8 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
     else
       rooms << ",,";
     rooms << "," << st.coinsEarned << "," << st.coinsSpent << "," << st.vlips << "," << st.upgrades
-          << "," << st.ads << "," << std::fixed << std::setprecision(1)
-          << st.longestStretchSeconds << "\n";
+          << "," << st.ads << "," << std::fixed << std::setprecision(1) << st.longestStretchSeconds
+          << "\n";
   }
   return WriteFile(std::filesystem::path(dir) / "rooms.csv", rooms.str(), error);
 }
