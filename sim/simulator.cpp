@@ -644,7 +644,8 @@ bool Player::Record(bool leaving) {
   }
   missedEntries_ = 0;
   recording_ = category;
-  ++result_.recordingsStarted[static_cast<size_t>(category)];
+  if (result_.recordingsStarted[static_cast<size_t>(category)]++ == 0)
+    result_.firstRecordingAt[static_cast<size_t>(category)] = Played();
   // The countdown runs its course; the player looks back when it should be over.
   const double seconds =
       planner_.VlipSeconds(v, category) - kVlipOverheadSeconds - kAdSeconds / kVlipsPerInterstitial;

@@ -61,6 +61,7 @@ struct RunResult {
   double adSeconds = 0;    // play spent watching advertisements, forced and rewarded
   Series series;
   std::array<int, kCategories> recordingsStarted{};  // by category, Intrattenimento first
+  std::array<double, kCategories> firstRecordingAt{};  // play seconds of each one's first; 0: none
   double wallSeconds = 0;  // how long the run took on this machine
 };
 
