@@ -26,7 +26,7 @@ constexpr Vector2 kFloatingTextPos{340, 595};
 constexpr Vector2 kFloatingTextSize{300, 80};
 
 Text& AmountCard(Transform& box, const std::string& name, const std::string& glyph, Color iconColor,
-                 const std::string& caption, Vector2 pos) {
+                 const Phrase& caption, Vector2 pos) {
   GameObject& card = MakeImage(box, "Offline" + name + "Card", pos, {420, 150},
                                Color{0.93f, 0.92f, 0.99f, 1}, "rounded")
                          .gameObject();

@@ -87,7 +87,7 @@ struct BottomBar {
 };
 
 // A bottom-bar control with a glyph over its caption.
-Button& BarButton(Transform& bar, std::string name, const char* glyph, const std::string& caption,
+Button& BarButton(Transform& bar, std::string name, const char* glyph, const Phrase& caption,
                   float x, Color color) {
   constexpr Vector2 kSize{206, 150};
   Button& b = MakeButton(bar, std::move(name), caption, {x, 0}, kSize, color, {}, 30);

@@ -114,10 +114,12 @@ void PhraseText::LateUpdate() {
   if (generation_ != Localization::LanguageGeneration()) Refresh();
 }
 
-void PhraseText::Bind(std::string prefixText, std::string phraseKey, std::string suffixText) {
+void PhraseText::Bind(std::string prefixText, std::string phraseKey, std::string suffixText,
+                      std::vector<std::pair<std::string, std::string>> morePhrases) {
   prefix = std::move(prefixText);
   key = std::move(phraseKey);
   suffix = std::move(suffixText);
+  more = std::move(morePhrases);
   wrote_ = false;
   Refresh();
 }
@@ -129,6 +131,7 @@ void PhraseText::Refresh() {
   // Someone else has written the text since (a component showing a number, say): it is theirs.
   if (wrote_ && t->text != shown_) return;
   std::string now = prefix + Localization::Get(key) + suffix;
+  for (const auto& [k, tail] : more) now += Localization::Get(k) + tail;
   if (t->text != now) t->text = now;
   shown_ = std::move(now);
   wrote_ = true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -109,11 +110,13 @@ class PhraseText : public Component {
 
   Ref<Text> text;
   std::string prefix, key, suffix;
+  std::vector<std::pair<std::string, std::string>> more;  // further phrase keys, each + its tail
 
   void OnEnable() override;
   void LateUpdate() override;
   // Binds the text to a phrase (again) and shows it now.
-  void Bind(std::string prefixText, std::string phraseKey, std::string suffixText);
+  void Bind(std::string prefixText, std::string phraseKey, std::string suffixText,
+            std::vector<std::pair<std::string, std::string>> morePhrases = {});
   void Refresh();
 
  private:
