@@ -52,14 +52,23 @@ void GeneraTips::OnEnable() {
   ParseTips(tipsJsonEn, myJsonTipsEnList, kTipsEnAsset);
   maxITtipsValue = static_cast<int32_t>(myJsonTipsItList.tipsListITA.size());
   maxENtipsValue = static_cast<int32_t>(myJsonTipsEnList.tipsListENG.size());
-  if (OS::SystemLanguageIsItalian())
+  // The tips speak the language the player reads (the display language).
+  if (Localization::Language() == "it")
     ShowRandomTip(myJsonTipsItList.tipsListITA, maxITtipsValue, randTip, *tipsText);
   else
     ShowRandomTip(myJsonTipsEnList.tipsListENG, maxENtipsValue, randTip, *tipsText);
 }
 
 void DetectLanguageScript::Start() {
-  debugText->text = OS::SystemLanguageIsItalian() ? "Lingua Italiana" : "Lingua Inglese";
+  // Names the system language in the display language, and follows a switch of the latter.
+  Text& label = *debugText;
+  PhraseText* bound = label.gameObject().GetComponent<PhraseText>();
+  if (!bound) {
+    bound = &label.gameObject().AddComponent<PhraseText>();
+    bound->text = &label;
+  }
+  bound->Bind({}, OS::SystemLanguageIsItalian() ? "LinguaSistema_Italiana" : "LinguaSistema_Inglese",
+              {});
 }
 
 // ---- LinguaImpostazioni ------------------------------------------------------------------

@@ -1,7 +1,6 @@
-// Tips and the display language. A tip comes from the shipped tip lists in the system
-// language (Italian when the device is Italian, English otherwise); the display language
-// follows the system at first and can be chosen in the settings, and texts bound to a phrase
-// key follow it at their next refresh.
+// Tips and the display language. A tip comes from the shipped tip list of the display language
+// (what the player reads); the display language follows the system at first and can be chosen
+// in the settings, and texts bound to a phrase key follow it at their next refresh.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +67,7 @@ class GeneraTips : public Component {
   void OnEnable() override;  // a new tip at every activation
 };
 
-// A diagnostic label naming the detected system language.
+// A diagnostic label naming the detected system language, in the display language.
 class DetectLanguageScript : public Component {
  public:
   VZ_COMPONENT(DetectLanguageScript)
