@@ -382,6 +382,7 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   CloseCross(s.main, size, Call(roomUi, &Room_UI::CloseSettingsPanel));
   roomUi.settingsPanel = s.main.panel;
   roomUi.settingsButton = &settingsButton.gameObject();
+  roomUi.settingsSlide = &slide;
 
   // Music: label on the left, the switch on the right.
   float y = 560;

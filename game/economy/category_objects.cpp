@@ -268,12 +268,34 @@ void RayCastCategoryObject::LateUpdate() {
     }
 }
 
+// The blockers open at the moment: a panel closing over another that blocks too (the
+// insufficient-coins panel over the rooms list) leaves the taps off.
+std::vector<DisableRayCastController*>& DisableRayCastController::Open() {
+  static std::vector<DisableRayCastController*> open;
+  return open;
+}
+
 void DisableRayCastController::OnEnable() {
+  Open().push_back(this);
   rayCastController->SetActive(false);
 }
 
 void DisableRayCastController::OnDisable() {
-  rayCastController->SetActive(true);
+  Leave();
+  GameObject* target = rayCastController.Get();
+  if (!target) return;  // the scene is being torn down
+  for (const DisableRayCastController* other : Open())
+    if (other->rayCastController.Get() == target) return;
+  target->SetActive(true);
+}
+
+void DisableRayCastController::OnDestroy() {
+  Leave();
+}
+
+void DisableRayCastController::Leave() {
+  auto& open = Open();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
 }  // namespace vz
