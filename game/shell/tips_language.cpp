@@ -53,10 +53,27 @@ void GeneraTips::OnEnable() {
   maxITtipsValue = static_cast<int32_t>(myJsonTipsItList.tipsListITA.size());
   maxENtipsValue = static_cast<int32_t>(myJsonTipsEnList.tipsListENG.size());
   // The tips speak the language the player reads (the display language).
+  generation_ = Localization::LanguageGeneration();
   if (Localization::Language() == "it")
     ShowRandomTip(myJsonTipsItList.tipsListITA, maxITtipsValue, randTip, *tipsText);
   else
     ShowRandomTip(myJsonTipsEnList.tipsListENG, maxENtipsValue, randTip, *tipsText);
+}
+
+void GeneraTips::LateUpdate() {
+  if (generation_ != Localization::LanguageGeneration()) Show();
+}
+
+// The tip drawn, from the list of the language now shown: the two lists say the same things in
+// the same order.
+void GeneraTips::Show() {
+  generation_ = Localization::LanguageGeneration();
+  const bool italian = Localization::Language() == "it";
+  const int32_t count = italian ? maxITtipsValue : maxENtipsValue;
+  if (randTip < 0 || randTip >= count) return;
+  const auto i = static_cast<size_t>(randTip);
+  tipsText->text =
+      italian ? myJsonTipsItList.tipsListITA[i].tip : myJsonTipsEnList.tipsListENG[i].tip;
 }
 
 void DetectLanguageScript::Start() {

@@ -64,7 +64,12 @@ class GeneraTips : public Component {
   JsonTipsItList myJsonTipsItList;
   JsonTipsEnList myJsonTipsEnList;
 
-  void OnEnable() override;  // a new tip at every activation
+  void OnEnable() override;    // a new tip at every activation
+  void LateUpdate() override;  // a change of language shows the same tip in the other list
+
+ private:
+  void Show();
+  uint64_t generation_ = 0;
 };
 
 // A diagnostic label naming the detected system language, in the display language.
