@@ -188,7 +188,8 @@ void CategoryObjectSceneController::Create(EquipmentPiece piece) {
   livelloCalcolato = tier;
   f.tier = tier;
   const int top = TopSlot(piece);
-  const int slot = f.level >= (top + 1) * 10 ? top : tier;
+  // A negative level (a damaged save) has no model; -1 to -9 would truncate to tier 0.
+  const int slot = f.level < 0 ? -1 : f.level >= (top + 1) * 10 ? top : tier;
   if (slot < 0 || slot >= static_cast<int>(f.models.size()) ||
       slot >= static_cast<int>(f.slots.size()) || !f.models[static_cast<size_t>(slot)]) {
     Debug::LogError(std::string("CategoryObjectSceneController: no ") + f.name +
