@@ -343,6 +343,19 @@ void BuildTip(Transform& canvas, float y) {
   tips.tipsText = &tip;
 }
 
+void BuildLinkNotice(Transform& canvas, float y) {
+  GameObject& holder = Node(canvas, "LinkNotice", {0, 0}, {0, 0});
+  auto& notice = holder.AddComponent<LinkFailedNotice>();
+  Button& card = MakeButton(holder.transform(), "LinkFailedNotice", Phrase("LinkNonAperto"),
+                            {0, y}, {960, 240}, Color{0.10f, 0.08f, 0.22f, 0.94f},
+                            Call(notice, &LinkFailedNotice::Close), 36);
+  card.transform().Find("Text")->gameObject().GetComponent<RectTransform>()->sizeDelta = {900,
+                                                                                         220};
+  notice.notice = &card.gameObject();
+  notice.message = card.transform().Find("Text")->gameObject().GetComponent<PhraseText>();
+  card.gameObject().SetActive(false);
+}
+
 void BuildRoomSettings(const RoomSettingsWiring& w) {
   Transform& room = *w.roomCanvas;
   BuildBackgroundMusic();
@@ -468,6 +481,7 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   }
 
   BuildExitQuestion(canvas, {s.main.panel, review_.prompt, review_.coins});
+  BuildLinkNotice(canvas, -560);
 }
 
 }  // namespace vz::scenes

@@ -244,6 +244,49 @@ TEST_F(RoomPanelsTest, TheSettingsMarkTheCurrentChoiceOneWay) {
   EXPECT_NE(colour("ItalianoButton"), colour("EnglishButton"));
 }
 
+// A link that opens nothing (no browser, no mail program) is told in a notice with its address,
+// which goes after a few seconds or at a tap; a link that opens shows nothing.
+TEST_F(RoomPanelsTest, ALinkThatCannotOpenIsToldWithItsAddress) {
+  Localization::SetLanguage("en");
+  EnterRoom(1);
+  Must("SettingsPanel").SetActive(true);
+  Seconds(0.8f);
+  GameObject& notice = Must("LinkFailedNotice");
+  Must("PrivacyButton").GetComponent<Button>()->Click();
+  Frames(2);
+  EXPECT_EQ(Fakes::LastOpenedUrl(), "https://privacy.test/");
+  EXPECT_FALSE(notice.activeSelf()) << "a link that opened";
+
+  struct Case {
+    const char* button;
+    const char* address;  // the start of what the notice names
+    bool tapAway;
+  } cases[] = {{"PrivacyButton", "https://privacy.test/", false},
+               {"PrivacyButton", "https://privacy.test/", true}};
+  Fakes::SetLinksFail(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Must(c.button).GetComponent<Button>()->Click();
+    Frames(2);
+    ASSERT_TRUE(notice.activeInHierarchy());
+    const std::string shown =
+        notice.transform().Find("Text")->gameObject().GetComponent<Text>()->text;
+    EXPECT_EQ(shown.rfind("The link could not be opened. You can open it yourself:\n", 0), 0u)
+        << shown;
+    EXPECT_NE(shown.find(c.address), std::string::npos) << shown;
+    EXPECT_TRUE(Logged("no program opened"));
+    if (c.tapAway) {
+      notice.GetComponent<Button>()->Click();
+      Frames(1);
+    } else {
+      Seconds(5);
+      EXPECT_TRUE(notice.activeSelf());
+      Seconds(1.5f);
+    }
+    EXPECT_FALSE(notice.activeSelf());
+  }
+}
+
 // The active texts of the scene, by path (a repeated path gets its number).
 using Texts = std::map<std::string, std::string>;
 Texts ActiveTexts() {
