@@ -369,6 +369,9 @@ TEST_F(LanguageSwitchTest, EveryTextFollowsALiveSwitchAsAFreshStartShowsIt) {
       {"0A_Guardaroba", {}},
       {"1_Room_Guardaroba", {}},
       {"1_Loading", {}},
+      {"0_A_Loading_Screen", {}},
+      {"00_LoadingScreen_FirstPlay", {}},
+      {"Boot", {}},
   };
   for (const SceneCase& s : scenes)
     for (const char* lang : {"en", "it"}) {
