@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 
@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<int> g_messages{0};
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // ALSA's error handler: (file, line, function, err, fmt, ...).
 void Swallow(const char*, int, const char*, int, const char*, ...) {
   g_messages.fetch_add(1, std::memory_order_relaxed);
@@ -23,7 +23,7 @@ using SetHandler = int (*)(ErrorHandler);
 }  // namespace
 
 void QuietSoundLibrary() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   static const bool done = [] {
     // The same library SDL loads later (one copy per process): its handler is shared. Kept
     // loaded for good, so the handler stays in place.
