@@ -13,7 +13,7 @@ bool OpenURL(
 // A link that could not be opened (refused, no xdg-open, or no program took it: that is known
 // only later, when xdg-open ends), once; nullopt when there is none. Cheap to ask every frame.
 std::optional<std::string> TakeFailedLink();
-void Quit();                // asks the runtime to end (Application::Quit)
+void Quit();  // asks the runtime to end (Application::Quit)
 // Two-letter lower-case code from LC_ALL, LC_MESSAGES, LANG (first one set and not empty):
 // "it_IT.UTF-8" -> "it"; "C", "POSIX" or nothing -> "en".
 std::string SystemLanguage();

@@ -113,7 +113,8 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
 
   Text& views = AmountCard(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"),
                            {-225, top - 470});
-  Text& coins = AmountCard(box, "Coins", "$", colors::kGold, Phrase("Monete_Etichetta"), {225, top - 470});
+  Text& coins =
+      AmountCard(box, "Coins", "$", colors::kGold, Phrase("Monete_Etichetta"), {225, top - 470});
   Text& likes = AmountCard(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"),
                            {-225, top - 640});
   Text& followers = AmountCard(box, "Followers", "\u263A", colors::kSecondary,

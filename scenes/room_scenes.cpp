@@ -104,9 +104,10 @@ Button& BarButton(Transform& bar, std::string name, const char* glyph, const Phr
 
 // The economy's panels on their own canvas, wired to the bottom bar, the category list and the
 // room's equipment (returned).
-RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem,
-                  MostraImportiConLettere& formatter, const BottomBar& bar,
-                  const CategoryListParts& list, SelectedVeravoz& choice, const RoomLife& life) {
+RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar,
+                           JSON_LoadSaveSystem& saveSystem, MostraImportiConLettere& formatter,
+                           const BottomBar& bar, const CategoryListParts& list,
+                           SelectedVeravoz& choice, const RoomLife& life) {
   GameObject& canvas = MakeCanvas("EconomyCanvas", 2);
   Transform& c = canvas.transform();
   const EconomyRefs refs{&tempVar, &saveSystem, &formatter};

@@ -146,9 +146,8 @@ void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
   GameObject* markers[3];
   for (int i = 0; i < 3; ++i) {
     const Choice& c = choices[i];
-    Button& b =
-        MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, -20}, {250, 130}, kChoiceColor,
-                         Call(panel, c.op), 44, false, kChosenColor);
+    Button& b = MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, -20}, {250, 130}, kChoiceColor,
+                                 Call(panel, c.op), 44, false, kChosenColor);
     Text& marker = MakeText(box, c.marker, Phrase("Sensibilita_Scelta"), {c.x, -130}, {260, 60}, 34,
                             colors::kPrimary);
     marker.gameObject().SetActive(false);
@@ -346,11 +345,10 @@ void BuildTip(Transform& canvas, float y) {
 void BuildLinkNotice(Transform& canvas, float y) {
   GameObject& holder = Node(canvas, "LinkNotice", {0, 0}, {0, 0});
   auto& notice = holder.AddComponent<LinkFailedNotice>();
-  Button& card = MakeButton(holder.transform(), "LinkFailedNotice", Phrase("LinkNonAperto"),
-                            {0, y}, {960, 240}, Color{0.10f, 0.08f, 0.22f, 0.94f},
+  Button& card = MakeButton(holder.transform(), "LinkFailedNotice", Phrase("LinkNonAperto"), {0, y},
+                            {960, 240}, Color{0.10f, 0.08f, 0.22f, 0.94f},
                             Call(notice, &LinkFailedNotice::Close), 36);
-  card.transform().Find("Text")->gameObject().GetComponent<RectTransform>()->sizeDelta = {900,
-                                                                                         220};
+  card.transform().Find("Text")->gameObject().GetComponent<RectTransform>()->sizeDelta = {900, 220};
   notice.notice = &card.gameObject();
   notice.message = card.transform().Find("Text")->gameObject().GetComponent<PhraseText>();
   card.gameObject().SetActive(false);

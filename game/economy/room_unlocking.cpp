@@ -179,8 +179,8 @@ void UnlockRoomScript::Sblocca(int room) {
   if (price <= static_cast<float>(tempVar->coinsTemp)) {
     // The price's whole amount, as a float holds it; a float of the coins rounded up to the
     // price charges no more than the coins there are (2^31 itself does not fit an int32).
-    const int32_t charged = static_cast<int32_t>(
-        std::min<int64_t>(static_cast<int64_t>(price), tempVar->coinsTemp));
+    const int32_t charged =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(price), tempVar->coinsTemp));
     tempVar->coinsTemp -= charged;
     tempVar->roomLevelTemp = room;
     ResetJsonLevel();

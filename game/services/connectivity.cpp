@@ -109,8 +109,9 @@ Sequence CheckInternetConnection::TestConnection() {
     CheckUpdate->SetActive(true);
   } else {
     // The panel speaks to the player; the way round it is for whoever reads the log.
-    Debug::Log("no connection: waiting on the no-connection panel (start with --offline to "
-               "play without the internet)");
+    Debug::Log(
+        "no connection: waiting on the no-connection panel (start with --offline to "
+        "play without the internet)");
     NoConnectionPanel->SetActive(true);
   }
   isConnected = ok;

@@ -2,10 +2,10 @@
 // how-to-play panel that follows it; both also reachable later from the settings.
 #pragma once
 
+#include <string_view>
+
 #include "engine/object.h"
 #include "engine/ref.h"
-
-#include <string_view>
 
 namespace vz {
 

@@ -84,8 +84,8 @@ void DetectLanguageScript::Start() {
     bound = &label.gameObject().AddComponent<PhraseText>();
     bound->text = &label;
   }
-  bound->Bind({}, OS::SystemLanguageIsItalian() ? "LinguaSistema_Italiana" : "LinguaSistema_Inglese",
-              {});
+  bound->Bind(
+      {}, OS::SystemLanguageIsItalian() ? "LinguaSistema_Italiana" : "LinguaSistema_Inglese", {});
 }
 
 // ---- LinguaImpostazioni ------------------------------------------------------------------

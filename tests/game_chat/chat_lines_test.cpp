@@ -236,9 +236,9 @@ TEST_F(ChatLineTest, ADrawOutsideItsListShowsTheFirstEntryWithAnError) {
 // The shipped lists themselves: their keys, a few hundred entries in all, none empty or
 // repeated, and each short enough for the one text row of a line.
 TEST_F(ChatTest, ShippedListsParseAndFitTheirLines) {
-  for (std::string_view file : {chat_assets::kUnisexNicknames, chat_assets::kMaleNicknames,
-                                chat_assets::kFemaleNicknames, chat_assets::kComments,
-                                chat_assets::kCommentsEn})
+  for (std::string_view file :
+       {chat_assets::kUnisexNicknames, chat_assets::kMaleNicknames, chat_assets::kFemaleNicknames,
+        chat_assets::kComments, chat_assets::kCommentsEn})
     std::filesystem::copy_file(std::string(VERAVOZ_SOURCE_DIR) + "/data/" + std::string(file),
                                shipped() + "/" + std::string(file),
                                std::filesystem::copy_options::overwrite_existing);

@@ -106,8 +106,7 @@ class RoomPanelsTest : public FlowTest {
   // Where the middle of the smartphone shows on the screen now (the camera follows the avatar);
   // false while the equipment is put away (the upgrade tab rebuilds it when it closes).
   bool FindSmartphone() {
-    auto& controller =
-        *Must("EquipmentController").GetComponent<CategoryObjectSceneController>();
+    auto& controller = *Must("EquipmentController").GetComponent<CategoryObjectSceneController>();
     GameObject* model = controller.Instance(EquipmentPiece::Smartphone);
     if (!model || !model->activeInHierarchy()) return false;
     const Collider& c = *model->GetComponent<Collider>();
@@ -154,7 +153,7 @@ TEST_F(RoomPanelsTest, EveryCoveringPanelBlocksEquipmentTapsAndHoldsTheCamera) {
   Drag(-1);
 
   struct Case {
-    std::vector<const char*> open;  // opened in this order
+    std::vector<const char*> open;   // opened in this order
     std::vector<const char*> close;  // then closed in this order, the rest stays open
   } cases[] = {
       {{"CategoryListPanel"}, {}},
@@ -234,9 +233,7 @@ TEST_F(RoomPanelsTest, TheSettingsMarkTheCurrentChoiceOneWay) {
   Must("SettingsPanel").SetActive(true);
   Must("AltreImpostazioniPanel").SetActive(true);
   Seconds(0.8f);
-  auto colour = [](const char* name) {
-    return Must(name).GetComponent<Button>()->CurrentColor();
-  };
+  auto colour = [](const char* name) { return Must(name).GetComponent<Button>()->CurrentColor(); };
   ASSERT_FALSE(Must("MediaBtn").GetComponent<Button>()->interactable);  // medium, the default
   ASSERT_FALSE(Must("ItalianoButton").GetComponent<Button>()->interactable);
   EXPECT_EQ(colour("ItalianoButton"), colour("MediaBtn")) << "the current choices differ";
@@ -317,7 +314,8 @@ void ExpectSameTexts(const Texts& fresh, const Texts& switched, const std::strin
     EXPECT_EQ(it->second, text) << where << ": " << path;
   }
   for (const auto& [path, text] : switched)
-    if (!fresh.count(path)) ADD_FAILURE() << where << ": " << path << " shows only after the switch";
+    if (!fresh.count(path))
+      ADD_FAILURE() << where << ": " << path << " shows only after the switch";
 }
 
 // A scene, and the panels of it opened one after another (each closed before the next).
@@ -357,11 +355,20 @@ class LanguageSwitchTest : public RoomPanelsTest {
 };
 
 TEST_F(LanguageSwitchTest, EveryTextFollowsALiveSwitchAsAFreshStartShowsIt) {
-  const std::vector<const char*> roomPanels = {
-      "SettingsPanel", "AltreImpostazioniPanel", "InfoPanel",       "ComeGiocarePanel",
-      "UpgradeTabPanel", "SmartphonePanel",      "RoomUnlockPanel", "CategoryListPanel",
-      "OfflineRewardsPanel", "MoneteInsufficientiPanel", "CategoriaDaSbloccarePanel",
-      "ExitPanel",       "ReviewMainPanel",      "NoInternetPanel"};
+  const std::vector<const char*> roomPanels = {"SettingsPanel",
+                                               "AltreImpostazioniPanel",
+                                               "InfoPanel",
+                                               "ComeGiocarePanel",
+                                               "UpgradeTabPanel",
+                                               "SmartphonePanel",
+                                               "RoomUnlockPanel",
+                                               "CategoryListPanel",
+                                               "OfflineRewardsPanel",
+                                               "MoneteInsufficientiPanel",
+                                               "CategoriaDaSbloccarePanel",
+                                               "ExitPanel",
+                                               "ReviewMainPanel",
+                                               "NoInternetPanel"};
   const SceneCase scenes[] = {
       {"Room1", roomPanels},
       {"Room5", {"UpgradeTabPanel", "RoomUnlockPanel", "CategoryListPanel"}},
