@@ -1,4 +1,5 @@
 // What a run leaves for a designer: the table on stdout, the series as CSV, the plots.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -165,10 +166,13 @@ int RunSimulateCli(const std::vector<std::string>& args,
   PrintTable(o, result, std::cout);
   std::cout.flush();
   const double ratio = result.wallSeconds > 0 ? result.calendarSeconds / result.wallSeconds : 0;
-  std::cerr << "veravoz simulate: " << std::fixed << std::setprecision(1)
-            << result.calendarSeconds / 86400 << " calendar days (" << result.playSeconds / 3600
-            << " h of play) in " << std::setprecision(2) << result.wallSeconds << " s, "
-            << std::setprecision(0) << ratio << " times faster than the calendar\n";
+  // In the option's words: `--days 1` is one day, not the fraction of it the sessions reached;
+  // a run that --until-room ended early covered the days up to the one it ended on.
+  const int days = std::min(result.days, o.days);
+  std::cerr << "veravoz simulate: " << days << (days == 1 ? " day (" : " days (") << std::fixed
+            << std::setprecision(1) << result.playSeconds / 3600 << " h of play) in "
+            << std::setprecision(2) << result.wallSeconds << " s, " << std::setprecision(0) << ratio
+            << " times faster than the calendar\n";
   if (!o.outDir.empty()) {
     std::vector<std::string> written;
     if (!WriteCsv(result, o.outDir, &error) ||

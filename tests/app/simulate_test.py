@@ -99,6 +99,9 @@ def check_pacing_and_save(exe, tmp):
     if "\r" in p.stderr or "[#" in p.stderr:
         fail("a progress bar was drawn on a stderr that is not a terminal", p)
     rooms, total, end, levels = parse_table(p.stdout)
+    ended = re.search(r"^End: .*, day (\d+)$", p.stdout, re.M)
+    if ended and speed_line_days(p) != int(ended.group(1)):
+        fail(f"a run --until-room ended on day {ended.group(1)}: the speed line says otherwise", p)
     if len(rooms) != 8 or total is None or end is None or len(levels) != 9 or \
             "longest" not in total:
         return fail("the table does not read as a table", p)
@@ -175,6 +178,13 @@ def check_pacing_and_save(exe, tmp):
                 fail(f"{png} is not a PNG")
 
 
+def speed_line_days(p):
+    """The days the closing speed line says the run covered, or None."""
+    m = re.search(r"^veravoz simulate: (\d+) days? \([\d.]+ h of play\) in [\d.]+ s, \d+ times faster",
+                  p.stderr, re.M)
+    return int(m.group(1)) if m else None
+
+
 def check_stretches_and_ads(rooms, total, p):
     """Each room's longest stretch without a purchase fits the time spent in the room, the
     total is the longest of them and stays under the bound; advertisements take less than a
@@ -226,6 +236,11 @@ def check_same_seed(exe, tmp):
     for p in (a, b, c):
         if p.returncode != 0:
             return fail("a short casual run", p)
+    # The speed line counts the days as --days does (a run of N days is N, not N - 1).
+    one = run([exe, "simulate", "--policy", "greedy", "--days", "1", "--hours-per-day", "0.5"])
+    for days, p in [(2, a), (1, one)]:
+        if speed_line_days(p) != days:
+            fail(f"--days {days}: the speed line does not say {days}", p)
     if a.stdout != b.stdout:
         fail(f"the same seed gave two tables:\n{a.stdout}\n---\n{b.stdout}")
     if a.stdout.replace("seed 5", "seed 6") == c.stdout:
