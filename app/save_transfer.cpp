@@ -189,7 +189,11 @@ int Import(const TransferArgs& a) {
       return Refuse(command,
                     "cannot keep the current save aside (" + error + "); nothing was changed");
   }
-  if (!SaveFile::Write(save, kSaveScrambleKey, record, &error)) {
+  // Marked as imported: should the command die before the preferences below are written, the
+  // next start takes this save as the player's instead of covering it with the template.
+  Payments::Ledger mark;
+  mark.imported = true;
+  if (!SaveFile::Write(save, kSaveScrambleKey, record, &error, nullptr, mark)) {
     if (!aside.empty()) Files::Remove(aside);
     return Refuse(command, "cannot write the save (" + error + "); nothing was changed");
   }

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 #include "platform/clock.h"
@@ -171,6 +172,10 @@ void VlipTimerV2::Update() {
     timeValue = 0;
     finished_ = true;
     PlayerPrefs::SetInt(pref::InRec, 0);
+    // A result newly owed gets its own id; one owed since before keeps it.
+    if (PlayerPrefs::GetInt(pref::InReward) == 0 ||
+        PlayerPrefs::GetStringView(pref::RewardVlipId).empty())
+      PlayerPrefs::SetString(pref::RewardVlipId, Payments::NewId());
     PlayerPrefs::SetInt(pref::InReward, 1);
     clapperBoardButton->interactable = false;
     rewardPanel->SetActive(true);

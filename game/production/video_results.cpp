@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "game/production/result_doubling.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -501,11 +502,25 @@ void Reward_Script::GeneraTestoPanel() {
 }
 
 void Reward_Script::SalvaGuadagni() {
+  // The result's id goes to disk with its owed flag before the coins do, and into the save with
+  // them: a start that finds the id in the save knows this result paid (Payments::Settle).
+  std::string id = PlayerPrefs::GetString(pref::RewardVlipId);
+  if (id.empty()) {
+    id = Payments::NewId();
+    PlayerPrefs::SetString(pref::RewardVlipId, id);
+  }
+  if (Payments::ResultPaid(id)) {
+    Debug::LogWarning("risultato già pagato: non pago di nuovo");
+    resultPaid = true;
+    return;
+  }
+  PlayerPrefs::Save();
   TempVar_FromJsonClass& mirror = *tempVar;
   mirror.coinsTemp = AddSaturated(mirror.coinsTemp, ToInt32(coinsResult));
   mirror.likesTemp = AddSaturated(mirror.likesTemp, ToInt32(likesResult));
   mirror.followersTemp = AddSaturated(mirror.followersTemp, ToInt32(followersResult));
   resultPaid = true;
+  Payments::MarkResultPaid(std::move(id));
   // The payment goes into this very save: the mirror is copied into the record first, so a
   // paid result is on disk when the panel closes, not only at the next save point.
   JSON_LoadSaveSystem& saves = *loadSaveSystem;
