@@ -569,6 +569,7 @@ void RewardController::Start() {
 
 void RewardController::ClosePanelTest() {
   PlayerPrefs::SetInt(pref::InReward, 0);
+  PlayerPrefs::SetString(pref::RewardVlipId, "");  // the next result owed gets its own
   rewardPanel->SetActive(false);
 }
 

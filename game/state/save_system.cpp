@@ -149,7 +149,6 @@ bool JSON_LoadSaveSystem::SaveToJson() {
       }
       damagedFileOnDisk_ = false;
     }
-    if (beforeSave && playerData) beforeSave(*playerData);
     // The payments made since the last write go into this one, beside the coins they paid.
     const Payments::Ledger ledger = Payments::Current();
     std::string json = Payments::SaveJson(*playerData, ledger);

@@ -27,9 +27,6 @@ class JSON_LoadSaveSystem : public Component {
   std::string path;        // persistent data folder + "/playerData.json"
   std::string jsonString;  // the text last read; after descrambling, the JSON text
   int32_t key = kSaveScrambleKey;
-  // Set by the scene's session mirror: brings the record up to the mirror before a write, so
-  // a save point in the frame of a payment writes that payment, not the frame before's record.
-  std::function<void(PlayerDataClass&)> beforeSave;
 
   void Awake() override;
   void Start() override;

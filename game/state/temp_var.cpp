@@ -35,10 +35,6 @@ void TempVar_FromJsonClass::OnEnable() {
   Debug::Log("coins: " + std::to_string(record.coins));
   CopyFromRecord(record);
   isLoaded = true;
-  Ref<TempVar_FromJsonClass> self(this);
-  loadSaveSystem->beforeSave = [self](PlayerDataClass& r) {
-    if (TempVar_FromJsonClass* mirror = self.Get()) mirror->CopyToRecord(r);
-  };
 }
 
 void TempVar_FromJsonClass::LateUpdate() {
