@@ -31,6 +31,7 @@ Folders& folders() {
 }
 std::atomic<uint64_t> writeCount{0};
 std::function<void(const std::string&)> folderSyncObserver;  // tests
+std::function<void(const std::string&)> writeObserver;       // tests
 
 std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -108,6 +109,10 @@ namespace platform_detail {
 
 void SetFolderSyncObserverForTests(std::function<void(const std::string&)> observer) {
   folderSyncObserver = std::move(observer);
+}
+
+void SetWriteObserverForTests(std::function<void(const std::string&)> observer) {
+  writeObserver = std::move(observer);
 }
 
 void SetFolders(std::string dataDir, std::string shippedDir) {
@@ -326,6 +331,7 @@ bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::s
   // The rename is on disk only once the folder is.
   if (!FsyncFolder(folder, error)) return false;
   writeCount.fetch_add(1, std::memory_order_relaxed);
+  if (writeObserver) writeObserver(absolutePath);
   return true;
 }
 

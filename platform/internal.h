@@ -22,6 +22,8 @@ void RemoveStaleTemporaries(const std::string& folder);
 bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700,
                                                                  // each parent synced after
 void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  // each synced folder
+// Called after each atomic write is on disk, with its path (the kill campaign dies there).
+void SetWriteObserverForTests(std::function<void(const std::string&)>);
 // A file larger than `maxBytes` is refused (error names its size) before it is read.
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
                                          size_t maxBytes = SIZE_MAX);
