@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
+#include "game/state/record_ranges.h"
 #include "game/state/save_system.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -174,8 +175,16 @@ int Import(const TransferArgs& a) {
   std::optional<std::string> text = ReadImportFile(a.file, error);
   if (!text) return Refuse(command, error + "; nothing was changed");
   PlayerDataClass record;
-  if (!OverwriteRecordFromJson(*text, record, &error, MissingMembers::Refuse))
+  // Read as the save loader reads a file (a byte-order mark, UTF-16 included), then checked
+  // against what the game can produce.
+  std::u16string units;
+  if (!DecodeFileText(*text, units))
+    return Refuse(command, "refused \"" + a.file +
+                               "\": not valid JSON: the file is not valid UTF-8 text; nothing was changed");
+  if (!OverwriteRecordFromJson(Utf16ToUtf8(units), record, &error, MissingMembers::Refuse))
     return Refuse(command, "refused \"" + a.file + "\": " + error + "; nothing was changed");
+  if (const std::string wrong = RecordRanges::FirstOutOfRange(record); !wrong.empty())
+    return Refuse(command, "refused \"" + a.file + "\": " + wrong + "; nothing was changed");
 
   PlatformScope platform(a.dataDir);
   const std::string folder = Files::PersistentDataPath();

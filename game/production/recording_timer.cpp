@@ -3,6 +3,7 @@
 // taken off in full on the return or the next room entry.
 #include "game/production/recording_timer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -249,6 +250,14 @@ void VlipTimerV2::AggiornaTimer() {
   const int32_t away = CalcolatOffline();
   offline = static_cast<float>(away);
   timeValue = PlayerPrefs::GetFloat(pref::TimeValue) - offline;
+  // A stored time no recording of this room lasts (a damaged store): the longest one instead.
+  const float longest = std::max({timerIntrattenimento, timerVoiceOver, timerChallenge, timerBallo,
+                                  timerVideogiochi, timerFitness, timerCucina});
+  if (longest > 0 && !(timeValue <= longest)) {
+    Debug::LogWarning("TimeValue fuori scala (" + std::to_string(timeValue) +
+                      " s), registrazione portata a " + std::to_string(longest) + " s");
+    timeValue = longest;
+  }
 }
 
 // --- ClapperBoard_RotateAnimation ----------------------------------------------------------

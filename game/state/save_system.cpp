@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "game/state/payments.h"
+#include "game/state/record_ranges.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -111,6 +112,9 @@ void JSON_LoadSaveSystem::LoadFromJson() {
     PlayerDataClass loaded;
     const bool ok = SaveFile::Read(path, key, loaded, &error, &existed, &jsonString);
     if (ok) {
+      // Values no build of the game writes (a hand edit, an older build): the nearest valid one.
+      for (const std::string& change : RecordRanges::Clamp(loaded))
+        Debug::LogWarning("save file: " + change + ", brought into its range");
       *playerData = std::move(loaded);
       damagedFileOnDisk_ = false;
       Payments::Loaded(Payments::FromSaveJson(jsonString));
