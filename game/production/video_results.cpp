@@ -81,7 +81,16 @@ bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& ou
     if (error) *error = "'" + std::string(kCategoryRangeKeys[C].listKey) + "' is missing or empty";
     return false;
   }
-  out = list.items.front().value;
+  const std::array<int32_t, kRangeEndCount>& first = list.items.front().value;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i] < 0) {
+      // A damaged asset: a negative end would take coins, likes and followers from the player.
+      if (error)
+        *error = "'" + std::string(kCategoryRangeKeys[C].fields[i]) + "' is " +
+                 std::to_string(first[i]) + ", below 0";
+      return false;
+    }
+  out = first;
   return true;
 }
 
