@@ -158,7 +158,8 @@ bool EnsureFolder(const std::string& path, std::string* error) {
 
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
                                          size_t maxBytes) {
-  int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a FIFO named in place of a file must not hang the open.
+  int fd = ::open(absolutePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot open", absolutePath);
     return std::nullopt;
@@ -172,11 +173,22 @@ std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::s
   };
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    // Refused before reading: a huge file costs neither the time nor the memory.
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
-    out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    if (error) *error = ErrnoText("cannot read", absolutePath);
+    ::close(fd);
+    return std::nullopt;
   }
+  // Only a regular file has an end and a size known before reading: a FIFO, a device such as
+  // /dev/zero or a folder is refused before a byte is read.
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = absolutePath + " is not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  // Refused before reading: a huge file costs neither the time nor the memory.
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+  out.reserve(static_cast<size_t>(st.st_size));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -259,6 +271,11 @@ std::optional<std::string> ReadText(std::string_view path, std::string* error, s
   auto abs = Resolve(path, false, error);
   if (!abs) return std::nullopt;
   return platform_detail::ReadWholeFile(*abs, error, maxBytes);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error,
+                                           size_t maxBytes) {
+  return platform_detail::ReadWholeFile(path, error, maxBytes);
 }
 
 bool WriteText(std::string_view path, std::string_view text, std::string* error) {

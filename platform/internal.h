@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fakes.h"
+#include "platform/files.h"
 
 namespace vz::platform_detail {
 
@@ -26,7 +27,7 @@ void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  //
 void SetWriteObserverForTests(std::function<void(const std::string&)>);
 // A file larger than `maxBytes` is refused (error names its size) before it is read.
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
-                                         size_t maxBytes = SIZE_MAX);
+                                         size_t maxBytes = Files::kMaxReadBytes);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
 

@@ -5,6 +5,7 @@ aside and the imported player plays on; every damaged file is refused with the f
 field named, and then not one byte of the data folder has changed."""
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -200,8 +201,8 @@ def damaged_imports(exe, tmp, fields):
         ("not an object", b"[1, 2, 3]", "expected a JSON object, found array"),
         ("not UTF-8", doc(nickname="@").replace(b"@", b"\xff\xfe"), "not valid JSON"),
         ("a lone surrogate", doc(nickname="@").replace(b'"@"', b'"\\ud800"'), "not valid JSON"),
-        ("too big", doc() + b" " * (64 * 1024), "more than a save can be"),
-        ("a huge nickname", json.dumps(big).encode(), "more than a save can be"),
+        ("too big", doc() + b" " * (64 * 1024), "more than the 65536 it may hold"),
+        ("a huge nickname", json.dumps(big).encode(), "more than the 65536 it may hold"),
         ("nested too deep", deep(70), "nested deeper than 64 levels"),
         ("nested very deep", deep(20000), "nested deeper than 64 levels"),
         # What the game could never produce, named with its range.
@@ -312,6 +313,23 @@ def refused_exports(exe, tmp):
     p = run([exe, "export-save", tmp, "--data-dir", ok])
     if p.returncode != 1 or b"is a folder" not in p.stderr:
         fail("export onto a folder", p)
+    # Never renamed over something that is not a file, never into a folder that is not there.
+    fifo = os.path.join(tmp, "export-fifo")
+    os.mkfifo(fifo)
+    link = os.path.join(tmp, "link-to-null")
+    os.symlink("/dev/null", link)
+    for what, target, message in [
+            ("a device", "/dev/null", "exists and is not a regular file"),
+            ("a FIFO", fifo, "exists and is not a regular file"),
+            ("a link to a device", link, "exists and is not a regular file"),
+            ("a missing folder", os.path.join(tmp, "no-such-folder", "x.json"), "no folder")]:
+        p = run([exe, "export-save", target, "--data-dir", ok], timeout=20)
+        if p.returncode != 1 or message.encode() not in p.stderr:
+            fail(f"export onto {what}: expected exit 1 and \"{message}\"", p)
+    if not stat.S_ISCHR(os.stat("/dev/null").st_mode) or not stat.S_ISFIFO(os.stat(fifo).st_mode):
+        fail("a refused export replaced a device or a FIFO")
+    if os.path.exists(os.path.join(tmp, "no-such-folder")):
+        fail("an export created the folder it was refused for")
     # A relative FILE is relative to where the command runs.
     elsewhere = os.path.join(tmp, "elsewhere")
     os.mkdir(elsewhere)
