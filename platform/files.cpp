@@ -32,6 +32,7 @@ Folders& folders() {
 std::atomic<uint64_t> writeCount{0};
 std::function<void(const std::string&)> folderSyncObserver;  // tests
 std::function<void(const std::string&)> writeObserver;       // tests
+int injectedWriteError = 0;                                  // tests
 
 std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -111,6 +112,10 @@ void SetFolderSyncObserverForTests(std::function<void(const std::string&)> obser
   folderSyncObserver = std::move(observer);
 }
 
+void SetWriteErrorForTests(int errorNumber) {
+  injectedWriteError = errorNumber;
+}
+
 void SetWriteObserverForTests(std::function<void(const std::string&)> observer) {
   writeObserver = std::move(observer);
 }
@@ -119,6 +124,7 @@ void SetFolders(std::string dataDir, std::string shippedDir) {
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
   while (shippedDir.size() > 1 && shippedDir.back() == '/') shippedDir.pop_back();
   folders() = {std::move(dataDir), std::move(shippedDir)};
+  injectedWriteError = 0;
 }
 
 void ClearFolders() {
@@ -314,7 +320,8 @@ bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::s
   std::string folder = ParentOf(absolutePath);
   std::string base = absolutePath.substr(absolutePath.find_last_of('/') + 1);
   std::string temp = folder + "/." + base + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (injectedWriteError != 0) errno = injectedWriteError;
+  int fd = injectedWriteError != 0 ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot create a temporary file in", folder);
     return false;
