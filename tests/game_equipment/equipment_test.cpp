@@ -280,7 +280,15 @@ TEST_F(EquipmentTest, RemovalTakesTheModelBuiltWhateverTheLevelNow) {
 }
 
 TEST_F(EquipmentTest, ADamagedNegativeLevelBuildsNoModelAndSaysWhy) {
-  Enter(1, {-15, 20, 0, 0, 0, 0});
+  // A save on disk is brought into range as it loads, so the damaged level reaches the mirror
+  // another way (the script driver, a bug elsewhere): the pieces are built again with it.
+  Enter(1, {0, 20, 0, 0, 0, 0});
+  tempVar_->smartphoneLevelTemp = -15;
+  equipment_.categoryModelController->SetActive(false);
+  Frames(1);
+  const size_t errorsBefore = Errors().size();
+  equipment_.categoryModelController->SetActive(true);
+  ASSERT_EQ(errorsBefore, 0u);
   EXPECT_EQ(Model(EquipmentPiece::Smartphone), nullptr);
   EXPECT_NE(Model(EquipmentPiece::Internet), nullptr);
   ASSERT_EQ(Errors().size(), 1u);
