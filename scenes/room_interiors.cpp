@@ -476,7 +476,7 @@ GameObject& BuildRoomShell(int level, Vector3 centre) {
 CameraSetup RoomCamera(int level, Vector3 centre) {
   const RoomLook& look = RoomLookFor(level);
   CameraSetup cam;
-  cam.euler = {30, 45, 0};
+  cam.euler = {40, 45, 0};
   const Quaternion rotation = Quaternion::Euler(cam.euler);
   const Vector3 right = rotation * Vector3{1, 0, 0};
   const Vector3 up = rotation * Vector3{0, 1, 0};
@@ -509,6 +509,10 @@ CameraSetup RoomCamera(int level, Vector3 centre) {
   const float centreX = (minX + maxX) / 2;
   const float centreY = (minY + maxY) / 2 - ((kViewTop + kViewBottom) / 2) / k;
   cam.position = centre + right * centreX + up * centreY - forward * 30.0f;
+  cam.roomLow = centre + Vector3{x0, y0, z0};
+  cam.roomHigh = centre + Vector3{x1, y1, z1};
+  cam.window = {kCanvasWidth / 2 - kViewHalfWidth, kCanvasHeight / 2 - kViewTop,
+                2 * kViewHalfWidth, kViewTop - kViewBottom};
   return cam;
 }
 
