@@ -24,7 +24,7 @@ constexpr float kAboveHead = 1.5f;    // from the chest to just over the hair
 // clang-format off
 constexpr std::array<Vector3, 8> kRoomCentres = {{
   {0.15f, 0, 4.9f}, {0.1f, 0, 5.2f}, {1.0f, 0, 5.45f}, {0.4f, 0, 5.7f},
-  {0.55f, 0, 5.6f}, {0.4f, 0, 6.0f}, {0.6f, 0, 6.25f}, {0.95f, 0, 5.5f},
+  {0.55f, 0, 5.6f}, {0.05f, 0, 5.85f}, {0.6f, 0, 6.25f}, {0.4f, 0, 5.1f},
 }};
 // clang-format on
 
