@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render.h"
+#include "scenes/avatar_rig.h"
 
 namespace vz::scenes {
 namespace {
@@ -588,8 +589,14 @@ std::vector<ModelPart> TrackModelParts(std::string_view track) {
 }
 
 std::vector<ModelPart> IconModelParts(std::string_view id) {
-  constexpr std::string_view kTrack = "track_", kEquip = "equip_";
+  constexpr std::string_view kTrack = "track_", kEquip = "equip_", kLook = "look_";
   if (id.substr(0, kTrack.size()) == kTrack) return TrackModelParts(id.substr(kTrack.size()));
+  if (id.substr(0, kLook.size()) == kLook) {
+    std::vector<ModelPart> parts;
+    for (const LookPart& p : LookPictureParts(id))
+      parts.push_back({p.mesh, p.position, p.size, p.euler, p.color});
+    return parts;
+  }
   if (id.substr(0, kEquip.size()) != kEquip) return {};
   id.remove_prefix(kEquip.size());
   constexpr std::string_view kNames[kEquipmentPieces] = {"smartphone",  "internet", "ballo",
