@@ -105,15 +105,17 @@ class Builder {
 void Bed(Builder& b, float x, float z, float yaw, float width, bool grand) {
   b.Piece("Bed", x, z, yaw);
   const float len = 2.05f;
-  b.Box({0, 0.18f, 0}, {width, 0.3f, len}, b.p.wood);
-  // The blanket covers the foot end of the mattress and the sheet shows at the head, side by
-  // side: a sheet running on under the blanket would sort through it as a pale sliver.
-  const float foot = -len / 2 + 0.03f, fold = foot + len * 0.62f, head = len / 2 - 0.19f;
-  b.Box({0, 0.44f, (foot + fold) / 2}, {width - 0.02f, 0.22f, fold - foot}, b.p.accent);
-  b.Box({0, 0.4f, (fold + head) / 2}, {width - 0.06f, 0.14f, head - fold}, b.p.sheet);
+  // The blanket down to the floor over the foot end, the sheet at the head, side by side, and
+  // wood only at the two ends: the renderer sorts a triangle by its farthest corner, so a flat
+  // face under another (a frame under the mattress, a sheet under the blanket) shows through
+  // it as a sliver.
+  const float foot = -len / 2 + 0.06f, fold = foot + len * 0.6f, head = len / 2 - 0.01f;
+  b.Box({0, 0.275f, (foot + fold) / 2}, {width, 0.55f, fold - foot}, b.p.accent);
+  b.Box({0, 0.235f, (fold + head) / 2}, {width - 0.04f, 0.47f, head - fold}, b.p.sheet);
+  b.Box({0, 0.2f, foot - 0.03f}, {width + 0.08f, 0.4f, 0.06f}, b.p.wood);
   const int pillows = width > 1.3f ? 2 : 1;
   for (int i = 0; i < pillows; ++i)
-    b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, head - 0.2f},
+    b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, head - 0.3f},
           {pillows == 1 ? width * 0.6f : width * 0.4f, 0.12f, 0.36f}, b.p.white);
   b.Box({0, 0.62f, len / 2 + 0.05f}, {width + 0.08f, grand ? 1.2f : 0.9f, 0.08f},
         grand ? b.p.dark : b.p.wood);
