@@ -450,7 +450,7 @@ void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
       CoffeeTable(b, x1 - 0.85f, 4.1f, 90);
       Television(b, x1, 4.1f, 1.5f);
       DiningTable(b, x0 + 1.1f, 2.5f, 90);
-      Plant(b, x0 + 0.45f, z0 + 0.45f, 1.2f);
+      Plant(b, x0 + 2.6f, z0 + 0.45f, 1.2f);
       Plant(b, x0 + 0.45f, 6.0f, 1.0f);
       Plant(b, 4.85f, z1 - 0.4f, 1.2f);
       FloorLamp(b, 2.3f, 2.0f);
