@@ -24,6 +24,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "platform/fakes.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -176,6 +177,7 @@ class Session {
   CommandResult CmdHttp(const Command&);
   CommandResult CmdAds(const Command&);
   CommandResult CmdSyslang(const Command&);
+  CommandResult CmdLinks(const Command&);
   CommandResult CmdLang(const Command&);
   CommandResult CmdRng(const Command&);
   CommandResult CmdScreenshot(const Command&);
@@ -238,6 +240,7 @@ void Session::DefineBuiltins() {
   Def("ads", 1, 1, false, &Session::CmdAds,
       "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
+  Def("links", 1, 1, false, &Session::CmdLinks, "links open|fail");
   Def("lang", 1, 1, false, &Session::CmdLang, "lang it|en");
   Def("rng", 2, 2, false, &Session::CmdRng, "rng int|float|walk VALUE");
   Def("screenshot", 1, 1, true, &Session::CmdScreenshot, "screenshot FILE");
@@ -682,6 +685,14 @@ CommandResult Session::CmdSyslang(const Command& c) {
   return CommandResult::Ok();
 }
 
+// Whether the fake system opens links, or opens none (no browser, no mail program).
+CommandResult Session::CmdLinks(const Command& c) {
+  const std::string& v = c.args[0];
+  if (v != "open" && v != "fail") return CommandResult::Error("links takes open or fail");
+  Fakes::SetLinksFail(v == "fail");
+  return CommandResult::Ok();
+}
+
 CommandResult Session::CmdLang(const Command& c) {
   if (c.args[0] != "it" && c.args[0] != "en")
     return CommandResult::Error("lang takes it or en, not \"" + c.args[0] + "\"");
@@ -951,20 +962,15 @@ int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostre
     err << path << ": cannot read the script: it is a folder\n";
     return kExitScriptError;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ": cannot read the script: " << (errno ? std::strerror(errno) : "cannot open")
-        << "\n";
+  // A FIFO, a device or a huge file is refused before it is read, as every file the game reads.
+  std::string why;
+  std::optional<std::string> text = Files::ReadRegularFile(path, &why);
+  if (!text) {
+    if (!std::filesystem::exists(path, ec)) why = std::strerror(ENOENT);
+    err << path << ": cannot read the script: " << why << "\n";
     return kExitScriptError;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    err << path << ": cannot read the script: read error\n";
-    return kExitScriptError;
-  }
-  return RunScript(path, text.str(), hooks, out, err, verbose);
+  return RunScript(path, *text, hooks, out, err, verbose);
 }
 
 }  // namespace vz::driver

@@ -233,7 +233,10 @@ TEST_F(UpgradeTabTest, UnlockMarkerBuysTheFirstLevel) {
 }
 
 TEST_F(UpgradeTabTest, MissingOrEmptyPriceListRefusesEveryPurchase) {
-  for (const char* asset : {R"({"pricesBase": []})", "", "not json"}) {
+  // A negative base (a damaged asset) would make purchases pay the player: refused whole.
+  for (const char* asset : {R"({"pricesBase": []})", "", "not json",
+                            R"({"pricesBase": [{"smartphone": -100, "internet": 7}]})",
+                            R"({"pricesBase": [{"smartphone": 100, "cucina": -2147483648}]})"}) {
     if (runtime_) {
       runtime_->Quit();
       runtime_.reset();
@@ -251,6 +254,11 @@ TEST_F(UpgradeTabTest, MissingOrEmptyPriceListRefusesEveryPurchase) {
     EXPECT_TRUE(Active("SmartphoneMaxLevelGaObj")) << asset;
     EXPECT_FALSE(Active("SmartphoneUpgradeGaObj")) << asset;
     EXPECT_FALSE(Active("VoiceOverSbloccaGaObj")) << asset;
+    // The levels are shown as they are, prices or not.
+    for (const auto& [row, level] :
+         {std::pair{"SmartphoneLevelText", "1"}, std::pair{"InternetLevelText", "1"},
+          std::pair{"IntrattenimentoLevelText", "1"}, std::pair{"VoiceOverLevelText", "0"}})
+      EXPECT_EQ(TabObject(row).GetComponent<Text>()->text, level) << asset << " " << row;
   }
 }
 
