@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ref.h"
+#include "scenes/feedback_fx.h"
 #include "game/shell/tips_language.h"
 #include "platform/localization.h"
 
@@ -69,6 +70,12 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   image.sprite = "rounded";
   Button& b = go.AddComponent<Button>();
   b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
+  // The press is felt before the control acts (a control may close its own panel).
+  auto& feel = go.AddComponent<PressFeel>();
+  feel.button = &b;
+  b.AddListener([f = Ref<PressFeel>(&feel)] {
+    if (f) f->Fire();
+  });
   if (onClick) b.AddListener(std::move(onClick));
   MakeText(go.transform(), "Text", std::move(caption), {0, 0}, size, fontSize, textColor);
   return b;

@@ -15,6 +15,7 @@
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs.h"
+#include "scenes/feedback_fx.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
@@ -89,7 +90,8 @@ TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
 
 // Room 1 earning passively (smartphone level 5): a payout every ten seconds moves the coins and
 // shows a "+ 5" that rises and fades over the room. Rising and fading redraw no text: only the
-// frames that lay out a new text (the coins, the "+ 5" once) may allocate.
+// frames that lay out a new text (the coins, the "+ 5" once, and each number the top bar's
+// count passes through) may allocate.
 TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   ASSERT_TRUE(kLibrariesPinned);
   test_support::WindowRoom room("vz-front-steady-income");
@@ -117,7 +119,7 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   });
   EXPECT_EQ(c.steadyAllocations, 0) << "over " << 660 - c.newTextFrames << " frames";
   EXPECT_GT(floatingFrames, 120) << "the \"+ 5\" was on show";
-  EXPECT_LE(c.newTextFrames, 4);
+  EXPECT_LE(c.newTextFrames, 4 + scenes::CoinCounterRoll::kSteps);
 }
 
 // Every room with all the equipment it holds at its top models, the avatar wandering among it:
