@@ -340,7 +340,7 @@ void ConfettiFall::LateUpdate() {
       p.vel = {-260 + 520 * Random(), up};
       p.spin = -540 + 1080 * Random();
       p.angle = 360 * Random();
-      p.life = (perTe ? 2.4f : 1.8f) + 0.8f * Random();
+      p.life = (perTe ? 3.0f : 2.4f) + 0.8f * Random();
       p.age = -0.25f * Random();  // not all at once
       p.color = palette[static_cast<size_t>(i) % 5];
       if (GameObject* go = pieces[static_cast<size_t>(i)].Get())
