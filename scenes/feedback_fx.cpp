@@ -10,7 +10,9 @@
 
 #include "engine/render.h"
 #include "engine/time.h"
+#include "game/economy/category_objects.h"
 #include "game/economy/upgrade_prices.h"
+#include "game/economy/upgrade_tab.h"
 #include "game/flow/amount_format.h"
 #include "game/production/video_results.h"
 #include "game/state/pref_keys.h"
@@ -226,7 +228,7 @@ void CoinCounterRoll::LateUpdate() {
       const Vector2 p{a * a * flyFrom_.x + 2 * a * u * mid.x + u * u * flyTo_.x,
                       a * a * flyFrom_.y + 2 * a * u * mid.y + u * u * flyTo_.y};
       if (auto* rt = img->gameObject().GetComponent<RectTransform>())
-        rt->SetAnchoredPosition(Anchored(p));
+        rt->SetAnchoredPosition(p);
       const float s = 1.0f - 0.35f * u;
       img->transform().localScale = {s, s, 1};
       img->color.a = u < 0.1f ? u / 0.1f : 1;
@@ -439,6 +441,91 @@ void UpgradeRowFlash::LateUpdate() {
       if (Text* lv = levels[i].Get()) lv->transform().localScale = {1, 1, 1};
     }
   }
+}
+
+// ------------------------------------------------------------------ new models
+
+void TierPopIn::LateUpdate() {
+  CategoryObjectSceneController* c = controller.Get();
+  if (!c || !tempVar) return;
+  // The equipment first stands once the save is loaded: what it shows then is no news.
+  const bool standing = c->gameObject().activeInHierarchy();
+  for (int p = 0; p < kPieces && standing; ++p) {
+    const auto i = static_cast<size_t>(p);
+    GameObject* inst = c->Instance(static_cast<EquipmentPiece>(p));
+    if (inst == seen_[i]) continue;
+    const int32_t level = TrackLevel(*tempVar, UpgradeTrackOf(p));
+    const int32_t tier = level > 0 ? ModelTier(p, level) : -1;
+    // A model standing where a lower one stood (or none, for a category just unlocked); the
+    // first models of the scene and a rebuild at the same tier stay still.
+    if (init_ && inst && tier > tier_[i]) {
+      if (GameObject* old = target_.Get()) old->transform().localScale = scale_;
+      target_ = inst;
+      scale_ = inst->transform().localScale;
+      t_ = 0;
+      if (Text* t = caption.Get()) t->text = Phrase("Festa_NuovoModello");
+      if (GameObject* b = burst.Get()) b->SetActive(true);
+      sfx::Play(sfx::kUnlock);
+    }
+    seen_[i] = inst;
+    if (inst) tier_[i] = tier;
+  }
+  init_ = init_ || standing;
+  if (t_ < 0) return;
+  t_ += Time::deltaTime();
+  const float u = Clamp01(t_ / kSeconds);
+  if (GameObject* go = target_.Get()) {
+    // Over the model as the camera sees it now (the view may still be moving).
+    if (Camera* cam = camera.Get()) {
+      const Vector3 screen = cam->WorldToScreenPoint(go->transform().position());
+      at_ = Anchored(UI::ScreenToCanvas({screen.x, screen.y}));
+      at_.y += 60;
+    }
+    const float in = Clamp01(t_ / 0.45f);
+    const float s = in < 1 ? in + 0.25f * std::sin(kPi * in) : 1;
+    go->transform().localScale = {scale_.x * s, scale_.y * s, scale_.z * s};
+  }
+  for (size_t k = 0; k < sparkles.size(); ++k) {
+    GameObject* sp = sparkles[k].Get();
+    if (!sp) continue;
+    const float angle = kPi * (0.15f + 0.7f * static_cast<float>(k) / (sparkles.size() - 1));
+    const float r = 60 + 170 * u;
+    if (auto* rt = sp->GetComponent<RectTransform>())
+      rt->SetAnchoredPosition({at_.x + std::cos(angle) * r, at_.y + std::sin(angle) * r});
+    if (auto* t = sp->GetComponent<Text>()) t->color.a = 1 - u;
+  }
+  if (Text* t = caption.Get()) {
+    if (auto* rt = t->gameObject().GetComponent<RectTransform>())
+      rt->SetAnchoredPosition({at_.x, at_.y + 150 + 60 * u});
+    t->color.a = u < 0.7f ? 1 : 1 - (u - 0.7f) / 0.3f;
+  }
+  if (u >= 1) {
+    t_ = -1;
+    if (GameObject* go = target_.Get()) go->transform().localScale = scale_;
+    target_ = nullptr;
+    if (GameObject* b = burst.Get()) b->SetActive(false);
+  }
+}
+
+void BuildTierPopIn(CategoryObjectSceneController& controller, TempVar_FromJsonClass& tempVar,
+                    Camera& camera) {
+  GameObject& canvas = MakeCanvas("NewModelCanvas", 1);
+  auto& pop = canvas.AddComponent<TierPopIn>();
+  pop.controller = &controller;
+  pop.tempVar = &tempVar;
+  pop.camera = &camera;
+  GameObject& burst = FullNode(canvas.transform(), "NewModelBurst");
+  pop.burst = &burst;
+  for (size_t k = 0; k < pop.sparkles.size(); ++k) {
+    Text& s = MakeText(burst.transform(), "Sparkle" + std::to_string(k), "\u2726", {0, 0},
+                       {80, 80}, k % 2 == 0 ? 60 : 40, k % 3 == 0 ? colors::kPrimary : colors::kGold);
+    pop.sparkles[k] = &s.gameObject();
+  }
+  Text& caption = MakeText(burst.transform(), "NewModelText", "", {0, 0}, {600, 80}, 50,
+                           colors::kGold);
+  caption.wrap = false;
+  pop.caption = &caption;
+  burst.SetActive(false);
 }
 
 // ------------------------------------------------------------------ celebrations

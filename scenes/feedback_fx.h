@@ -15,6 +15,8 @@
 #include "engine/ui.h"
 
 namespace vz {
+class Camera;
+class CategoryObjectSceneController;
 class TempVar_FromJsonClass;
 class Reward_Script;
 }  // namespace vz
@@ -192,6 +194,35 @@ class Celebration : public Component {
  private:
   float t_ = -1;
 };
+
+// A new model of a piece of equipment (a higher tier, or a category's first) pops into the room:
+// it scales in with a spring while a few sparkles and "New model!" rise from it.
+class TierPopIn : public Component {
+ public:
+  VZ_COMPONENT(TierPopIn)
+  static constexpr int kPieces = 6;
+  static constexpr float kSeconds = 0.9f;
+  Ref<CategoryObjectSceneController> controller;
+  Ref<TempVar_FromJsonClass> tempVar;
+  Ref<Camera> camera;
+  Ref<GameObject> burst;  // sparkles and the caption, on a canvas of their own
+  std::array<Ref<GameObject>, 6> sparkles;
+  Ref<Text> caption;
+
+  void LateUpdate() override;
+  bool popping() const { return t_ >= 0; }
+
+ private:
+  std::array<GameObject*, kPieces> seen_{};
+  std::array<int32_t, kPieces> tier_{};
+  bool init_ = false;
+  float t_ = -1;
+  Ref<GameObject> target_;
+  Vector3 scale_{1, 1, 1};
+  Vector2 at_{};
+};
+void BuildTierPopIn(CategoryObjectSceneController& controller, TempVar_FromJsonClass& tempVar,
+                    Camera& camera);
 
 // A room was bought: the scene of `room` celebrates its arrival when it opens.
 void NoteRoomPurchase(int room);

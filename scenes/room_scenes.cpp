@@ -149,6 +149,7 @@ void BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar, JSON_LoadSaveSy
   // closes so a purchase shows its new tier.
   RoomEquipment equipment = BuildRoomEquipment(roomLevel, tempVar, *life.camera, tab.infoPanels);
   ReloadEquipmentAround(*tab.panel, equipment);
+  if (equipment.controller) BuildTierPopIn(*equipment.controller, tempVar, *life.camera);
   std::vector<GameObject*> panels = {tab.panel, rooms.panel, &toUnlock, coins.panel};
   for (GameObject* info : tab.infoPanels) panels.push_back(info);
   for (GameObject* panel : panels) {
