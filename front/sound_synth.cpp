@@ -50,7 +50,8 @@ void AddKnock(std::vector<float>& buf, int rate, double at, double length, doubl
     const double white = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
     lp += (white - lp) * smooth;
     const double s = static_cast<double>(i) / rate;
-    buf[start + i] += static_cast<float>(amp * std::exp(-s / decay) * lp);
+    const double attack = std::min(1.0, s / 0.002);  // a 2 ms onset: a knock, not a click
+    buf[start + i] += static_cast<float>(amp * attack * std::exp(-s / decay) * lp);
   }
 }
 

@@ -122,6 +122,34 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   EXPECT_LE(c.newTextFrames, 4 + scenes::CoinCounterRoll::kSteps);
 }
 
+// The game's sound effects are made when the device opens: playing any of them, in a frame of
+// the room, allocates nothing and reads nothing, and they do sound (a channel plays).
+TEST(SteadyWindowFrame, SoundEffectsPlayWithoutAllocating) {
+  ASSERT_TRUE(kLibrariesPinned);
+  test_support::WindowRoom room("vz-front-steady-sounds");
+  PlayerDataClass record;
+  record.nickname = "Ada";
+  record.roomLevel = 1;
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  ASSERT_EQ(room.Open(record, "Room1"), "");
+  front::Window& window = room.window;
+  for (int i = 0; i < 120 && !window.Counters().audio; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
+  ASSERT_TRUE(window.Counters().audio) << "the dummy audio device opens";
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
+  const std::string_view clips[] = {scenes::sfx::kTap,        scenes::sfx::kClapperboard,
+                                    scenes::sfx::kRecordingDone, scenes::sfx::kCollect,
+                                    scenes::sfx::kCoins,      scenes::sfx::kPurchase,
+                                    scenes::sfx::kNoCoins,    scenes::sfx::kRoomMove,
+                                    scenes::sfx::kUnlock};
+  for (std::string_view clip : clips) {
+    const long long before = allocation_counter::Now();
+    scenes::sfx::Play(clip);
+    window.RunFrame(1.0f / 60);
+    EXPECT_EQ(allocation_counter::Now() - before, 0) << clip;
+  }
+  EXPECT_GT(window.Counters().soundsPlaying, 0) << "the effects sound";
+}
+
 // Every room with all the equipment it holds at its top models, the avatar wandering among it:
 // once the caches are full, no window frame allocates.
 TEST(SteadyWindowFrame, EveryRoomWithAllItsEquipmentMakesNoAllocation) {
