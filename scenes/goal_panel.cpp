@@ -167,13 +167,13 @@ NextGoalCard& BuildNextGoalCard(Transform& c, TempVar_FromJsonClass& tempVar) {
   MakeIconBadge(t, "GoalIcon", "\u2691", {-285, 0}, 84, colors::kPrimary);
   Text& title = MakeText(t, "GoalTitle", "", {40, 24}, {540, 48}, 32, colors::kInk, Text::Left);
   title.wrap = false;
-  Slider& bar = MakeBar(t, "GoalBar", {-25, -24}, {410, 24}, 0, 1);
+  Slider& bar = MakeBar(t, "GoalBar", {-40, -24}, {380, 24}, 0, 1);
   bar.interactable = false;
   bar.gameObject().GetComponent<Image>()->color = colors::kGold;
-  Image& coin = MakeImage(t, "GoalCoin", {215, -24}, {40, 40}, colors::kGold, "circle");
+  Image& coin = MakeImage(t, "GoalCoin", {182, -24}, {40, 40}, colors::kGold, "circle");
   coin.raycastTarget = false;
   MakeText(coin.transform(), "Mark", "$", {0, 0}, {40, 40}, 26, Color{0.55f, 0.38f, 0.05f, 1});
-  Text& price = MakeText(t, "GoalPrice", "", {285, -24}, {100, 44}, 30, colors::kInk, Text::Left);
+  Text& price = MakeText(t, "GoalPrice", "", {272, -24}, {130, 44}, 30, colors::kInk, Text::Left);
   price.wrap = false;
 
   auto& goal = card.gameObject().AddComponent<NextGoalCard>();
