@@ -202,6 +202,8 @@ TEST_F(FeedbackRoomTest, TheTopBarCountsToTheNewBalance) {
   Enter(r);
   auto* roll = GameObject::Find("TopBar")->GetComponent<scenes::CoinCounterRoll>();
   ASSERT_NE(roll, nullptr);
+  EXPECT_FALSE(roll->rolling()) << "entering the room shows the balance, it does not count to it";
+  EXPECT_FLOAT_EQ(roll->shownValue(), 1000);
   Text& settled = TextAt("TopBar/CoinsText");
   Text& counting = TextAt("TopBar/CoinsRoll");
   Text& pop = TextAt("CoinsPop");
