@@ -11,14 +11,14 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Tone {
-  double at;       // start, seconds
-  double length;   // seconds, release included
-  double hz;       // start pitch
-  double toHz;     // end pitch (a glide); 0: steady
+  double at;      // start, seconds
+  double length;  // seconds, release included
+  double hz;      // start pitch
+  double toHz;    // end pitch (a glide); 0: steady
   double amp;
-  double attack;   // seconds
-  double decay;    // exponential time constant, seconds
-  double bright;   // weight of the 2nd and 3rd partials
+  double attack;  // seconds
+  double decay;   // exponential time constant, seconds
+  double bright;  // weight of the 2nd and 3rd partials
 };
 
 void AddTone(std::vector<float>& buf, int rate, const Tone& t) {
@@ -32,15 +32,15 @@ void AddTone(std::vector<float>& buf, int rate, const Tone& t) {
     double env = s < t.attack ? s / t.attack : std::exp(-(s - t.attack) / t.decay);
     // A short fade at the very end, so no effect stops with a click.
     env *= std::min(1.0, (t.length - s) / 0.01);
-    const double v = std::sin(phase) + t.bright * (0.5 * std::sin(2 * phase) +
-                                                   0.25 * std::sin(3 * phase));
+    const double v =
+        std::sin(phase) + t.bright * (0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
     buf[start + i] += static_cast<float>(t.amp * env * v);
   }
 }
 
 // Low-passed noise with a fast decay: the knock of wood, the click of a finger.
-void AddKnock(std::vector<float>& buf, int rate, double at, double length, double amp,
-              double decay, double smooth) {
+void AddKnock(std::vector<float>& buf, int rate, double at, double length, double amp, double decay,
+              double smooth) {
   uint32_t seed = 0x9E3779B9u;
   const size_t start = static_cast<size_t>(at * rate);
   const size_t n = static_cast<size_t>(length * rate);

@@ -12,8 +12,8 @@ namespace vz::front {
 inline constexpr int kEffectSampleRate = 22050;
 
 inline constexpr std::array<std::string_view, 9> kEffectClips = {
-    "sfx_tap",     "sfx_clapperboard", "sfx_recording_done", "sfx_collect", "sfx_coins",
-    "sfx_purchase", "sfx_no_coins",    "sfx_room_move",      "sfx_unlock"};
+    "sfx_tap",      "sfx_clapperboard", "sfx_recording_done", "sfx_collect", "sfx_coins",
+    "sfx_purchase", "sfx_no_coins",     "sfx_room_move",      "sfx_unlock"};
 
 bool IsEffectClip(std::string_view clip);
 

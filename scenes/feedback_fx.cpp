@@ -196,7 +196,8 @@ void CoinCounterRoll::LateUpdate() {
     popT_ += dt;
     constexpr float kPopSeconds = 1.1f;
     const float u = Clamp01(popT_ / kPopSeconds);
-    const float grow = u < 0.15f ? 0.6f + 0.6f * (u / 0.15f) : 1.2f - 0.2f * Clamp01((u - 0.15f) / 0.2f);
+    const float grow =
+        u < 0.15f ? 0.6f + 0.6f * (u / 0.15f) : 1.2f - 0.2f * Clamp01((u - 0.15f) / 0.2f);
     pop->transform().localScale = {grow, grow, 1};
     if (auto* rt = pop->gameObject().GetComponent<RectTransform>())
       rt->SetAnchoredPosition({popAt.x, popAt.y - 40 * u});
@@ -227,8 +228,7 @@ void CoinCounterRoll::LateUpdate() {
       const float a = 1 - u;
       const Vector2 p{a * a * flyFrom_.x + 2 * a * u * mid.x + u * u * flyTo_.x,
                       a * a * flyFrom_.y + 2 * a * u * mid.y + u * u * flyTo_.y};
-      if (auto* rt = img->gameObject().GetComponent<RectTransform>())
-        rt->SetAnchoredPosition(p);
+      if (auto* rt = img->gameObject().GetComponent<RectTransform>()) rt->SetAnchoredPosition(p);
       const float s = 1.0f - 0.35f * u;
       img->transform().localScale = {s, s, 1};
       img->color.a = u < 0.1f ? u / 0.1f : 1;
@@ -293,8 +293,8 @@ void BuildCoinCounter(Transform& bar, Text& coins, GameObject& coinIcon,
   roll.rollText = &rolling;
   // The flying coins and the "+N" draw over every panel but the alerts.
   GameObject& sky = MakeCanvas("CoinFlightCanvas", 9);
-  Text& pop = MakeText(sky.transform(), "CoinsPop", "", roll.popAt, {300, 60}, 44,
-                       Color{1, 1, 1, 0});
+  Text& pop =
+      MakeText(sky.transform(), "CoinsPop", "", roll.popAt, {300, 60}, 44, Color{1, 1, 1, 0});
   pop.wrap = false;
   roll.popText = &pop;
   for (int i = 0; i < CoinCounterRoll::kFlyers; ++i) {
@@ -391,7 +391,8 @@ void UpgradeRowFlash::OnEnable() {
   for (int t = 0; t < kTracks; ++t) {
     seen_[static_cast<size_t>(t)] = TrackLevel(*tempVar, t);
     t_[static_cast<size_t>(t)] = -1;
-    if (Image* row = rows[static_cast<size_t>(t)].Get()) rowColor_[static_cast<size_t>(t)] = row->color;
+    if (Image* row = rows[static_cast<size_t>(t)].Get())
+      rowColor_[static_cast<size_t>(t)] = row->color;
   }
 }
 
@@ -407,11 +408,14 @@ void UpgradeRowFlash::LateUpdate() {
       if (unlocked) {
         if (Celebration* c = Celebration::instance()) {
           static constexpr const char* kNames[kTracks] = {
-              "SmartphoneNomeUpgradeTab", "InternetNomeUpgradeTab", "IntrattenimentoNomeUpgradeTab",
-              "VoiceOverNomeUpgradeTab",  "SfidaNomeUpgradeTab",    "BalloNomeUpgradeTab",
-              "VideogiochiNomeUpgradeTab", "FitnessNomeUpgradeTab", "CucinaNomeUpgradeTab"};
+              "SmartphoneNomeUpgradeTab",      "InternetNomeUpgradeTab",
+              "IntrattenimentoNomeUpgradeTab", "VoiceOverNomeUpgradeTab",
+              "SfidaNomeUpgradeTab",           "BalloNomeUpgradeTab",
+              "VideogiochiNomeUpgradeTab",     "FitnessNomeUpgradeTab",
+              "CucinaNomeUpgradeTab"};
           c->Show(Phrase("Festa_CategoriaSbloccata"),
-                  Phrase(kNames[t]).Resolve() + " \u2014 " + Phrase("Festa_CategoriaRegistra").Resolve(),
+                  Phrase(kNames[t]).Resolve() + " \u2014 " +
+                      Phrase("Festa_CategoriaRegistra").Resolve(),
                   sfx::kUnlock);
         } else {
           sfx::Play(sfx::kUnlock);
@@ -428,7 +432,8 @@ void UpgradeRowFlash::LateUpdate() {
     if (Image* row = rows[i].Get()) {
       const Color base = rowColor_[i];
       const float k = (1 - u) * 0.85f;
-      row->color = {base.r + (colors::kGold.r - base.r) * k, base.g + (colors::kGold.g - base.g) * k,
+      row->color = {base.r + (colors::kGold.r - base.r) * k,
+                    base.g + (colors::kGold.g - base.g) * k,
                     base.b + (colors::kGold.b - base.b) * k, base.a};
     }
     if (Text* lv = levels[i].Get()) {
@@ -517,12 +522,12 @@ void BuildTierPopIn(CategoryObjectSceneController& controller, TempVar_FromJsonC
   GameObject& burst = FullNode(canvas.transform(), "NewModelBurst");
   pop.burst = &burst;
   for (size_t k = 0; k < pop.sparkles.size(); ++k) {
-    Text& s = MakeText(burst.transform(), "Sparkle" + std::to_string(k), "\u2726", {0, 0},
-                       {80, 80}, k % 2 == 0 ? 60 : 40, k % 3 == 0 ? colors::kPrimary : colors::kGold);
+    Text& s = MakeText(burst.transform(), "Sparkle" + std::to_string(k), "\u2726", {0, 0}, {80, 80},
+                       k % 2 == 0 ? 60 : 40, k % 3 == 0 ? colors::kPrimary : colors::kGold);
     pop.sparkles[k] = &s.gameObject();
   }
-  Text& caption = MakeText(burst.transform(), "NewModelText", "", {0, 0}, {600, 80}, 50,
-                           colors::kGold);
+  Text& caption =
+      MakeText(burst.transform(), "NewModelText", "", {0, 0}, {600, 80}, 50, colors::kGold);
   caption.wrap = false;
   pop.caption = &caption;
   burst.SetActive(false);
@@ -564,8 +569,8 @@ class RoomArrival : public Component {
     shown = true;
     if (Celebration* c = Celebration::instance()) {
       static constexpr const char* kNews[8] = {
-          "PrimaStanza",         "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",
-          "BalloNomeUpgradeTab", "VideogiochiNomeUpgradeTab", "StanzaPiuGrande",
+          "PrimaStanza",           "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",
+          "BalloNomeUpgradeTab",   "VideogiochiNomeUpgradeTab", "StanzaPiuGrande",
           "FitnessNomeUpgradeTab", "CucinaNomeUpgradeTab"};
       const char* key = kNews[std::clamp(room, 1, 8) - 1];
       const std::string news = (room == 1 || room == 6)
@@ -635,15 +640,16 @@ void BuildCelebration(int roomLevel, TempVar_FromJsonClass& tempVar) {
   back.color = Color{0.10f, 0.08f, 0.22f, 0.92f};
   back.raycastTarget = false;
   for (size_t i = 0; i < c.stars.size(); ++i) {
-    Text& star = MakeText(banner.transform(), "Star" + std::to_string(i), "\u2605", {0, 0},
-                          {90, 90}, i % 2 == 0 ? 64 : 44, i % 3 == 0 ? colors::kPrimary : colors::kGold);
+    Text& star =
+        MakeText(banner.transform(), "Star" + std::to_string(i), "\u2605", {0, 0}, {90, 90},
+                 i % 2 == 0 ? 64 : 44, i % 3 == 0 ? colors::kPrimary : colors::kGold);
     c.stars[i] = &star.gameObject();
   }
-  Text& title = MakeText(banner.transform(), "CelebrationTitle", "", {0, 55}, {860, 100}, 64,
-                         colors::kGold);
+  Text& title =
+      MakeText(banner.transform(), "CelebrationTitle", "", {0, 55}, {860, 100}, 64, colors::kGold);
   title.wrap = false;
-  Text& line = MakeText(banner.transform(), "CelebrationLine", "", {0, -55}, {860, 90}, 40,
-                        colors::kPaper);
+  Text& line =
+      MakeText(banner.transform(), "CelebrationLine", "", {0, -55}, {860, 90}, 40, colors::kPaper);
   line.wrap = false;
   c.banner = &banner;
   c.title = &title;

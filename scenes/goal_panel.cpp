@@ -21,9 +21,9 @@ using namespace ui;
 namespace {
 
 constexpr const char* kTrackNameKeys[kTrackCount] = {
-    "SmartphoneNomeUpgradeTab", "InternetNomeUpgradeTab",    "IntrattenimentoNomeUpgradeTab",
-    "VoiceOverNomeUpgradeTab",  "SfidaNomeUpgradeTab",       "BalloNomeUpgradeTab",
-    "VideogiochiNomeUpgradeTab", "FitnessNomeUpgradeTab",    "CucinaNomeUpgradeTab"};
+    "SmartphoneNomeUpgradeTab",  "InternetNomeUpgradeTab", "IntrattenimentoNomeUpgradeTab",
+    "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",    "BalloNomeUpgradeTab",
+    "VideogiochiNomeUpgradeTab", "FitnessNomeUpgradeTab",  "CucinaNomeUpgradeTab"};
 
 // The model track of an upgrade track, -1 for the three without models.
 int ModelTrackOfUpgrade(int track) {
@@ -44,7 +44,8 @@ std::string Fill(std::string_view key, std::string_view n, std::string_view name
 }
 
 std::string Short(int64_t amount) {
-  const float v = static_cast<float>(std::min<int64_t>(amount, std::numeric_limits<int32_t>::max()));
+  const float v =
+      static_cast<float>(std::min<int64_t>(amount, std::numeric_limits<int32_t>::max()));
   return FormatAmountShort(v, DecimalSeparatorFor(Localization::Language()));
 }
 
@@ -58,15 +59,16 @@ int64_t& AttemptedPrice() {
 int64_t LevelPrice(int track, int32_t level, int32_t room, const PriceBase& prices) {
   float roomPercent = 1.0f;
   const float base = static_cast<float>(prices.ForTrack(track));
-  const float p = NextLevelPrice(level, kGrowthPercent[static_cast<size_t>(track)], base, room,
-                                 roomPercent);
+  const float p =
+      NextLevelPrice(level, kGrowthPercent[static_cast<size_t>(track)], base, room, roomPercent);
   return static_cast<int64_t>(p);
 }
 
 float GoalProgress(int32_t coins, int64_t price) {
   if (price <= 0) return 1;
   if (coins <= 0) return 0;
-  return static_cast<float>(std::min<double>(1.0, static_cast<double>(coins) / static_cast<double>(price)));
+  return static_cast<float>(
+      std::min<double>(1.0, static_cast<double>(coins) / static_cast<double>(price)));
 }
 
 NextGoal ComputeNextGoal(const TempVar_FromJsonClass& state, const RoomPrices& rooms,
@@ -151,7 +153,8 @@ void NextGoalCard::LateUpdate() {
         break;
     }
     if (Text* t = title.Get()) t->text = head;
-    if (Text* p = price.Get()) p->text = goal_.kind == NextGoal::Kind::None ? "" : Short(goal_.price);
+    if (Text* p = price.Get())
+      p->text = goal_.kind == NextGoal::Kind::None ? "" : Short(goal_.price);
   }
   if (Slider* s = bar.Get()) {
     const float v = GoalProgress(tempVar->coinsTemp, goal_.price);
@@ -160,8 +163,8 @@ void NextGoalCard::LateUpdate() {
 }
 
 NextGoalCard& BuildNextGoalCard(Transform& c, TempVar_FromJsonClass& tempVar) {
-  Image& card = MakeImage(c, "NextGoalCard", {-175, 575}, {680, 112}, Color{1, 1, 1, 0.86f},
-                          "rounded");
+  Image& card =
+      MakeImage(c, "NextGoalCard", {-175, 575}, {680, 112}, Color{1, 1, 1, 0.86f}, "rounded");
   card.raycastTarget = false;
   Transform& t = card.transform();
   MakeIconBadge(t, "GoalIcon", "\u2691", {-285, 0}, 84, colors::kPrimary);
@@ -211,7 +214,8 @@ void AffordabilityLook::Apply(Look& look, Image* image, Text* priceText, bool af
     image->color = affordable ? look.normal
                               : Color{look.normal.r * 0.55f + 0.25f, look.normal.g * 0.55f + 0.25f,
                                       look.normal.b * 0.55f + 0.27f, look.normal.a};
-  if (priceText) priceText->color = Color{textColor.r, textColor.g, textColor.b, affordable ? 1.0f : 0.5f};
+  if (priceText)
+    priceText->color = Color{textColor.r, textColor.g, textColor.b, affordable ? 1.0f : 0.5f};
 }
 
 void AffordabilityLook::LateUpdate() {
@@ -237,8 +241,10 @@ void AffordabilityLook::LateUpdate() {
     for (int room = 2; room <= 8; ++room) {
       Button* b = r->roomUnlockBTN[static_cast<size_t>(room - 1)].Get();
       const bool affordable =
-          room != next || coins >= static_cast<int64_t>(r->roomPrice[static_cast<size_t>(room - 2)]);
-      Apply(room_[static_cast<size_t>(room - 1)], b ? b->gameObject().GetComponent<Image>() : nullptr,
+          room != next ||
+          coins >= static_cast<int64_t>(r->roomPrice[static_cast<size_t>(room - 2)]);
+      Apply(room_[static_cast<size_t>(room - 1)],
+            b ? b->gameObject().GetComponent<Image>() : nullptr,
             r->roomUnlockBtnText[static_cast<size_t>(room - 1)].Get(), affordable, colors::kPaper);
     }
   }

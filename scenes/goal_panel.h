@@ -24,10 +24,10 @@ namespace vz::scenes {
 struct NextGoal {
   enum class Kind { None, Room, Category, Tier };
   Kind kind = Kind::None;
-  int room = 0;        // Room: the room to buy
-  int track = -1;      // Category: the lockable track to unlock; Tier: the upgrade track
-  int32_t level = 0;   // Tier: the level that brings the next model
-  int64_t price = 0;   // coins it costs from where the player stands
+  int room = 0;       // Room: the room to buy
+  int track = -1;     // Category: the lockable track to unlock; Tier: the upgrade track
+  int32_t level = 0;  // Tier: the level that brings the next model
+  int64_t price = 0;  // coins it costs from where the player stands
 };
 
 // The next room's price, or the cheapest category unlock when that is cheaper; in the top room
@@ -109,7 +109,7 @@ class NextLevelTexts : public Component {
  public:
   VZ_COMPONENT(NextLevelTexts)
   Ref<TempVar_FromJsonClass> tempVar;
-  std::array<Ref<Text>, kTrackCount> gain;   // one per track; unset ones are skipped
+  std::array<Ref<Text>, kTrackCount> gain;  // one per track; unset ones are skipped
   std::array<Ref<Text>, kTrackCount> model;
   bool shortForms = false;  // the tab's rows
 

@@ -286,7 +286,8 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
   confetti.reward = &reward;
   for (int i = 0; i < ConfettiFall::kPieces; ++i) {
     const bool round = i % 3 == 0;
-    const Vector2 size = round ? Vector2{22, 22} : Vector2{i % 2 == 0 ? 30.0f : 16.0f, i % 2 == 0 ? 16.0f : 30.0f};
+    const Vector2 size =
+        round ? Vector2{22, 22} : Vector2{i % 2 == 0 ? 30.0f : 16.0f, i % 2 == 0 ? 16.0f : 30.0f};
     Image& piece = MakeImage(fall.transform(), "FallingConfetti" + std::to_string(i), {0, 900},
                              size, Color{1, 1, 1, 0}, round ? "circle" : "rounded");
     piece.raycastTarget = false;

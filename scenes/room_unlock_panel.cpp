@@ -138,8 +138,8 @@ InsufficientCoinsParts BuildInsufficientCoinsPanel(Transform& canvas, const Econ
   Text& amount = MakeText(amountLine.transform(), "MoneteValueText", "", {0, 0}, {740, 80}, 44,
                           Color{0.55f, 0.38f, 0.05f, 1});
   amount.wrap = false;
-  Text& missing = MakeText(box, "MoneteMancantiText", "", {0, -195}, {780, 56}, 34,
-                           colors::kPrimary);
+  Text& missing =
+      MakeText(box, "MoneteMancantiText", "", {0, -195}, {780, 56}, 34, colors::kPrimary);
   missing.wrap = false;
   auto& missingLine = m.panel->AddComponent<MissingCoinsLine>();
   missingLine.tempVar = refs.tempVar;

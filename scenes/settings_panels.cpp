@@ -23,8 +23,8 @@
 #include "game/state/temp_var.h"
 #include "platform/os.h"
 #include "platform/prefs.h"
-#include "scenes/flow_scenes.h"
 #include "scenes/feedback_fx.h"
+#include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/ref.h"
-#include "scenes/feedback_fx.h"
 #include "game/shell/tips_language.h"
 #include "platform/localization.h"
+#include "scenes/feedback_fx.h"
 
 namespace vz::scenes::ui {
 

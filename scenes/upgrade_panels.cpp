@@ -141,8 +141,8 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   bar.gameObject().GetComponent<Image>()->color = look.color;
   parts.bar = &bar;
   if (models) {
-    Text& next = MakeText(r, p + "NextModelText", "", {22, -44}, {256, 36}, 20, look.color,
-                          Text::Left);
+    Text& next =
+        MakeText(r, p + "NextModelText", "", {22, -44}, {256, 36}, 20, look.color, Text::Left);
     next.wrap = false;
     parts.nextModel = &next;
   }

@@ -49,10 +49,21 @@ class NextGoalTest : public test::FlowTest, public ::testing::WithParamInterface
 
 TEST_P(NextGoalTest, IsTheCheapestOfWhatComesNext) {
   const GoalCase& c = GetParam();
-  RoomPrices rooms{.room2 = 1000, .room3 = 5000, .room4 = 20000, .room5 = 60000,
-                   .room6 = 150000, .room7 = 400000, .room8 = 900000};
-  PriceBase base{.smartphone = 10, .internet = 40, .intrattenimento = 30, .voiceOver = 300,
-                 .sfide = 25000, .ballo = 1500, .videogiochi = 3000, .fitness = 10000,
+  RoomPrices rooms{.room2 = 1000,
+                   .room3 = 5000,
+                   .room4 = 20000,
+                   .room5 = 60000,
+                   .room6 = 150000,
+                   .room7 = 400000,
+                   .room8 = 900000};
+  PriceBase base{.smartphone = 10,
+                 .internet = 40,
+                 .intrattenimento = 30,
+                 .voiceOver = 300,
+                 .sfide = 25000,
+                 .ballo = 1500,
+                 .videogiochi = 3000,
+                 .fitness = 10000,
                  .cucina = 30000};
   TempVar_FromJsonClass* state = nullptr;
   Boot([&] { state = &State(GameObject::Create("S"), c.room, c.levels); });
@@ -73,8 +84,8 @@ TEST_P(NextGoalTest, IsTheCheapestOfWhatComesNext) {
     for (int32_t l = from; l < g.level; ++l) {
       float roomPercent = 1;
       sum += static_cast<int64_t>(NextLevelPrice(l, kGrowthPercent[static_cast<size_t>(g.track)],
-                                                 static_cast<float>(base.ForTrack(g.track)),
-                                                 c.room, roomPercent));
+                                                 static_cast<float>(base.ForTrack(g.track)), c.room,
+                                                 roomPercent));
     }
     EXPECT_EQ(g.price, sum) << c.what;
     EXPECT_EQ(g.level % 10, 0) << c.what;
@@ -84,7 +95,7 @@ TEST_P(NextGoalTest, IsTheCheapestOfWhatComesNext) {
 
 // The tracks at their top models in room 8 (internet's top is level 50, the others' 70).
 const std::vector<std::pair<int, int32_t>> kTop = {{0, 75}, {1, 55}, {2, 80}, {3, 80}, {4, 80},
-                                                    {5, 75}, {6, 75}, {7, 75}, {8, 75}};
+                                                   {5, 75}, {6, 75}, {7, 75}, {8, 75}};
 std::vector<std::pair<int, int32_t>> TopBut(int track, int32_t level) {
   std::vector<std::pair<int, int32_t>> v = kTop;
   v.push_back({track, level});
@@ -98,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoalCase{"voice over (300) is cheaper than room 3", 2, {}, Kind::Category, 3, 300},
         GoalCase{"voice over bought: room 3 again", 2, {{3, 1}}, Kind::Room, 3, 5000},
         GoalCase{"of two unlocks the cheaper, dance", 4, {{3, 4}}, Kind::Category, 5, 1500},
-        GoalCase{"challenges (25000) cost more than room 4", 3, {{3, 4}}, Kind::Room, 4,
-                 20000},
+        GoalCase{"challenges (25000) cost more than room 4", 3, {{3, 4}}, Kind::Room, 4, 20000},
         GoalCase{"top room: the next smartphone model", 8, TopBut(0, 15), Kind::Tier, 0, -1},
         GoalCase{"top room: a locked category first", 8, TopBut(8, 0), Kind::Category, 8, 30000},
         GoalCase{"top room, everything at its top", 8, kTop, Kind::None, 0, 0}));
@@ -109,8 +119,8 @@ TEST(GoalProgress, IsCoinsOverPriceWithinZeroAndOne) {
     int32_t coins;
     int64_t price;
     float want;
-  } cases[] = {{0, 100, 0}, {50, 100, 0.5f}, {100, 100, 1}, {250, 100, 1}, {-20, 100, 0},
-               {7, 0, 1}};
+  } cases[] = {{0, 100, 0},   {50, 100, 0.5f}, {100, 100, 1},
+               {250, 100, 1}, {-20, 100, 0},   {7, 0, 1}};
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(scenes::GoalProgress(c.coins, c.price), c.want) << c.coins << "/" << c.price;
 }
@@ -279,12 +289,13 @@ TEST_F(FeedbackRoomTest, TheSoundsSwitchActsAtOnce) {
   Frames(30);
   EXPECT_EQ(taps(), 1) << "the settings control's press";
   Button& sounds = *GameObject::Find("DisableSoundsButton")->GetComponent<Button>();
-  Transform* noticeAt = GameObject::Find("SettingsCanvas")->transform().Find("PanelSalvaImpostazioni");
+  Transform* noticeAt =
+      GameObject::Find("SettingsCanvas")->transform().Find("PanelSalvaImpostazioni");
   ASSERT_NE(noticeAt, nullptr);
   GameObject& notice = noticeAt->gameObject();
   // Any control of the kit: its press is the tap.
-  Button& probe = scenes::ui::MakeButton(GameObject::Find("Canvas")->transform(), "Probe", "x",
-                                         {0, 0});
+  Button& probe =
+      scenes::ui::MakeButton(GameObject::Find("Canvas")->transform(), "Probe", "x", {0, 0});
   Text& caption = TextAt("DisableSoundsButton/Text");
   EXPECT_EQ(caption.text, "ON");
   struct Flip {

@@ -136,11 +136,10 @@ TEST(SteadyWindowFrame, SoundEffectsPlayWithoutAllocating) {
   for (int i = 0; i < 120 && !window.Counters().audio; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
   ASSERT_TRUE(window.Counters().audio) << "the dummy audio device opens";
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
-  const std::string_view clips[] = {scenes::sfx::kTap,        scenes::sfx::kClapperboard,
-                                    scenes::sfx::kRecordingDone, scenes::sfx::kCollect,
-                                    scenes::sfx::kCoins,      scenes::sfx::kPurchase,
-                                    scenes::sfx::kNoCoins,    scenes::sfx::kRoomMove,
-                                    scenes::sfx::kUnlock};
+  const std::string_view clips[] = {
+      scenes::sfx::kTap,     scenes::sfx::kClapperboard, scenes::sfx::kRecordingDone,
+      scenes::sfx::kCollect, scenes::sfx::kCoins,        scenes::sfx::kPurchase,
+      scenes::sfx::kNoCoins, scenes::sfx::kRoomMove,     scenes::sfx::kUnlock};
   for (std::string_view clip : clips) {
     const long long before = allocation_counter::Now();
     scenes::sfx::Play(clip);

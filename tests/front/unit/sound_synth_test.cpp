@@ -40,7 +40,8 @@ TEST(SoundEffects, OtherNamesMakeNothing) {
 }
 
 TEST(SoundEffects, AreTheSameOnEveryRun) {
-  for (std::string_view clip : kEffectClips) EXPECT_EQ(SynthesizeEffect(clip), SynthesizeEffect(clip));
+  for (std::string_view clip : kEffectClips)
+    EXPECT_EQ(SynthesizeEffect(clip), SynthesizeEffect(clip));
 }
 
 }  // namespace
