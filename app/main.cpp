@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,15 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  play [--frame-stats] [OPTIONS]          play in a window\n"
-    "  play --script FILE [--fast] [OPTIONS]   play a driver script in the window (--fast: no "
-    "pacing)\n"
-    "  script FILE [OPTIONS]                   run a driver script headless; exit 0 when every\n"
-    "                                          expect held, 1 at the first that failed, 2 for a\n"
-    "                                          script that cannot be read or understood\n"
-    "  simulate [--policy greedy|saver|casual] [--days N] [--hours-per-day H]\n"
-    "           [--sessions-per-day K] [--ads yes|no] [--seed N] [--until-room R]\n"
-    "           [--out DIR] [--data-dir DIR]\n"
-    "                                          play a fresh install headless, as fast as the\n"
-    "                                          machine allows, and print the pacing per room;\n"
-    "                                          --out writes series.csv, rooms.csv and PNG plots.\n"
+    "  play --script FILE [--fast] [OPTIONS]   play a driver script in the window as script\n"
+    "                                          does (--fast: no pacing)\n"
+    "  script FILE [OPTIONS]                   run a driver script headless, without --data-dir\n"
+    "                                          in a fresh temporary folder (removed after);\n"
+    "                                          exit 0 when every expect held, 1 at the first\n"
+    "                                          that failed, 2 for a script that cannot be read\n"
+    "                                          or understood\n"
+    "  simulate [SIMULATE OPTIONS]             play a fresh install headless, as fast as the\n"
+    "                                          machine allows, and print the pacing per room.\n"
     "                                          Exit 0 done, 1 the run failed, 2 wrong arguments\n"
     "  export-save FILE [--data-dir DIR]       write the save to FILE as plain, readable JSON\n"
     "  import-save FILE [--data-dir DIR]       check FILE (every field, of its type) and make it\n"
@@ -61,15 +60,30 @@ constexpr const char* kUsage =
     "  --help                                  this text\n"
     "  --version                               the game's version\n"
     "\n"
-    "options:\n"
-    "  --data-dir DIR     persistent data folder (save, preferences, log);\n"
-    "                     default $XDG_DATA_HOME/veravoz or ~/.local/share/veravoz\n"
+    "options of play and script:\n"
+    "  --data-dir DIR     persistent data folder (save, preferences, log); default\n"
+    "                     $XDG_DATA_HOME/veravoz or ~/.local/share/veravoz for play, a\n"
+    "                     temporary folder for a script. A save a script finds there is kept\n"
+    "                     as playerData.json.before-script-<time> before its set-up changes it\n"
     "  --seed N           seed of the random source\n"
     "  --lang it|en       display language\n"
     "  --settings FILE    settings laid over the shipped data/settings.json\n"
     "  --offline          start without the connection and version checks (as the setting\n"
     "                     net.requireConnection false does)\n"
-    "  --verbose          log lines also on stderr, script lines as they run\n";
+    "  --verbose          log lines also on stderr, script lines as they run\n"
+    "\n"
+    "simulate options:\n"
+    "  --policy greedy|saver|casual   how the player spends (default greedy)\n"
+    "  --days N                       calendar days to play, 1 to 3650 (default 14)\n"
+    "  --hours-per-day H              hours of play a day, 0.05 to 20 (default 1)\n"
+    "  --sessions-per-day K           sessions a day, 1 to 48 (default 1, casual 4)\n"
+    "  --ads yes|no                   whether the player takes rewarded ads (default yes)\n"
+    "  --seed N                       seed of the random source (default 1)\n"
+    "  --until-room R                 stop as soon as room R (2 to 8) is reached\n"
+    "  --out DIR                      write series.csv, rooms.csv and PNG plots into DIR\n"
+    "  --data-dir DIR                 an empty folder for the install (default: a temporary\n"
+    "                                 one, removed after)\n"
+    "  --progress, --no-progress      a progress bar on stderr (default: when it is a terminal)\n";
 
 void RegisterScenes() {
 #ifdef VERAVOZ_HAVE_SCENES
@@ -112,6 +126,14 @@ int Play(const std::vector<std::string>& args) {
   }
   const bool scripted = !o.scriptPath.empty();
   o.platform.fake = scripted;  // a script talks to the fakes, in the window as headless
+  std::optional<vz::driver::ScriptDataFolder> folder;  // removed after the platform's shutdown
+  if (scripted) {
+    folder.emplace(o.platform);
+    if (!folder->error().empty()) {
+      std::cerr << "veravoz play: " << folder->error() << "\n";
+      return vz::driver::kExitScriptError;
+    }
+  }
   vz::Platform::Install(o.platform);
   vz::front::SetSpritePainter(&vz::app::PaintEquipmentIcon);
   vz::front::Window window;
@@ -145,6 +167,7 @@ int Play(const std::vector<std::string>& args) {
     hooks.screenshot = [&](const std::string& file) { window.RequestScreenshot(file); };
     hooks.registerScenes = RegisterScenes;
     hooks.firstScene = FirstScene();
+    folder->Guard(hooks, std::cerr, "veravoz play");
     code = vz::driver::RunScriptFile(o.scriptPath, hooks, std::cout, std::cerr, o.verbose);
   }
   window.Close();  // prints the frame stats when asked

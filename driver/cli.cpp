@@ -26,6 +26,11 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes,
     return kExitScriptError;
   }
   o.platform.fake = true;
+  ScriptDataFolder folder(o.platform);
+  if (!folder.error().empty()) {
+    std::cerr << program << ": " << folder.error() << "\n";
+    return kExitScriptError;
+  }
   Platform::Install(o.platform);
   // A script that cannot keep its data would test nothing of quit and restart.
   std::string data = Files::PersistentDataPath();
@@ -36,6 +41,7 @@ int RunScriptCli(int argc, char** argv, std::function<void()> registerScenes,
     return kExitScriptError;
   }
   SessionHooks hooks;
+  folder.Guard(hooks, std::cerr, program);
   hooks.runFrame = [](float dt) {
     Runtime::Current().Frame(dt);
     return true;

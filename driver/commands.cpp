@@ -48,6 +48,25 @@ void RegisterCommand(std::string name, Handler handler) {
   Registry()[std::move(name)] = std::move(handler);
 }
 
+namespace {
+std::optional<SaveKeeper>& Keeper() {
+  static std::optional<SaveKeeper> keeper;
+  return keeper;
+}
+}  // namespace
+
+void RegisterSaveKeeper(SaveKeeper keeper) {
+  Keeper() = std::move(keeper);
+}
+
+const SaveKeeper* RegisteredSaveKeeper() {
+  return Keeper() ? &*Keeper() : nullptr;
+}
+
+bool IsSetUpCommand(std::string_view name) {
+  return name == "save" || name == "remove-save" || name == "damage-save" || name == "pref";
+}
+
 bool HasCommand(std::string_view name) {
   return Registry().find(name) != Registry().end();
 }

@@ -58,6 +58,19 @@ using Handler = std::function<CommandResult(const Command&)>;
 void RegisterCommand(std::string name, Handler);
 bool HasCommand(std::string_view name);
 
+// The player's save as the game keeps it, for a script run in a real data folder: `exists`
+// tells whether the folder holds one; `keepAside` copies it next to itself and returns the
+// copy's path ("" with *error set when it cannot). Registered with the game's commands.
+struct SaveKeeper {
+  std::function<bool()> exists;
+  std::function<std::string(std::string* error)> keepAside;
+};
+void RegisterSaveKeeper(SaveKeeper);
+const SaveKeeper* RegisteredSaveKeeper();  // null until the game registers one
+
+// The set-up commands that write into the data folder, before the game runs.
+bool IsSetUpCommand(std::string_view name);
+
 // True between `start` and `quit` (the game's objects exist). Set-up commands such as `save`
 // refuse to run while it is true.
 bool GameRunning();

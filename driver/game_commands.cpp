@@ -220,6 +220,16 @@ TempVar_FromJsonClass* CurrentMirror() {
 }
 
 void RegisterGameCommands() {
+  // A copy, as an import keeps the save it replaces: the folder never lacks a whole save.
+  RegisterSaveKeeper({[] { return Files::Exists(JSON_LoadSaveSystem::SavePath()); },
+                      [](std::string* error) -> std::string {
+                        const std::string save = JSON_LoadSaveSystem::SavePath();
+                        std::optional<std::string> bytes = Files::ReadText(save, error);
+                        if (!bytes) return {};
+                        const std::string aside = SaveFile::AsidePath(save, "before-script");
+                        if (!Files::WriteText(aside, *bytes, error)) return {};
+                        return aside;
+                      }});
   RegisterCommand("expect material", ExpectMaterial);
   RegisterCommand("save", Save);
   RegisterCommand("expect state", ExpectState);

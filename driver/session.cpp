@@ -312,6 +312,9 @@ CommandResult Session::ExecuteGuarded(const Command& c) {
 }
 
 CommandResult Session::Execute(const Command& c) {
+  if (hooks_.beforeSetUp && IsSetUpCommand(c.name))
+    if (std::string refused = hooks_.beforeSetUp(); !refused.empty())
+      return CommandResult::Error(refused);
   if (const Handler* h = FindRegisteredCommand(c.name)) return (*h)(c);
   auto it = builtins_.find(c.name);
   if (it == builtins_.end()) return CommandResult::Error("unknown command \"" + c.name + "\"");

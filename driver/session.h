@@ -23,6 +23,9 @@ struct SessionHooks {
   // at the first `start`.
   std::function<void()> registerScenes;
   std::string firstScene;  // empty: `start` answers "not available yet"
+  // Called before each set-up command that writes into the data folder (`save`, `remove-save`,
+  // `damage-save`, `pref`); a non-empty answer stops the command as its error.
+  std::function<std::string()> beforeSetUp;
 };
 
 // Exit codes, as scripts and CI read them.

@@ -197,8 +197,9 @@ std::string DefaultDataDir() {
   return "/tmp/veravoz-" + std::to_string(::getuid());
 }
 
-// Installed, the data sits beside the executable's folder (<prefix>/bin/veravoz ->
-// <prefix>/share/veravoz) wherever the prefix was moved or packaged to; run from the build
+// Installed, the data sits beside the executable's folder (<prefix>/bin/veravoz, or
+// /usr/games/veravoz as Debian packages games -> <prefix>/share/veravoz) wherever the prefix
+// was moved or packaged to; run from the build
 // tree, it is the source tree's data/. The configured install folder is the last resort.
 std::string DefaultShippedDir() {
   const std::string install = VERAVOZ_INSTALL_DATA_DIR;
@@ -207,7 +208,11 @@ std::string DefaultShippedDir() {
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) {
     std::string bin = ParentOf(std::string(exe, static_cast<size_t>(n)));
-    if (bin.size() >= 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0) {
+    auto endsWith = [&](std::string_view tail) {
+      return bin.size() >= tail.size() &&
+             bin.compare(bin.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith("/bin") || endsWith("/games")) {
       std::string beside = ParentOf(bin) + "/share/veravoz";
       struct stat st;
       if (::stat((beside + "/settings.json").c_str(), &st) == 0 && S_ISREG(st.st_mode))

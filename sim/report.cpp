@@ -1,4 +1,5 @@
 // What a run leaves for a designer: the table on stdout, the series as CSV, the plots.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -55,8 +56,9 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
       << Hours(o.hoursPerDay) << " h a day in " << sessions
       << (sessions == 1 ? " session" : " sessions") << ", ads " << (o.ads ? "yes" : "no")
       << ", seed " << o.seed << "\n\n";
-  out << "Room  Reached (play)  Day  Coins earned   Coins spent  Vlips  Upgrades   Ads\n";
+  out << "Room  Reached (play)  Day  Coins earned   Coins spent  Vlips  Upgrades   Ads  Stretch\n";
   RoomStats total;
+  int longestRoom = 1;
   for (int room = 1; room <= kRooms; ++room) {
     const RoomStats& s = r.rooms[static_cast<size_t>(room)];
     out << std::setw(4) << room << "  ";
@@ -65,17 +67,20 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
     else
       out << std::setw(14) << "-" << std::setw(5) << "-";
     out << std::setw(14) << Grouped(s.coinsEarned) << std::setw(14) << Grouped(s.coinsSpent)
-        << std::setw(7) << s.vlips << std::setw(10) << s.upgrades << std::setw(6) << s.ads << "\n";
+        << std::setw(7) << s.vlips << std::setw(10) << s.upgrades << std::setw(6) << s.ads
+        << std::setw(9) << (s.reached ? HoursMinutes(s.longestStretchSeconds) : "-") << "\n";
     total.coinsEarned += s.coinsEarned;
     total.coinsSpent += s.coinsSpent;
     total.vlips += s.vlips;
     total.upgrades += s.upgrades;
     total.ads += s.ads;
+    if (s.longestStretchSeconds > total.longestStretchSeconds)
+      total.longestStretchSeconds = s.longestStretchSeconds, longestRoom = room;
   }
   out << "Total " << std::setw(14) << HoursMinutes(r.playSeconds) << std::setw(5) << r.days
       << std::setw(14) << Grouped(total.coinsEarned) << std::setw(14) << Grouped(total.coinsSpent)
       << std::setw(7) << total.vlips << std::setw(10) << total.upgrades << std::setw(6) << total.ads
-      << "\n\n";
+      << std::setw(9) << HoursMinutes(total.longestStretchSeconds) << "\n\n";
   out << "End: room " << r.end.room << ", coins " << Grouped(r.end.coins) << " ("
       << Grouped(r.startCoins) << " at the install + " << Grouped(total.coinsEarned) << " earned - "
       << Grouped(total.coinsSpent) << " spent), play " << HoursMinutes(r.playSeconds) << ", day "
@@ -85,6 +90,10 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
     out << (t ? ", " : " ") << kTrackNames[static_cast<size_t>(t)] << " "
         << r.end.levels[static_cast<size_t>(t)];
   out << "\n";
+  const double adShare = r.playSeconds > 0 ? r.adSeconds / r.playSeconds : 0;
+  out << "Longest stretch without a purchase: " << HoursMinutes(total.longestStretchSeconds)
+      << " (room " << longestRoom << "); advertisements: " << HoursMinutes(r.adSeconds)
+      << " of play (" << static_cast<int>(std::lround(adShare * 100)) << " %)\n";
   if (r.coinsLost > 0)
     out << "Warning: " << Grouped(r.coinsLost) << " coins were lost across scene loads\n";
 }
@@ -103,7 +112,8 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
   }
   if (!WriteFile(std::filesystem::path(dir) / "series.csv", s.str(), error)) return false;
   std::ostringstream rooms;
-  rooms << "room,play_seconds,calendar_seconds,day,coins_earned,coins_spent,vlips,upgrades,ads\n";
+  rooms << "room,play_seconds,calendar_seconds,day,coins_earned,coins_spent,vlips,upgrades,ads,"
+           "longest_stretch_seconds\n";
   for (int room = 1; room <= kRooms; ++room) {
     const RoomStats& st = r.rooms[static_cast<size_t>(room)];
     rooms << room << ",";
@@ -113,7 +123,8 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
     else
       rooms << ",,";
     rooms << "," << st.coinsEarned << "," << st.coinsSpent << "," << st.vlips << "," << st.upgrades
-          << "," << st.ads << "\n";
+          << "," << st.ads << "," << std::fixed << std::setprecision(1) << st.longestStretchSeconds
+          << "\n";
   }
   return WriteFile(std::filesystem::path(dir) / "rooms.csv", rooms.str(), error);
 }
@@ -155,10 +166,13 @@ int RunSimulateCli(const std::vector<std::string>& args,
   PrintTable(o, result, std::cout);
   std::cout.flush();
   const double ratio = result.wallSeconds > 0 ? result.calendarSeconds / result.wallSeconds : 0;
-  std::cerr << "veravoz simulate: " << std::fixed << std::setprecision(1)
-            << result.calendarSeconds / 86400 << " calendar days (" << result.playSeconds / 3600
-            << " h of play) in " << std::setprecision(2) << result.wallSeconds << " s, "
-            << std::setprecision(0) << ratio << " times faster than the calendar\n";
+  // In the option's words: `--days 1` is one day, not the fraction of it the sessions reached;
+  // a run that --until-room ended early covered the days up to the one it ended on.
+  const int days = std::min(result.days, o.days);
+  std::cerr << "veravoz simulate: " << days << (days == 1 ? " day (" : " days (") << std::fixed
+            << std::setprecision(1) << result.playSeconds / 3600 << " h of play) in "
+            << std::setprecision(2) << result.wallSeconds << " s, " << std::setprecision(0) << ratio
+            << " times faster than the calendar\n";
   if (!o.outDir.empty()) {
     std::vector<std::string> written;
     if (!WriteCsv(result, o.outDir, &error) ||

@@ -22,6 +22,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/economy/upgrade_prices.h"
+#include "game/income/offline_earnings.h"
 #include "game/state/player_data.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -74,6 +75,8 @@ class Player {
   void Sample();
   void DrawProgress(double play);
   RoomStats& Room() { return result_.rooms[static_cast<size_t>(room_)]; }
+  // A purchase (or the run's end) closes the current room's stretch of play without one.
+  void EndStretch();
   double Calendar() const;
   int CalendarDay() const;  // from 1, the install's day
   // Seconds of play so far: the frames run, and the advertisements watched between them.
@@ -135,6 +138,7 @@ class Player {
   int day_ = 0;
   double sessionLeft_ = 0;
   double lastActivity_ = 0;  // play time of the last vlip collected or level bought
+  double lastPurchase_ = 0;  // play time of the last purchase, or of the run's start
   int recording_ = -1;       // the category of the vlip in progress
   int adWaits_ = 0;
   int missedEntries_ = 0;  // entry taps in a row that started no recording          // quarter
@@ -276,6 +280,7 @@ void Player::OnFrame() {
     const int n = shows - lastAds_;
     Room().ads += n;
     extraPlay_ += n * kAdSeconds;
+    result_.adSeconds += n * kAdSeconds;
     Fakes::AdvanceClock(n * kAdSeconds);
     lastAds_ = shows;
   }
@@ -285,6 +290,13 @@ void Player::OnFrame() {
     Sample();
     nextSample_ = play + kSampleSeconds;
   }
+}
+
+void Player::EndStretch() {
+  const double now = Played();
+  RoomStats& r = Room();
+  r.longestStretchSeconds = std::max(r.longestStretchSeconds, now - lastPurchase_);
+  lastPurchase_ = now;
 }
 
 void Player::Observe() {
@@ -310,6 +322,7 @@ void Player::Observe() {
   }
   lastVlips_ = m->uploadedVlipsTemp;
   if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRooms) {
+    EndStretch();  // the move itself is the old room's last purchase
     room_ = m->roomLevelTemp;
     RoomStats& r = Room();
     r.reached = true;
@@ -428,6 +441,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
     std::cerr << "\n";
   }
   Sample();
+  EndStretch();  // the play since the last purchase is a stretch too
   result_.playSeconds = Played();
   result_.calendarSeconds = Calendar();
   result_.days = CalendarDay();
@@ -483,8 +497,14 @@ bool Player::CreationStep() {
 }
 
 bool Player::OfflineStep() {
-  if (o_.ads && Usable("OfflineBox/RewardButton"))
-    return Tap("OfflineBox/RewardButton") && Wait(0.2);
+  if (o_.ads && Usable("OfflineBox/RewardButton")) {
+    // The doubling adds the coins on offer: watched only when they beat half a minute of play.
+    GameObject* panel = Find("OfflineRewardsPanel");
+    const Genera_GuadagniOffline* earnings =
+        panel ? panel->GetComponent<Genera_GuadagniOffline>() : nullptr;
+    if (planner_.WatchDoubling(View(), earnings ? earnings->coinsReward : 0))
+      return Tap("OfflineBox/RewardButton") && Wait(0.2);
+  }
   if (Usable("OfflineBox/FattoButton")) return Tap("OfflineBox/FattoButton") && Wait(0.5);
   if (Usable("OfflineBox/CloseButton")) return Tap("OfflineBox/CloseButton") && Wait(0.5);
   return Wait(0.25);
@@ -562,6 +582,7 @@ bool Player::Buy(const Planner::Choice& first) {
     }
     ++Room().upgrades;
     lastActivity_ = Played();
+    EndStretch();
     c = planner_.Next(after, PlayLeft());
     if (c.kind == Planner::Choice::Kind::Room) break;
   }

@@ -42,6 +42,10 @@ struct RoomStats {
   int day = 0;                                  // calendar day of that moment, from 1
   int64_t coinsEarned = 0, coinsSpent = 0;
   int vlips = 0, upgrades = 0, ads = 0;
+  // The longest play in this room without a purchase (an upgrade, an unlock or the next room):
+  // from the move in, or the run's start, to the first purchase, between two, and from the last
+  // one to the move out or the run's end.
+  double longestStretchSeconds = 0;
 };
 
 struct RunResult {
@@ -51,6 +55,7 @@ struct RunResult {
   PlayerView end;          // coins, room and levels as the game held them at the last quit
   int64_t startCoins = 0;  // what the fresh install starts with
   int64_t coinsLost = 0;   // coins a scene load did not bring back (0 unless the game lost some)
+  double adSeconds = 0;    // play spent watching advertisements, forced and rewarded
   Series series;
   double wallSeconds = 0;  // how long the run took on this machine
 };

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """`veravoz simulate` end to end: the greedy pacing keeps its three targets (room 2 after about
 20 minutes of play, room 4 after about three hours, room 8 after about two weeks at an hour a
-day) within a factor of 1.5; the table agrees with the save the run leaves and with its own
-sums; the series and plots are written; the same seed gives the same table; bad options are
-refused with exit 2, naming the option."""
+day) within a factor of 1.5, keeps its longest stretch of play without a purchase well under
+the 2 1/2 hours of the economy before, and spends less than a quarter of the play on
+advertisements; the table agrees with the save the run leaves, with its own sums and with the
+series it wrote; the series and plots are written; the same seed gives the same table; bad
+options are refused with exit 2, naming the option."""
 import csv
 import json
 import os
@@ -14,6 +16,10 @@ import tempfile
 
 FAILURES = []
 MINUTE, HOUR = 60, 3600
+AD_SECONDS = 30
+# The shipped economy keeps every stretch without a purchase under two hours of play (the one
+# before left 2:33 saving for room 8).
+LONGEST_STRETCH = 2 * HOUR + 15 * MINUTE
 
 
 def run(args, timeout=1200):
@@ -30,25 +36,41 @@ def number(text):
     return int(text.replace(",", ""))
 
 
+def hours_minutes(text):
+    h, mi = text.split(":")
+    return int(h) * HOUR + int(mi) * MINUTE
+
+
 def parse_table(out):
     """Rows by room (None for a room not reached), the totals and the end state."""
     rooms, total, end, levels = {}, None, None, {}
     for line in out.splitlines():
-        m = re.match(r"^\s*(\d)\s+(\S+)\s+(\S+)\s+([\d,]+)\s+([\d,]+)\s+(\d+)\s+(\d+)\s+(\d+)$", line)
+        m = re.match(r"^\s*(\d)\s+(\S+)\s+(\S+)\s+([\d,]+)\s+([\d,]+)\s+(\d+)\s+(\d+)\s+(\d+)"
+                     r"\s+(\S+)$", line)
         if m:
             reached = m.group(2) != "-"
-            h, mi = (m.group(2).split(":") if reached else ("0", "0"))
             rooms[int(m.group(1))] = {
                 "reached": reached,
-                "play": int(h) * HOUR + int(mi) * MINUTE,
+                "play": hours_minutes(m.group(2)) if reached else 0,
                 "day": int(m.group(3)) if reached else None,
                 "earned": number(m.group(4)), "spent": number(m.group(5)),
                 "vlips": int(m.group(6)), "upgrades": int(m.group(7)), "ads": int(m.group(8)),
+                "stretch": hours_minutes(m.group(9)) if reached else None,
             }
-        m = re.match(r"^Total\s+(\S+)\s+(\d+)\s+([\d,]+)\s+([\d,]+)\s+(\d+)\s+(\d+)\s+(\d+)$", line)
+        m = re.match(r"^Total\s+(\S+)\s+(\d+)\s+([\d,]+)\s+([\d,]+)\s+(\d+)\s+(\d+)\s+(\d+)"
+                     r"\s+(\d+:\d\d)$", line)
         if m:
-            total = {"earned": number(m.group(3)), "spent": number(m.group(4)),
-                     "vlips": int(m.group(5)), "upgrades": int(m.group(6)), "ads": int(m.group(7))}
+            total = {"play": hours_minutes(m.group(1)),
+                     "earned": number(m.group(3)), "spent": number(m.group(4)),
+                     "vlips": int(m.group(5)), "upgrades": int(m.group(6)), "ads": int(m.group(7)),
+                     "stretch": hours_minutes(m.group(8))}
+        m = re.match(r"^Longest stretch without a purchase: (\d+:\d\d) \(room (\d)\); "
+                     r"advertisements: (\d+:\d\d) of play \((\d+) %\)$", line)
+        if m:
+            total["longest"] = hours_minutes(m.group(1))
+            total["longest_room"] = int(m.group(2))
+            total["ad_play"] = hours_minutes(m.group(3))
+            total["ad_percent"] = int(m.group(4))
         m = re.match(r"^End: room (\d), coins ([\d,]+) \(([\d,]+) at the install \+ ([\d,]+) earned"
                      r" - ([\d,]+) spent\)", line)
         if m:
@@ -77,7 +99,11 @@ def check_pacing_and_save(exe, tmp):
     if "\r" in p.stderr or "[#" in p.stderr:
         fail("a progress bar was drawn on a stderr that is not a terminal", p)
     rooms, total, end, levels = parse_table(p.stdout)
-    if len(rooms) != 8 or total is None or end is None or len(levels) != 9:
+    ended = re.search(r"^End: .*, day (\d+)$", p.stdout, re.M)
+    if ended and speed_line_days(p) != int(ended.group(1)):
+        fail(f"a run --until-room ended on day {ended.group(1)}: the speed line says otherwise", p)
+    if len(rooms) != 8 or total is None or end is None or len(levels) != 9 or \
+            "longest" not in total:
         return fail("the table does not read as a table", p)
 
     # The three targets, each within a factor of 1.5.
@@ -103,6 +129,7 @@ def check_pacing_and_save(exe, tmp):
         fail("start + earned - spent is not the end balance", p)
     if total["ads"] == 0 or total["vlips"] == 0 or total["upgrades"] == 0:
         fail("a run of two weeks with no vlip, upgrade or advertisement", p)
+    check_stretches_and_ads(rooms, total, p)
 
     # The save the run left says the same.
     exported = os.path.join(tmp, "save.json")
@@ -137,6 +164,7 @@ def check_pacing_and_save(exe, tmp):
             fail("series.csv's last levels are not the end's")
         if calendar[-1] < 12 * 24 * HOUR:
             fail("series.csv's calendar time does not cover the days played")
+        check_stretch_against_series(rows, total["stretch"])
     with open(os.path.join(out, "rooms.csv"), newline="") as f:
         room_rows = {int(r["room"]): r for r in csv.DictReader(f)}
     for room, r in rooms.items():
@@ -150,6 +178,57 @@ def check_pacing_and_save(exe, tmp):
                 fail(f"{png} is not a PNG")
 
 
+def speed_line_days(p):
+    """The days the closing speed line says the run covered, or None."""
+    m = re.search(r"^veravoz simulate: (\d+) days? \([\d.]+ h of play\) in [\d.]+ s, \d+ times faster",
+                  p.stderr, re.M)
+    return int(m.group(1)) if m else None
+
+
+def check_stretches_and_ads(rooms, total, p):
+    """Each room's longest stretch without a purchase fits the time spent in the room, the
+    total is the longest of them and stays under the bound; advertisements take less than a
+    quarter of the play, and their play is what their count takes."""
+    reached = [r for r in range(1, 9) if rooms[r]["reached"]]
+    for i, room in enumerate(reached):
+        left = rooms[reached[i + 1]]["play"] if i + 1 < len(reached) else total["play"]
+        # Both figures are floored to the minute.
+        if rooms[room]["stretch"] > left - rooms[room]["play"] + MINUTE:
+            fail(f"room {room}'s longest stretch {rooms[room]['stretch'] // MINUTE} min is longer "
+                 f"than the {(left - rooms[room]['play']) // MINUTE} min played there", p)
+    longest = max(rooms[r]["stretch"] for r in reached)
+    if total["stretch"] != longest or total["longest"] != longest or \
+            rooms[total["longest_room"]]["stretch"] != longest:
+        fail("the total's longest stretch is not the longest of the rooms'", p)
+    if longest > LONGEST_STRETCH:
+        fail(f"{longest // MINUTE} min of play without a purchase in room "
+             f"{total['longest_room']}; at most {LONGEST_STRETCH // MINUTE} are expected", p)
+    ad_play = total["ads"] * AD_SECONDS
+    if not total["play"] or ad_play >= total["play"] / 4:
+        fail(f"advertisements took {ad_play / max(total['play'], 1):.0%} of the play; "
+             f"less than a quarter is the aim", p)
+    if abs(total["ad_play"] - ad_play) > MINUTE:
+        fail(f"{total['ads']} advertisements are not {total['ad_play'] // MINUTE} min of play", p)
+    if total["play"] and abs(total["ad_percent"] - 100 * ad_play / total["play"]) > 1.5:
+        fail(f"the advertisements' share reads {total['ad_percent']} %", p)
+
+
+def check_stretch_against_series(rows, stretch):
+    """The series samples the levels and the room each minute of play: a purchase shows as a
+    change between two samples, so the longest time between changes is the table's longest
+    stretch within the sampling (a minute at each end, and the table's minute)."""
+    key = lambda r: tuple(r[k] for k in ("room",) + tuple(SAVE_LEVELS))
+    changes = [0.0]
+    for before, after in zip(rows, rows[1:]):
+        if key(before) != key(after):
+            changes.append(float(after["play_seconds"]))
+    changes.append(float(rows[-1]["play_seconds"]))
+    seen = max(b - a for a, b in zip(changes, changes[1:]))
+    if abs(seen - stretch) > 3 * MINUTE:
+        fail(f"the series shows {seen / MINUTE:.0f} min without a purchase at the longest, the "
+             f"table {stretch // MINUTE}")
+
+
 def check_same_seed(exe, tmp):
     args = ["simulate", "--policy", "casual", "--days", "2", "--seed", "5"]
     a, b = run([exe] + args), run([exe] + args)
@@ -157,6 +236,11 @@ def check_same_seed(exe, tmp):
     for p in (a, b, c):
         if p.returncode != 0:
             return fail("a short casual run", p)
+    # The speed line counts the days as --days does (a run of N days is N, not N - 1).
+    one = run([exe, "simulate", "--policy", "greedy", "--days", "1", "--hours-per-day", "0.5"])
+    for days, p in [(2, a), (1, one)]:
+        if speed_line_days(p) != days:
+            fail(f"--days {days}: the speed line does not say {days}", p)
     if a.stdout != b.stdout:
         fail(f"the same seed gave two tables:\n{a.stdout}\n---\n{b.stdout}")
     if a.stdout.replace("seed 5", "seed 6") == c.stdout:

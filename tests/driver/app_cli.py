@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The veravoz executable's command line: --help, --version, bad arguments, and a script played
-in the window (under Xvfb) passing and failing as it does headless. Exit 77 (skipped) when
+"""The veravoz executable's command line: --help, --version, bad arguments, where the data folder
+is, scripts that never play over a player's save, and a script played in the window (under
+Xvfb) passing and failing as it does headless. Exit 77 (skipped) when
 Xvfb is missing."""
 import os
 import re
@@ -40,6 +41,100 @@ def window_command(exe, xvfb=True):
     return cmd + [exe]
 
 
+def player_save(exe, tmp, failures):
+    """A player's save (room 4, 987,654 coins) exported as plain JSON; returns its path."""
+    made, exported = os.path.join(tmp, "made"), os.path.join(tmp, "player.json")
+    rec = os.path.join(tmp, "rec.vz")
+    with open(rec, "w") as f:
+        f.write("save nickname=Zoe coins=987654 roomLevel=4 smartphoneLevel=3 internetLevel=2 "
+                "entertainmentLevel=2\n")
+    for args in (["script", rec, "--data-dir", made], ["export-save", exported, "--data-dir", made]):
+        p = run([exe] + args)
+        if p.returncode != 0:
+            failures.append(f"making a player's save: {' '.join(args)}: exit {p.returncode}\n{p.stderr}")
+    return exported
+
+
+def folder_bytes(folder):
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            out[name] = f.read()
+    return out
+
+
+def scripts_leave_the_players_save(exe, failures):
+    """A script's set-up commands never play over a player's save: without --data-dir the
+    script runs in a temporary folder of its own (removed after), headless and in the window;
+    with --data-dir naming a folder that holds a save, that save is copied aside, byte for byte,
+    before the first set-up command touches it (once), and a folder without a save gets no
+    copy."""
+    with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
+        exported = player_save(exe, tmp, failures)
+        env = {k: v for k, v in os.environ.items() if k not in ("XDG_DATA_HOME", "HOME", "TMPDIR")}
+        env.update(HOME=os.path.join(tmp, "home"), XDG_DATA_HOME=os.path.join(tmp, "xdg"),
+                   TMPDIR=os.path.join(tmp, "scratch"))
+        os.makedirs(env["TMPDIR"])
+        folder = os.path.join(tmp, "xdg", "veravoz")
+        p = run([exe, "import-save", exported], env=env)
+        if p.returncode != 0:
+            return failures.append(f"import-save of the player's save: exit {p.returncode}\n{p.stderr}")
+        # The script's own save, started and quit on, then removed and damaged: all its own.
+        script = os.path.join(tmp, "bug-report.vz")
+        with open(script, "w") as f:
+            f.write("save coins=5 roomLevel=1 smartphoneLevel=1 internetLevel=1 entertainmentLevel=1\n"
+                    "pref AlredyPlayed int 0\nexpect record coins 5\nstart\nwait 1\nquit\n"
+                    "remove-save\ndamage-save\n")
+        kept = folder_bytes(folder)
+        window = dict(env, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
+                      LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp") + ":print_suppressions=0")
+        for what, args, run_env in [
+            ("script", [exe, "script", script], env),
+            ("play --script", window_command(exe, xvfb=False) + ["play", "--script", script, "--fast"], window),
+        ]:
+            p = run(args, env=run_env)
+            if p.returncode != 0:
+                failures.append(f"{what} without --data-dir: exit {p.returncode}\n{p.stderr}")
+            if folder_bytes(folder) != kept:
+                failures.append(f"{what} without --data-dir changed the player's data folder {folder}")
+            if os.listdir(env["TMPDIR"]):
+                failures.append(f"{what} left its temporary folder: {os.listdir(env['TMPDIR'])}")
+
+        # --data-dir named: the save there is kept aside before a set-up command changes it.
+        save_line = "save coins=5 roomLevel=1 smartphoneLevel=1 internetLevel=1 entertainmentLevel=1"
+        for lines, copies in [
+            ([save_line], 1),
+            (["remove-save"], 1),
+            (["damage-save"], 1),
+            (["pref AlredyExtracted int 0"], 1),
+            ([save_line, "remove-save", "damage-save", "pref AlredyPlayed int 0"], 1),
+            (["start", "wait 1", "quit"], 0),
+        ]:
+            named = os.path.join(tmp, "named")
+            shutil.rmtree(named, ignore_errors=True)
+            shutil.copytree(folder, named)
+            with open(script, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            p = run([exe, "script", script, "--data-dir", named], env=env)
+            what = "script --data-dir with " + " / ".join(lines)
+            if p.returncode != 0:
+                failures.append(f"{what}: exit {p.returncode}\n{p.stderr}")
+            aside = [n for n in os.listdir(named) if n.startswith("playerData.json.before-script-")]
+            if len(aside) != copies:
+                failures.append(f"{what}: {len(aside)} copies of the save kept aside, not {copies}")
+            elif aside and folder_bytes(named)[aside[0]] != kept["playerData.json"]:
+                failures.append(f"{what}: the copy kept aside is not the player's save")
+            elif aside and aside[0] not in p.stderr:
+                failures.append(f"{what}: the copy kept aside is not named\n{p.stderr}")
+        # No save there to begin with: nothing to keep, the script's own save is no player's.
+        empty = os.path.join(tmp, "empty")
+        with open(script, "w") as f:
+            f.write(save_line + "\nremove-save\n" + save_line + "\n")
+        p = run([exe, "script", script, "--data-dir", empty], env=env)
+        if p.returncode != 0 or any(n.startswith("playerData.json.before-") for n in os.listdir(empty)):
+            failures.append(f"a script in an empty --data-dir kept its own save aside: {os.listdir(empty)}")
+
+
 def main():
     exe = sys.argv[1]
     failures = []
@@ -66,11 +161,10 @@ def main():
         p = run([exe] + args)
         check(" ".join(args) or "(no arguments)", p.returncode == 2 and text in p.stderr, p)
 
-    # Headless, without --data-dir: the XDG data folder, else ~/.local/share, made owner-only.
+    # The data folder's place, made owner-only: the XDG data folder, else ~/.local/share (a
+    # relative XDG_DATA_HOME is ignored). An import writes the save, preferences and log there.
     with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
-        script = os.path.join(tmp, "boot.vz")
-        with open(script, "w") as f:
-            f.write("pref Probe int 1\nstart\nframes 3\nexpect scene Boot\nexpect pref Probe 1\n")
+        exported = player_save(exe, tmp, failures)
         base = {k: v for k, v in os.environ.items() if k not in ("XDG_DATA_HOME", "HOME")}
         for what, env, folder in [
             ("XDG_DATA_HOME", dict(base, XDG_DATA_HOME=os.path.join(tmp, "xdg"), HOME=os.path.join(tmp, "h1")),
@@ -79,13 +173,16 @@ def main():
             ("relative XDG_DATA_HOME", dict(base, XDG_DATA_HOME="rel", HOME=os.path.join(tmp, "h3")),
              os.path.join(tmp, "h3", ".local", "share", "veravoz")),
         ]:
-            p = run([exe, "script", script], env=env)
-            check("script without --data-dir (" + what + ")", p.returncode == 0, p)
-            prefs = os.path.join(folder, "prefs.json")
-            if not os.path.isfile(prefs) or not os.path.isfile(os.path.join(folder, "veravoz.log")):
-                failures.append(f"{what}: no prefs.json and veravoz.log in {folder}")
+            p = run([exe, "import-save", exported], env=env)
+            check("import-save without --data-dir (" + what + ")", p.returncode == 0, p)
+            found = [f for f in ("playerData.json", "prefs.json", "veravoz.log")
+                     if os.path.isfile(os.path.join(folder, f))]
+            if len(found) != 3:
+                failures.append(f"{what}: only {found} in {folder}")
             elif os.stat(folder).st_mode & 0o777 != 0o700:
                 failures.append(f"{what}: {folder} has mode {oct(os.stat(folder).st_mode & 0o777)}")
+
+    scripts_leave_the_players_save(exe, failures)
 
     # No display at all: a clear message and exit 1 at once, not a game running unseen; a video
     # driver the user chose is taken as meant.

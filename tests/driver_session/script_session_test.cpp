@@ -90,5 +90,42 @@ TEST_F(ScriptSessionTest, ASessionLeftRunningIsQuitWhenItGoes) {
   EXPECT_FALSE(GameRunning());
 }
 
+// A script run in a player's own folder keeps the save aside before a set-up command writes
+// there: the hook is asked before exactly those commands, and its refusal stops the command.
+// (The demo has no `remove-save` or `damage-save`; app_cli.py runs those in the game.)
+TEST_F(ScriptSessionTest, TheSetUpCommandsThatWriteTheDataFolderAskFirst) {
+  int asked = 0;
+  std::string answer;
+  hooks_.beforeSetUp = [&] {
+    ++asked;
+    return answer;
+  };
+  ScriptSession s("setup", hooks_, out_, err_);
+  const struct {
+    const char* line;
+    bool asks;
+  } cases[] = {
+      {"pref Probe int 1", true},
+      {"save coins=1", true},
+      {"setting net.timeout 3", false},
+      {"expect pref Probe 1", false},
+      {"rng int 3", false},
+      {"clock +60", false},
+      {"start", false},
+  };
+  for (const auto& c : cases) {
+    const int before = asked;
+    s.Run(c.line);
+    EXPECT_EQ(asked - before, c.asks ? 1 : 0) << c.line;
+  }
+  ASSERT_TRUE(s.Run("quit").ok());
+
+  answer = "cannot keep the save aside";
+  CommandResult r = s.Run("pref Probe int 2");
+  EXPECT_EQ(r.kind, Kind::Error);
+  EXPECT_NE(r.message.find("cannot keep the save aside"), std::string::npos) << r.message;
+  EXPECT_TRUE(s.Run("expect pref Probe 1").ok());  // the refused command wrote nothing
+}
+
 }  // namespace
 }  // namespace vz::driver

@@ -54,6 +54,10 @@ def check_tree(prefix, app_id):
     if leftovers:
         fail(f"build inputs installed as data: {leftovers}")
 
+    for f in ["copyright", "changelog.gz"]:
+        if not os.path.isfile(os.path.join(share, "doc", "veravoz", f)):
+            fail(f"no share/doc/veravoz/{f}")
+
     # Desktop entry: valid, launching the installed binary's name, with the installed icon.
     desktop = os.path.join(share, "applications", app_id + ".desktop")
     if not os.path.isfile(desktop):
@@ -103,11 +107,91 @@ def check_tree(prefix, app_id):
     for c in set(commands) | {"--data-dir", "--seed", "--lang", "--settings"}:
         if c not in flat:
             fail(f"man page: nothing about {c}")
+    check_rendered_page(man, helptext)
     if shutil.which("groff"):
         p = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8"], input=page.encode(),
                            capture_output=True, timeout=60)
         if p.returncode != 0 or p.stderr:
             fail("man page: groff warnings: " + p.stderr.decode(errors="replace"))
+
+
+def help_sections(helptext):
+    """--help's headed lists: [(heading, [[tag, description], ...])]. An entry starts at column
+    2, its description after the first run of two spaces; deeper lines go on with it."""
+    sections = []
+    for line in helptext.splitlines():
+        if re.match(r"^\S.*:$", line):
+            sections.append((line[:-1], []))
+        elif sections and re.match(r"^  \S", line):
+            tag, _, description = line.strip().partition("  ")
+            sections[-1][1].append([tag, description.strip()])
+        elif sections and sections[-1][1] and line.startswith("   "):
+            sections[-1][1][-1][1] += " " + line.strip()
+    return sections
+
+
+def page_sections(text):
+    """The rendered page: {heading: [lines]} for its sections (column 0) and subsections
+    (column 3, the heading with its colon dropped)."""
+    sections, current = {}, None
+    for line in text.splitlines():
+        if re.match(r"^[A-Z][A-Z ]+$", line):
+            current = sections.setdefault(line, [])
+        elif re.match(r"^   \S.*:$", line):
+            current = sections.setdefault(line.strip()[:-1], [])
+        elif current is not None:
+            current.append(line)
+    return sections
+
+
+def check_rendered_page(man, helptext):
+    """The page as `man` shows it: every list of --help under its own heading, each entry once,
+    its tag on one line and its whole description beneath it (no wrapped usage line read as
+    a paragraph of its own, no option under another command); SYNOPSIS and EXIT STATUS name
+    every command."""
+    env = dict(os.environ, MANWIDTH="200", LANG="C.UTF-8")
+    env.pop("MAN_KEEP_FORMATTING", None)
+    p = run(["man", "--nh", "--nj", "-l", man], env=env)
+    if p.returncode != 0 or not p.stdout.strip():
+        return fail("man cannot render the page", p)
+    page = page_sections(p.stdout.replace("\u2010", "-").replace("\u2212", "-"))
+    for heading, entries in help_sections(helptext):
+        lines = page.get(heading)
+        if lines is None:
+            fail(f"man page: no subsection {heading!r} (has {sorted(page)})")
+            continue
+        rendered, current = [], None
+        for line in lines:
+            if re.match(r"^ {7}\S", line):
+                current = [line[7:], ""]
+                rendered.append(current)
+            elif re.match(r"^ {14}\S", line) and current is not None:
+                current[1] += " " + line.strip()
+            elif line.strip() and current is not None:
+                fail(f"man page, {heading}: a line outside every entry: {line!r}")
+        for tag, description in entries:
+            found = [r for r in rendered if r[0] == tag or r[0].startswith(tag + " ")]
+            if len(found) != 1:
+                fail(f"man page, {heading}: {tag!r} is {len(found)} entries, not one")
+                continue
+            body = (found[0][0][len(tag):] + found[0][1]).split()
+            if body != description.split():
+                fail(f"man page, {heading}: under {tag!r} it reads {' '.join(body)!r}, "
+                     f"not {description!r}")
+        tags = [t for t, _ in entries]
+        for r in rendered:
+            if not any(r[0] == t or r[0].startswith(t + " ") for t in tags):
+                fail(f"man page, {heading}: {r[0]!r} stands as an entry of its own")
+    commands = ["play", "play --script", "script", "simulate", "export-save", "import-save"]
+    synopsis = [line.split("[")[0].split() for line in page.get("SYNOPSIS", [])]
+    for c in commands:
+        # "veravoz play --script FILE [--fast]" -> "veravoz play --script"
+        if [" ".join(w for w in words if not w.isupper()) for words in synopsis].count("veravoz " + c) != 1:
+            fail(f"man page: SYNOPSIS does not show `veravoz {c}` once")
+    status = " ".join(" ".join(page.get("EXIT STATUS", [])).split())
+    for c in commands:
+        if not re.search(r"(^|[\s(])" + re.escape(c) + r"([\s:,)]|$)", status):
+            fail(f"man page: EXIT STATUS says nothing of {c}")
 
 
 def installed_game_plays(prefix, tmp):
@@ -131,11 +215,13 @@ def installed_game_plays(prefix, tmp):
     p = run([exe, "script", "first.vz", "--data-dir", "data"], cwd=elsewhere, env=env)
     if p.returncode != 0:
         fail("the installed game, run from another folder, does not play from its own data", p)
-    # Without --data-dir it keeps its data in the XDG folder of the user.
+    # Without --data-dir a script plays in a temporary folder of its own, from the same data,
+    # and leaves the user's data folder alone.
     p = run([exe, "script", "first.vz"], cwd=elsewhere, env=env)
-    if p.returncode != 0 or not os.path.isfile(
-            os.path.join(env["HOME"], ".local", "share", "veravoz", "playerData.json")):
+    if p.returncode != 0:
         fail("the installed game without --data-dir", p)
+    if os.path.exists(os.path.join(env["HOME"], ".local", "share", "veravoz")):
+        fail("a script without --data-dir made the user's data folder", p)
 
 
 def main():
