@@ -150,6 +150,15 @@ void PressFeel::OnDisable() {
   t_ = -1;
 }
 
+PressFeel& AddPressFeel(Button& button) {
+  auto& feel = button.gameObject().AddComponent<PressFeel>();
+  feel.button = &button;
+  button.AddListener([f = Ref<PressFeel>(&feel)] {
+    if (f) f->Fire();
+  });
+  return feel;
+}
+
 void SetPressSound(Button& button, std::string_view clip) {
   if (auto* feel = button.gameObject().GetComponent<PressFeel>()) feel->clip = clip;
 }

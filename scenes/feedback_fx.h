@@ -80,6 +80,8 @@ class PressFeel : public Component {
   bool scaled_ = false;
   Vector3 base_{1, 1, 1};
 };
+// Puts the press feel on `button`; call before its own listeners, so the press is felt first.
+PressFeel& AddPressFeel(Button& button);
 // Sets the sound of a kit button's press (a literal; empty: silent).
 void SetPressSound(Button& button, std::string_view clip);
 

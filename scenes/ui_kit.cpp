@@ -71,11 +71,7 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   Button& b = go.AddComponent<Button>();
   b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
   // The press is felt before the control acts (a control may close its own panel).
-  auto& feel = go.AddComponent<PressFeel>();
-  feel.button = &b;
-  b.AddListener([f = Ref<PressFeel>(&feel)] {
-    if (f) f->Fire();
-  });
+  AddPressFeel(b);
   if (onClick) b.AddListener(std::move(onClick));
   MakeText(go.transform(), "Text", std::move(caption), {0, 0}, size, fontSize, textColor);
   return b;
