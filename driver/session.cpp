@@ -176,6 +176,7 @@ class Session {
   CommandResult CmdHttp(const Command&);
   CommandResult CmdAds(const Command&);
   CommandResult CmdSyslang(const Command&);
+  CommandResult CmdLinks(const Command&);
   CommandResult CmdLang(const Command&);
   CommandResult CmdRng(const Command&);
   CommandResult CmdScreenshot(const Command&);
@@ -238,6 +239,7 @@ void Session::DefineBuiltins() {
   Def("ads", 1, 1, false, &Session::CmdAds,
       "ads loads|fails-to-load|earns|closes-early|fails-to-show");
   Def("syslang", 1, 1, false, &Session::CmdSyslang, "syslang CODE");
+  Def("links", 1, 1, false, &Session::CmdLinks, "links open|fail");
   Def("lang", 1, 1, false, &Session::CmdLang, "lang it|en");
   Def("rng", 2, 2, false, &Session::CmdRng, "rng int|float|walk VALUE");
   Def("screenshot", 1, 1, true, &Session::CmdScreenshot, "screenshot FILE");
@@ -679,6 +681,14 @@ CommandResult Session::CmdAds(const Command& c) {
 
 CommandResult Session::CmdSyslang(const Command& c) {
   Fakes::SetSystemLanguage(c.args[0]);
+  return CommandResult::Ok();
+}
+
+// Whether the fake system opens links, or opens none (no browser, no mail program).
+CommandResult Session::CmdLinks(const Command& c) {
+  const std::string& v = c.args[0];
+  if (v != "open" && v != "fail") return CommandResult::Error("links takes open or fail");
+  Fakes::SetLinksFail(v == "fail");
   return CommandResult::Ok();
 }
 

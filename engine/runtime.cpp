@@ -534,6 +534,14 @@ void World::StepInput() {
   if (!touches.empty()) HandleTaps();
 }
 
+// A control that slid away from under a finger held still (a card still rising) keeps the tap
+// when it is still interactable and on top where it now stands: the finger never left it.
+static bool StillTappable(const Selectable& s) {
+  if (!s.IsInteractable()) return false;
+  const auto* rt = s.gameObject().GetComponent<RectTransform>();
+  return rt && UI::SelectableAt(UI::ScreenRect(*rt).center()) == &s;
+}
+
 void World::HandleTaps() {
   for (const TouchPoint& t : touches) {
     auto it = std::find_if(presses.begin(), presses.end(),
@@ -566,7 +574,7 @@ void World::HandleTaps() {
           if (s) s->pressed_ = false;
           p.maxMove = std::max(p.maxMove, Distance(t.position, p.start));
           if (t.phase == TouchPhase::Ended && s && p.maxMove <= kTapSlopPixels &&
-              UI::SelectableAt(t.position) == s) {
+              (UI::SelectableAt(t.position) == s || StillTappable(*s))) {
             if (auto* b = dynamic_cast<Button*>(s)) {
               b->Click();
             } else if (auto* f = dynamic_cast<InputField*>(s)) {

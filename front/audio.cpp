@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "front/music_synth.h"
+#include "front/sound_library.h"
 #include "front/sound_synth.h"
 #include "front/sprites.h"
 
@@ -29,6 +30,7 @@ void AudioPlayer::Open(std::string audioDir, std::chrono::milliseconds delay) {
   opener_ = std::thread([this, delay] {
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     std::string error;
+    QuietSoundLibrary();  // no sound card: the game's one log line, not ALSA's eight
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = std::string("front: no audio (") + SDL_GetError() + "); playing silently";
     } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

@@ -76,8 +76,9 @@ bool SetClockLocal(std::string_view localDateTime);  // "YYYY-MM-DDTHH:MM:SS" or
 std::chrono::system_clock::time_point ClockNow();
 
 // ---- operating system (`expect opened`) --------------------------------------
-std::string LastOpenedUrl();  // "" when nothing was opened
-bool QuitRequested();         // OS::Quit was called
+std::string LastOpenedUrl();   // "" when nothing was opened
+void SetLinksFail(bool fail);  // links open nothing, as on a machine without a browser
+bool QuitRequested();          // OS::Quit was called
 
 // ---- notifications (`expect notification(s)`) --------------------------------
 struct PendingNotification {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/time.h"
 #include "platform/internal.h"
 #include "veravoz_build_info.h"
@@ -27,10 +28,19 @@ struct OsState {
   std::optional<std::string> fakeSystemLanguage;
   std::string lastOpened;
   bool quitRequested = false;
+  bool fakeLinksFail = false;  // headless: no program opens links
+  std::string failedLink;      // the last link that could not be opened, until taken
+  bool linkFailed = false;
 };
 OsState& state() {
   static OsState s;
   return s;
+}
+
+// On the main thread: the link is kept for the game to tell the player.
+void ReportFailedLink(std::string url) {
+  state().failedLink = std::move(url);
+  state().linkFailed = true;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -184,6 +194,9 @@ bool QuitRequested() {
 void SetSystemLanguage(std::string_view code) {
   platform_detail::SetFakeSystemLanguage(std::string(code));  // texts that follow it refresh
 }
+void SetLinksFail(bool fail) {
+  state().fakeLinksFail = fail;
+}
 }  // namespace Fakes
 
 namespace OS {
@@ -192,20 +205,46 @@ bool OpenURL(std::string_view url) {
   std::string why;
   if (!AcceptableUrl(url, &why)) {
     Debug::LogError("OS: not opening '" + std::string(url) + "': " + why);
+    ReportFailedLink(std::string(url));
     return false;
   }
   if (platform_detail::FakeMode()) {
+    if (state().fakeLinksFail) {
+      Debug::LogError("OS: no program opened " + std::string(url));
+      ReportFailedLink(std::string(url));
+      return false;
+    }
     state().lastOpened = std::string(url);
     Debug::Log("OS: opened " + std::string(url));
     return true;
   }
   std::string error;
-  if (!platform_detail::StartProgram({"xdg-open", std::string(url)}, &error)) {
+  const pid_t pid = Spawn({"xdg-open", std::string(url)}, &error);
+  if (pid < 0) {
     Debug::LogError("OS: " + error);
+    ReportFailedLink(std::string(url));
     return false;
   }
   state().lastOpened = std::string(url);
+  // xdg-open tells only by its exit status that no browser or mail program took the link.
+  std::thread([pid, link = std::string(url)] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    Runtime::PostToMainThread([link] {
+      Debug::LogError("OS: no program opened " + link);
+      ReportFailedLink(link);
+    });
+  }).detach();
   return true;
+}
+
+std::optional<std::string> TakeFailedLink() {
+  OsState& s = state();
+  if (!s.linkFailed) return std::nullopt;
+  s.linkFailed = false;
+  return std::move(s.failedLink);
 }
 
 void Quit() {

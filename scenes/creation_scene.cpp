@@ -14,6 +14,7 @@
 #include "game/state/temp_var.h"
 #include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -148,6 +149,7 @@ void BuildCreaGiocatore() {
 
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
   BuildNoInternetWatch(alerts.transform());
+  BuildLinkNotice(alerts.transform(), -760);  // the terms and privacy links
 }
 
 }  // namespace vz::scenes

@@ -27,7 +27,7 @@ constexpr Vector2 kFloatingTextPos{340, 595};
 constexpr Vector2 kFloatingTextSize{300, 80};
 
 Text& AmountCard(Transform& box, const std::string& name, const std::string& glyph, Color iconColor,
-                 const std::string& caption, Vector2 pos) {
+                 const Phrase& caption, Vector2 pos) {
   GameObject& card = MakeImage(box, "Offline" + name + "Card", pos, {420, 150},
                                Color{0.93f, 0.92f, 0.99f, 1}, "rounded")
                          .gameObject();
@@ -114,7 +114,8 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
 
   Text& views = AmountCard(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"),
                            {-225, top - 470});
-  Text& coins = AmountCard(box, "Coins", "$", colors::kGold, Phrase("Monete"), {225, top - 470});
+  Text& coins =
+      AmountCard(box, "Coins", "$", colors::kGold, Phrase("Monete_Etichetta"), {225, top - 470});
   Text& likes = AmountCard(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"),
                            {-225, top - 640});
   Text& followers = AmountCard(box, "Followers", "\u263A", colors::kSecondary,

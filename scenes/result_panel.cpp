@@ -193,7 +193,7 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
   // The four numbers on the left, the chat on the right.
   Text& views =
       StatRow(box, "Views", "\u25B6", colors::kSky, Phrase("Risultato_Views"), {-245, 360});
-  Text& coins = StatRow(box, "Coins", "$", colors::kGold, Phrase("Monete"), {-245, 190});
+  Text& coins = StatRow(box, "Coins", "$", colors::kGold, Phrase("Monete_Etichetta"), {-245, 190});
   Text& likes =
       StatRow(box, "Likes", "\u2665", colors::kPrimary, Phrase("Risultato_Like"), {-245, 20});
   Text& followers = StatRow(box, "Followers", "\u263A", colors::kSecondary,

@@ -11,8 +11,10 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
+#include "game/economy/category_objects.h"
 #include "game/economy/category_unlocking.h"
 #include "game/economy/room_unlocking.h"
 #include "game/economy/upgrade_prices.h"
@@ -24,6 +26,7 @@
 #include "game/production/room_sheets.h"
 #include "game/production/tutorial.h"
 #include "game/production/video_results.h"
+#include "game/room/room_camera.h"
 #include "game/services/connectivity.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
@@ -89,7 +92,7 @@ struct BottomBar {
 };
 
 // A bottom-bar control with a glyph over its caption.
-Button& BarButton(Transform& bar, std::string name, const char* glyph, const std::string& caption,
+Button& BarButton(Transform& bar, std::string name, const char* glyph, const Phrase& caption,
                   float x, Color color) {
   constexpr Vector2 kSize{206, 150};
   Button& b = MakeButton(bar, std::move(name), caption, {x, 0}, kSize, color, {}, 30);
@@ -102,10 +105,11 @@ Button& BarButton(Transform& bar, std::string name, const char* glyph, const std
 }
 
 // The economy's panels on their own canvas, wired to the bottom bar, the category list and the
-// room's equipment.
-void BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem,
-                  MostraImportiConLettere& formatter, const BottomBar& bar,
-                  const CategoryListParts& list, SelectedVeravoz& choice, const RoomLife& life) {
+// room's equipment (returned).
+RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar,
+                           JSON_LoadSaveSystem& saveSystem, MostraImportiConLettere& formatter,
+                           const BottomBar& bar, const CategoryListParts& list,
+                           SelectedVeravoz& choice, const RoomLife& life) {
   GameObject& canvas = MakeCanvas("EconomyCanvas", 2);
   Transform& c = canvas.transform();
   const EconomyRefs refs{&tempVar, &saveSystem, &formatter};
@@ -155,6 +159,30 @@ void BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar, JSON_LoadSaveSy
   for (GameObject* panel : panels) {
     BlockEquipmentTaps(*panel, equipment);
     BlockRoomCamera(*panel, life);
+  }
+  return equipment;
+}
+
+// Every panel that covers the room (a modal, with its full-screen backdrop) takes the taps on
+// the equipment and the camera's drags away from the room while it is open.
+void HoldRoomUnderModals(const RoomEquipment& equipment, const RoomLife& life,
+                         GameObject& alsoCovering) {
+  std::vector<GameObject*> covering = {&alsoCovering};
+  std::vector<Transform*> stack;
+  for (GameObject* root : SceneManager::RootObjects()) stack.push_back(&root->transform());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (size_t i = 0; i < t->childCount(); ++i) {
+      Transform& child = t->GetChild(i);
+      if (child.gameObject().name() == "Backdrop" && child.gameObject().GetComponent<Image>())
+        covering.push_back(&t->gameObject());
+      stack.push_back(&child);
+    }
+  }
+  for (GameObject* panel : covering) {
+    if (!panel->GetComponent<DisableRayCastController>()) BlockEquipmentTaps(*panel, equipment);
+    if (!panel->GetComponent<BlockCamersRotation>()) BlockRoomCamera(*panel, life);
   }
 }
 
@@ -353,7 +381,8 @@ void BuildRoom(int roomLevel) {
 
   SelectedVeravoz* choice = nullptr;
   CategoryListParts list = BuildVlipStages(c, roomLevel, tempVar, saveSystem, record, life, choice);
-  BuildEconomy(roomLevel, tempVar, saveSystem, formatter, bottom, list, *choice, life);
+  const RoomEquipment equipment =
+      BuildEconomy(roomLevel, tempVar, saveSystem, formatter, bottom, list, *choice, life);
 
   // Passive income under the top bar; the offline panel over everything but the alerts.
   BuildRoomIncome(tempVar, saveSystem);
@@ -371,6 +400,8 @@ void BuildRoom(int roomLevel) {
   if (settings && result)
     for (GameObject* panel : {list.panel, &result->gameObject()})
       panel->AddComponent<DisableSettingsButton>().settingsButton = &settings->gameObject();
+  HoldRoomUnderModals(equipment, life,
+                      *watch.GetComponent<PersistentCheckConnection>()->NoInternetPanel);
 }
 
 }  // namespace vz::scenes

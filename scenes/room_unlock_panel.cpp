@@ -28,7 +28,7 @@ constexpr const char* kRoomNews[8] = {
     "BalloNomeUpgradeTab",   "VideogiochiNomeUpgradeTab", "StanzaPiuGrande",
     "FitnessNomeUpgradeTab", "CucinaNomeUpgradeTab"};
 
-std::string RoomNews(int room) {
+Phrase RoomNews(int room) {
   const char* key = kRoomNews[room - 1];
   if (room == 1 || room == 6) return Phrase(key);
   return Phrase("NuovaCategoria") + Phrase(key);

@@ -37,6 +37,9 @@ constexpr int kSettingsSortingOrder = 6;
 constexpr Color kMusicOn{0.20f, 0.72f, 0.46f, 1};
 constexpr Color kMusicOff{0.55f, 0.55f, 0.65f, 1};
 constexpr Color kRowColor{0.93f, 0.92f, 0.98f, 1};
+// A choice among several in the settings: the ones to tap, and the current one.
+constexpr Color kChoiceColor = colors::kSecondary;
+constexpr Color kChosenColor = colors::kPrimary;
 
 // The room asks for a real answer from the network once when it opens: the watch only sees
 // whether the device has a network at all.
@@ -144,9 +147,8 @@ void BuildAltreImpostazioni(Transform& canvas, Settings& s) {
   GameObject* markers[3];
   for (int i = 0; i < 3; ++i) {
     const Choice& c = choices[i];
-    Button& b =
-        MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, -20}, {250, 130}, colors::kSecondary,
-                         Call(panel, c.op), 44, false, colors::kPrimary);
+    Button& b = MakeChoiceButton(box, c.button, Phrase(c.key), {c.x, -20}, {250, 130}, kChoiceColor,
+                                 Call(panel, c.op), 44, false, kChosenColor);
     Text& marker = MakeText(box, c.marker, Phrase("Sensibilita_Scelta"), {c.x, -130}, {260, 60}, 34,
                             colors::kPrimary);
     marker.gameObject().SetActive(false);
@@ -341,6 +343,18 @@ void BuildTip(Transform& canvas, float y) {
   tips.tipsText = &tip;
 }
 
+void BuildLinkNotice(Transform& canvas, float y) {
+  GameObject& holder = Node(canvas, "LinkNotice", {0, 0}, {0, 0});
+  auto& notice = holder.AddComponent<LinkFailedNotice>();
+  Button& card = MakeButton(holder.transform(), "LinkFailedNotice", Phrase("LinkNonAperto"), {0, y},
+                            {960, 240}, Color{0.10f, 0.08f, 0.22f, 0.94f},
+                            Call(notice, &LinkFailedNotice::Close), 36);
+  card.transform().Find("Text")->gameObject().GetComponent<RectTransform>()->sizeDelta = {900, 220};
+  notice.notice = &card.gameObject();
+  notice.message = card.transform().Find("Text")->gameObject().GetComponent<PhraseText>();
+  card.gameObject().SetActive(false);
+}
+
 void BuildRoomSettings(const RoomSettingsWiring& w) {
   Transform& room = *w.roomCanvas;
   BuildBackgroundMusic();
@@ -380,6 +394,7 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   CloseCross(s.main, size, Call(roomUi, &Room_UI::CloseSettingsPanel));
   roomUi.settingsPanel = s.main.panel;
   roomUi.settingsButton = &settingsButton.gameObject();
+  roomUi.settingsSlide = &slide;
 
   // Music: label on the left, the switch on the right.
   float y = 560;
@@ -410,13 +425,14 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   Image& langRow = MakeImage(box, "LanguageRow", {0, y}, {820, 118}, kRowColor, "rounded");
   MakeText(langRow.transform(), "Label", Phrase("Lingua"), {-250, 0}, {280, 100}, 46, colors::kInk,
            Text::Left);
+  // One look for "current" across the settings: the choices of the sensitivity page's colours.
   auto& lingua = langRow.gameObject().AddComponent<LinguaImpostazioni>();
   lingua.italianoBtn = &MakeChoiceButton(
-      langRow.transform(), "ItalianoButton", "Italiano", {80, 0}, {220, 96}, colors::kMuted,
-      Call(lingua, &LinguaImpostazioni::SetItaliano), 38, false, colors::kSecondary);
+      langRow.transform(), "ItalianoButton", "Italiano", {80, 0}, {220, 96}, kChoiceColor,
+      Call(lingua, &LinguaImpostazioni::SetItaliano), 38, false, kChosenColor);
   lingua.ingleseBtn = &MakeChoiceButton(
-      langRow.transform(), "EnglishButton", "English", {300, 0}, {200, 96}, colors::kMuted,
-      Call(lingua, &LinguaImpostazioni::SetInglese), 38, false, colors::kSecondary);
+      langRow.transform(), "EnglishButton", "English", {300, 0}, {200, 96}, kChoiceColor,
+      Call(lingua, &LinguaImpostazioni::SetInglese), 38, false, kChosenColor);
 
   y -= 140;
   Row(box, "AltreImpostazioniButton", "AltreImpostazioni_Titolo", y)
@@ -477,6 +493,7 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   }
 
   BuildExitQuestion(canvas, {s.main.panel, review_.prompt, review_.coins});
+  BuildLinkNotice(canvas, -560);
 }
 
 }  // namespace vz::scenes

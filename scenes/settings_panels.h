@@ -25,6 +25,9 @@ struct RoomSettingsWiring {
 // precedence over the exit question.
 void BuildRoomSettings(const RoomSettingsWiring& wiring);
 
+// The notice of a link that could not be opened, at height `y` of `canvas` (over its panels).
+void BuildLinkNotice(Transform& canvas, float y);
+
 // The background music object of a scene (kept alive across scenes, one at a time).
 void BuildBackgroundMusic();
 

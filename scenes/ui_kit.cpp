@@ -211,7 +211,9 @@ Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize, Color boxC
 }
 
 std::string Phrase::Resolve() const {
-  return prefix_ + Localization::Get(key_) + suffix_;
+  std::string out = prefix_ + Localization::Get(key_) + suffix_;
+  for (const auto& [key, tail] : more_) out += Localization::Get(key) + tail;
+  return out;
 }
 
 Text& BindPhrase(Text& text, const Phrase& phrase) {
@@ -220,7 +222,7 @@ Text& BindPhrase(Text& text, const Phrase& phrase) {
     bound = &text.gameObject().AddComponent<PhraseText>();
     bound->text = &text;
   }
-  bound->Bind(phrase.prefix(), phrase.key(), phrase.suffix());
+  bound->Bind(phrase.prefix(), phrase.key(), phrase.suffix(), phrase.more());
   return text;
 }
 

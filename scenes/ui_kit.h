@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -94,16 +96,18 @@ Modal MakeModal(Transform& parent, std::string name, Vector2 boxSize,
                 Color boxColor = colors::kCard);
 
 // The phrase for `key` in the display language, optionally between a fixed head and tail
-// ("Stanza" + " 3"). Handed to MakeText, MakeButton or MakeChoiceButton the text follows the
-// language from then on; used as a std::string it is the phrase of the moment.
+// ("Stanza" + " 3"). Handed to MakeText, MakeButton or MakeChoiceButton (or bound with
+// BindPhrase) the text follows the language from then on. Resolve() is the text of the moment
+// only; the conversion is explicit so that a text cannot stop following the language by
+// accident.
 class Phrase {
  public:
   explicit Phrase(std::string_view key) : key_(key) {}
-  operator std::string() const { return Resolve(); }  // NOLINT: reads as the text it is
+  explicit operator std::string() const { return Resolve(); }
   std::string Resolve() const;
 
   friend Phrase operator+(Phrase p, std::string_view tail) {
-    p.suffix_ += tail;
+    p += tail;
     return p;
   }
   friend Phrase operator+(std::string_view head, Phrase p) {
@@ -111,20 +115,27 @@ class Phrase {
     return p;
   }
   Phrase& operator+=(std::string_view tail) {
-    suffix_ += tail;
+    (more_.empty() ? suffix_ : more_.back().second) += tail;
     return *this;
   }
-  // Two phrases make a plain text of the moment.
-  friend std::string operator+(const Phrase& a, const Phrase& b) {
-    return a.Resolve() + b.Resolve();
+  // Two phrases in a row ("Nuova categoria: " + the category's name), both following the
+  // language.
+  friend Phrase operator+(Phrase a, const Phrase& b) {
+    a += b.prefix_;
+    a.more_.emplace_back(b.key_, b.suffix_);
+    a.more_.insert(a.more_.end(), b.more_.begin(), b.more_.end());
+    return a;
   }
 
   const std::string& key() const { return key_; }
   const std::string& prefix() const { return prefix_; }
   const std::string& suffix() const { return suffix_; }
+  // Further phrases after the suffix, each with the fixed text that follows it.
+  const std::vector<std::pair<std::string, std::string>>& more() const { return more_; }
 
  private:
   std::string prefix_, key_, suffix_;
+  std::vector<std::pair<std::string, std::string>> more_;
 };
 
 // Binds `text` to `phrase`: shown now and again whenever the display language changes.

@@ -129,10 +129,11 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
       MakeText(r, p + "LevelText", "0", {152, 40}, {76, 44}, 34, colors::kInk, Text::Left);
   level.wrap = false;
   parts.level = &level;
-  const std::string line = look.modelTrack >= 0 ? std::string() : Phrase("UpgradeTab_BonusCategoria").Resolve();
-  Text& model =
-      MakeText(r, p + "ModelloName", line, {-84, -2}, {460, 40}, 28, colors::kMuted, Text::Left);
+  Text& model = MakeText(r, p + "ModelloName", std::string(), {-84, -2}, {460, 40}, 28,
+                         colors::kMuted, Text::Left);
   model.wrap = false;
+  // Tracks without models show their bonus here; the others their model's name (the tab's).
+  if (look.modelTrack < 0) BindPhrase(model, Phrase("UpgradeTab_BonusCategoria"));
   parts.modelName = &model;
   // Equipment rows share the bar's line with the level of the next model.
   const bool models = look.modelTrack >= 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/shell/tips_language.h"
 #include "game/state/temp_var.h"
 #include "platform/localization.h"
 
@@ -195,6 +196,14 @@ void Guardaroba_UI_Controller::Start() {
 
 void Guardaroba_UI_Controller::SetTitle(const char* key) {
   titleText->text = Localization::Get(key);
+  // The title follows a change of language while the page is shown.
+  Text& title = *titleText;
+  PhraseText* bound = title.gameObject().GetComponent<PhraseText>();
+  if (!bound) {
+    bound = &title.gameObject().AddComponent<PhraseText>();
+    bound->text = &title;
+  }
+  bound->Bind({}, key, {});
 }
 
 void Guardaroba_UI_Controller::OpenTab(Tab tab) {

@@ -73,6 +73,14 @@ void CommentGenerator::CreateComment() {
 
 // ------------------------------------------------------------ ChatMovement
 
+namespace {
+// Whether switching `g` on runs its activation: its parent is shown.
+bool ComesAlive(const GameObject& g) {
+  const Transform* parent = g.transform().parent();
+  return !parent || parent->gameObject().activeInHierarchy();
+}
+}  // namespace
+
 void ChatMovement::OnEnable() {
   // A chat started again while the last one's container still slides back would take its
   // steps from mid-slide and jump: finish the slide first.
@@ -112,17 +120,20 @@ void ChatMovement::OnDisable() {
   if (GameObject* self = moveComment.Get(); self && self->activeSelf()) self->SetActive(false);
   ActivateOriginPosition();
   GameObject& destroyer = *chatLineDestroyer;
-  destroyer.SetActive(true);
   // With the whole panel switched off the destroyer cannot come alive: clear up now anyway,
-  // so a closed panel keeps no lines for the next result.
-  if (!destroyer.activeInHierarchy())
+  // so a closed panel keeps no lines for the next result. (Asked after the switch-on, it would
+  // be off again either way: the clear-up switches itself off.)
+  const bool comesAlive = ComesAlive(destroyer);
+  destroyer.SetActive(true);
+  if (!comesAlive)
     if (auto* d = destroyer.GetComponent<ChatDestroy>()) d->Run();
 }
 
 void ChatMovement::ActivateOriginPosition() {
   GameObject& origin = *originPosition;
+  const bool comesAlive = ComesAlive(origin);  // its return move switches it off again
   origin.SetActive(true);
-  if (!origin.activeInHierarchy())
+  if (!comesAlive)
     if (auto* o = origin.GetComponent<OriginPosition>()) o->Run();
 }
 

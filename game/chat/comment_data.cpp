@@ -11,6 +11,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/localization.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -71,7 +72,13 @@ std::shared_ptr<const ChatLists> LoadChatLists(std::string_view folder) {
            &FemaleNicknameList::female_UserNickname, "female_UserNickname");
   LoadList(shipped, chat_assets::kComments, lists->comments, &CommentsList::CommentList,
            "CommentList");
+  LoadList(shipped, chat_assets::kCommentsEn, lists->commentsEn, &CommentsList::CommentList,
+           "CommentList");
   return lists;
+}
+
+const CommentsList& ChatLists::CommentsShown() const {
+  return Localization::Language() == "it" ? comments : commentsEn;
 }
 
 const ChatSprites& DefaultChatSprites() {
@@ -199,7 +206,7 @@ void DataCommentGenerator::GeneraFemaleNickname() {
 }
 
 void DataCommentGenerator::GeneraCommento() {
-  const auto& list = lists->comments.CommentList;
+  const auto& list = lists->CommentsShown().CommentList;
   maxCommentSize = static_cast<int>(list.size());
   randComment = DrawIndex(list.size());
   commentText->text = randComment < 0 ? std::string() : list[randComment].comment;

@@ -1,7 +1,8 @@
 // One line of the result panel's live chat: `DataCommentGenerator` fills its line once with a
 // random commenter (background, picture, nickname), a comment and a like count scaled from
 // the last result's likes, then fades the line out and removes it as the chat scrolls it out
-// at the top. The texts come from four shipped JSON lists, parsed once and shared by the lines.
+// at the top. The texts come from the shipped JSON lists (nicknames, and comments in Italian and
+// English for the display language), parsed once and shared by the lines.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,7 @@ inline constexpr std::string_view kUnisexNicknames = "unisexNicknames.json";
 inline constexpr std::string_view kMaleNicknames = "maleNicknames.json";
 inline constexpr std::string_view kFemaleNicknames = "femaleNicknames.json";
 inline constexpr std::string_view kComments = "comments.json";
+inline constexpr std::string_view kCommentsEn = "comments_en.json";  // the English comments
 }  // namespace chat_assets
 
 // The parsed lists. A list whose asset is missing or damaged stays empty, after an error log
@@ -88,7 +90,10 @@ struct ChatLists {
   UnisexNicknameList unisex;
   MaleNicknameList male;
   FemaleNicknameList female;
-  CommentsList comments;
+  CommentsList comments;    // Italian
+  CommentsList commentsEn;  // English: the chat speaks the display language
+  // The comments in the display language.
+  const CommentsList& CommentsShown() const;
 };
 // Reads and parses the four assets from `folder` (default: the shipped data folder).
 std::shared_ptr<const ChatLists> LoadChatLists(std::string_view folder = {});

@@ -188,7 +188,8 @@ void CategoryObjectSceneController::Create(EquipmentPiece piece) {
   livelloCalcolato = tier;
   f.tier = tier;
   const int top = TopSlot(piece);
-  const int slot = f.level >= (top + 1) * 10 ? top : tier;
+  // A negative level (a damaged save) has no model; -1 to -9 would truncate to tier 0.
+  const int slot = f.level < 0 ? -1 : f.level >= (top + 1) * 10 ? top : tier;
   if (slot < 0 || slot >= static_cast<int>(f.models.size()) ||
       slot >= static_cast<int>(f.slots.size()) || !f.models[static_cast<size_t>(slot)]) {
     Debug::LogError(std::string("CategoryObjectSceneController: no ") + f.name +
@@ -268,12 +269,34 @@ void RayCastCategoryObject::LateUpdate() {
     }
 }
 
+// The blockers open at the moment: a panel closing over another that blocks too (the
+// insufficient-coins panel over the rooms list) leaves the taps off.
+std::vector<DisableRayCastController*>& DisableRayCastController::Open() {
+  static std::vector<DisableRayCastController*> open;
+  return open;
+}
+
 void DisableRayCastController::OnEnable() {
+  Open().push_back(this);
   rayCastController->SetActive(false);
 }
 
 void DisableRayCastController::OnDisable() {
-  rayCastController->SetActive(true);
+  Leave();
+  GameObject* target = rayCastController.Get();
+  if (!target) return;  // the scene is being torn down
+  for (const DisableRayCastController* other : Open())
+    if (other->rayCastController.Get() == target) return;
+  target->SetActive(true);
+}
+
+void DisableRayCastController::OnDestroy() {
+  Leave();
+}
+
+void DisableRayCastController::Leave() {
+  auto& open = Open();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
 }  // namespace vz

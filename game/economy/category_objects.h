@@ -128,7 +128,8 @@ class RayCastCategoryObject : public Component {
   bool pressOnControl_ = false;  // the touch began on a control of the canvas
 };
 
-// While the object carrying it is shown, taps on equipment open nothing.
+// While the object carrying it is shown, taps on equipment open nothing; they come back when
+// the last such object showing is hidden.
 class DisableRayCastController : public Component {
  public:
   VZ_COMPONENT(DisableRayCastController)
@@ -137,6 +138,11 @@ class DisableRayCastController : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  static std::vector<DisableRayCastController*>& Open();
+  void Leave();
 };
 
 }  // namespace vz

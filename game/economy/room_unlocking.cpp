@@ -3,6 +3,8 @@
 // the reduced coins; the loading scene then opens the new room from that file.
 #include "game/economy/room_unlocking.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "game/flow/amount_format.h"
@@ -175,10 +177,10 @@ void UnlockRoomScript::Sblocca(int room) {
     return;
   }
   if (price <= static_cast<float>(tempVar->coinsTemp)) {
-    // price <= coins, so the conversion fits; a float rounded up past the coins stays at them.
-    const int32_t charged = price >= static_cast<float>(tempVar->coinsTemp)
-                                ? tempVar->coinsTemp
-                                : static_cast<int32_t>(price);
+    // The price's whole amount, as a float holds it; a float of the coins rounded up to the
+    // price charges no more than the coins there are (2^31 itself does not fit an int32).
+    const int32_t charged =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(price), tempVar->coinsTemp));
     tempVar->coinsTemp -= charged;
     tempVar->roomLevelTemp = room;
     ResetJsonLevel();

@@ -216,7 +216,11 @@ void UpgradeCostScript::MetodiCalcoloPrezzi() {
 }
 
 void UpgradeCostScript::CalcoloPrezzo(int track) {
-  if (!ValidTrack(track) || !pricesLoaded_) return;
+  if (!ValidTrack(track)) return;
+  if (!pricesLoaded_) {
+    aggiornaLivelli->Aggiorna(track);  // no price to show, but the level is still the level
+    return;
+  }
   const auto t = static_cast<size_t>(track);
   const float base = static_cast<float>(myPriceBaseList.pricesBase.front().ForTrack(track));
   CalcolaPercentuale(TrackLevel(*tempVar, track), kGrowthPercent[t], base, tempVar->roomLevelTemp);

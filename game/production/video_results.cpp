@@ -505,6 +505,8 @@ void Reward_Script::SalvaGuadagni() {
   mirror.coinsTemp = AddSaturated(mirror.coinsTemp, ToInt32(coinsResult));
   mirror.likesTemp = AddSaturated(mirror.likesTemp, ToInt32(likesResult));
   mirror.followersTemp = AddSaturated(mirror.followersTemp, ToInt32(followersResult));
+  // The vlip counts with its payment, so a doubled result's count is in the doubling's save.
+  mirror.uploadedVlipsTemp = AddSaturated(mirror.uploadedVlipsTemp, 1);
   resultPaid = true;
   // The payment goes into this very save: the mirror is copied into the record first, so a
   // paid result is on disk when the panel closes, not only at the next save point.
@@ -536,8 +538,10 @@ void Reward_Script::ChiudiRisultato() {
   if (resultClosed) return;
   resultClosed = true;
   TempVar_FromJsonClass& mirror = *tempVar;
-  mirror.uploadedVlipsTemp = AddSaturated(mirror.uploadedVlipsTemp, 1);
-  if (!resultPaid && !watchedAdReward && resultDrawn) SalvaGuadagni();
+  if (!resultPaid && !watchedAdReward && resultDrawn)
+    SalvaGuadagni();  // pays, counts the vlip and saves
+  else if (!resultPaid)
+    mirror.uploadedVlipsTemp = AddSaturated(mirror.uploadedVlipsTemp, 1);  // nothing to pay
   if (vlipInterstitial) vlipInterstitial->CounterVlip();
 }
 

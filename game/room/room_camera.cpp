@@ -1,6 +1,8 @@
 // The room camera rig and the display settings.
 #include "game/room/room_camera.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -68,7 +70,7 @@ void CameraRotation::Awake() {
 }
 
 void CameraRotation::Start() {
-  activeRotation = true;
+  activeRotation = !BlockCamersRotation::Holds(*this);  // a panel may have opened first
   originalRotation = transform().localRotation();
 }
 
@@ -89,13 +91,45 @@ void CameraRotation::LateUpdate() {
 
 // ------------------------------------------------------------ BlockCamersRotation
 
+// The holders open at the moment: one panel closing over another that holds too leaves the
+// camera held.
+std::vector<BlockCamersRotation*>& BlockCamersRotation::Open() {
+  static std::vector<BlockCamersRotation*> open;
+  return open;
+}
+
 void BlockCamersRotation::OnEnable() {
+  Open().push_back(this);
   cameraRotation->activeRotation = false;
 }
 
 void BlockCamersRotation::OnDisable() {
+  Leave();
   // The camera may already be gone when the scene is torn down.
-  if (CameraRotation* c = cameraRotation.Get()) c->activeRotation = true;
+  CameraRotation* c = cameraRotation.Get();
+  if (!c) return;
+  for (const BlockCamersRotation* other : Open())
+    if (other->cameraRotation.Get() == c) return;
+  c->activeRotation = true;
+}
+
+bool BlockCamersRotation::Holds(const CameraRotation& camera) {
+  for (const BlockCamersRotation* b : Open())
+    if (b->cameraRotation.Get() == &camera) return true;
+  return false;
+}
+
+bool BlockCamersRotation::AnyOpen() {
+  return !Open().empty();
+}
+
+void BlockCamersRotation::OnDestroy() {
+  Leave();
+}
+
+void BlockCamersRotation::Leave() {
+  auto& open = Open();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
 // ------------------------------------------------------------ Camera_Zoom
@@ -106,7 +140,7 @@ void Camera_Zoom::Update() {
 
 void Camera_Zoom::LateUpdate() {
   transform().LookAt(player->transform().position());
-  if (Input::touchCount() != 2) return;
+  if (Input::touchCount() != 2 || BlockCamersRotation::AnyOpen()) return;  // a panel holds it
   const TouchPoint& t0 = Input::GetTouch(0);
   const TouchPoint& t1 = Input::GetTouch(1);
   if (t0.phase != TouchPhase::Moved || t1.phase != TouchPhase::Moved) return;

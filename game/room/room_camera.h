@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -69,7 +70,14 @@ class BlockCamersRotation : public Component {
   VZ_COMPONENT(BlockCamersRotation)
   Ref<CameraRotation> cameraRotation;
   void OnEnable() override;
-  void OnDisable() override;
+  void OnDisable() override;  // frees the turn when no other holder is open
+  void OnDestroy() override;
+  static bool Holds(const CameraRotation& camera);  // a holder of `camera` is open
+  static bool AnyOpen();                            // the zoom waits too
+
+ private:
+  static std::vector<BlockCamersRotation*>& Open();
+  void Leave();
 };
 
 class Camera_Zoom : public Component {

@@ -68,8 +68,9 @@ void AdMobV2::Start() {
 
 void AdMobV2::RequestInterstitial() {
   Debug::Log("Avvio richiesta Interstitial");
-  // A spent interstitial is replaced once its show ends, so every fourth vlip of a long stay
-  // in one room gets one (not only the first); a failed load is tried again later.
+  // One interstitial per load of the scene: once shown it stays spent, so a long stay in one
+  // room sees at most one (a full-screen advertisement every few minutes drives players
+  // away). Only a failed load is tried again later.
   interstitial_Ad = MakeLoadedAd<InterstitialAd>(interstitialID, *this,
                                                  {.closed = &AdMobV2::HandleShowEnded,
                                                   .failedToShow = &AdMobV2::HandleShowEnded,
@@ -86,7 +87,7 @@ void AdMobV2::ShowInterstitial() {
 void AdMobV2::HandleShowEnded(const AdSender&, const AdEventArgs&) {
   if (!showInProgress_) return;
   showInProgress_ = false;
-  RequestInterstitial();
+  spent_ = true;  // no new load until the scene loads again
 }
 
 void AdMobV2::HandleFailedToLoad(const AdSender&, const AdEventArgs& e) {
@@ -99,7 +100,8 @@ void AdMobV2::HandleFailedToLoad(const AdSender&, const AdEventArgs& e) {
 Sequence AdMobV2::RetryLoad() {
   co_await Wait{kAdReloadDelaySeconds};
   retryPending_ = false;
-  if (!showInProgress_ && (!interstitial_Ad || !interstitial_Ad->IsLoaded())) RequestInterstitial();
+  if (!showInProgress_ && !spent_ && (!interstitial_Ad || !interstitial_Ad->IsLoaded()))
+    RequestInterstitial();
 }
 
 // ---- DisattivaButton_with_ADMOB -----------------------------------------------------------

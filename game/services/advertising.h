@@ -102,6 +102,7 @@ class AdMobV2 : public Component {
   Sequence RetryLoad();
   bool retryPending_ = false;
   bool showInProgress_ = false;
+  bool spent_ = false;  // shown: nothing loads again in this scene
 };
 
 class DisattivaButton_with_ADMOB : public Component {

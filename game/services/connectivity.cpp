@@ -105,10 +105,15 @@ Sequence CheckInternetConnection::TestConnection() {
   } else {
     Debug::Log("IENUMERATOR - accendi la connessione wireless");
   }
-  if (ok)
+  if (ok) {
     CheckUpdate->SetActive(true);
-  else
+  } else {
+    // The panel speaks to the player; the way round it is for whoever reads the log.
+    Debug::Log(
+        "no connection: waiting on the no-connection panel (start with --offline to "
+        "play without the internet)");
     NoConnectionPanel->SetActive(true);
+  }
   isConnected = ok;
   probing_ = false;
 }

@@ -23,11 +23,13 @@ void Open_Panel_Anim::OnEnable() {
 
 void Open_Panel_Anim::ClosePanel() {
   const float height = UI::ReferenceSize().y;
-  Tween::Alpha(*backgroud, 0, 0.5f);
+  Tween::Alpha(*backgroud, 0, kPanelSlideOutSeconds);
   Ref<GameObject> self(gameObject());
-  Tween::MoveLocalY(*box, -height, 0.5f).setEase(Ease::InExpo).setOnComplete([self] {
-    if (self) self->SetActive(false);
-  });
+  Tween::MoveLocalY(*box, -height, kPanelSlideOutSeconds)
+      .setEase(Ease::InExpo)
+      .setOnComplete([self] {
+        if (self) self->SetActive(false);
+      });
 }
 
 void Back_Gesture_Close_Panel::Update() {

@@ -11,6 +11,8 @@
 
 namespace vz {
 
+inline constexpr float kPanelSlideOutSeconds = 0.5f;  // Open_Panel_Anim::ClosePanel
+
 class Open_Panel_Anim : public Component {
  public:
   VZ_COMPONENT(Open_Panel_Anim)

@@ -187,11 +187,20 @@ void Room_UI::OpenSettingsPanel() {
 }
 
 void Room_UI::CloseSettingsPanel() {
+  if (closing_) return;  // a second tap while it slides away
+  closing_ = true;
   StartCoroutine(CloseLater());
 }
 
 Sequence Room_UI::CloseLater() {
-  co_await Wait{0.3f};
+  Open_Panel_Anim* slide = settingsSlide.Get();
+  if (slide && settingsPanel && settingsPanel->activeInHierarchy()) {
+    slide->ClosePanel();
+    co_await Wait{kPanelSlideOutSeconds};
+  } else {
+    co_await Wait{0.3f};
+  }
+  closing_ = false;
   settingsPanel->SetActive(false);
   settingsButton->SetActive(true);
 }

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/sequence.h"
+#include "game/shell/panel_behaviours.h"
 
 namespace vz {
 
@@ -106,12 +107,15 @@ class Room_UI : public Component {
 
   Ref<GameObject> settingsPanel;
   Ref<GameObject> settingsButton;
+  // The panel's slide: when set, closing plays its slide-out and waits for it to end.
+  Ref<Open_Panel_Anim> settingsSlide;
 
   void OpenSettingsPanel();
-  void CloseSettingsPanel();  // after 0.3 s, so the panel's own close can play
+  void CloseSettingsPanel();  // after 0.3 s (or the slide-out), so the panel's close can play
 
  private:
   Sequence CloseLater();
+  bool closing_ = false;
 };
 
 }  // namespace vz

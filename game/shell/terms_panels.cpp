@@ -2,9 +2,12 @@
 // addresses of the settings.
 #include "game/shell/terms_panels.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
+#include "engine/time.h"
+#include "game/shell/tips_language.h"
 #include "game/state/pref_keys.h"
 #include "platform/os.h"
 #include "platform/prefs.h"
@@ -19,6 +22,21 @@ void OpenSettingsPage(std::string_view settingsKey) {
     return;
   }
   OS::OpenURL(url);
+}
+
+void LinkFailedNotice::LateUpdate() {
+  if (std::optional<std::string> url = OS::TakeFailedLink()) {
+    message->Bind({}, "LinkNonAperto", "\n" + *url);
+    notice->SetActive(true);
+    shownAt_ = Time::time();
+    return;
+  }
+  if (shownAt_ >= 0 && Time::time() - shownAt_ >= kShownSeconds) Close();
+}
+
+void LinkFailedNotice::Close() {
+  shownAt_ = -1;
+  if (GameObject* n = notice.Get()) n->SetActive(false);
 }
 
 void TerminiEcondizioniPanel::TerminiAccettati() {

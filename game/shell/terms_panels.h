@@ -2,6 +2,8 @@
 // how-to-play panel that follows it; both also reachable later from the settings.
 #pragma once
 
+#include <string_view>
+
 #include "engine/object.h"
 #include "engine/ref.h"
 
@@ -29,5 +31,25 @@ class ComeGiocareScript : public Component {
 
 // Opens the address held by a settings key; an unset key logs an error and opens nothing.
 void OpenSettingsPage(std::string_view settingsKey);
+
+class PhraseText;
+
+// A link that could not be opened (no browser, no mail program) is told in a small notice with
+// its address, so the player can open it another way; the notice goes after a few seconds or
+// at a tap.
+class LinkFailedNotice : public Component {
+ public:
+  VZ_COMPONENT(LinkFailedNotice)
+  static constexpr float kShownSeconds = 6;
+
+  Ref<GameObject> notice;
+  Ref<PhraseText> message;  // the phrase, then the address on a line of its own
+
+  void LateUpdate() override;  // asks the system once a frame, at no cost while all is well
+  void Close();
+
+ private:
+  float shownAt_ = -1;
+};
 
 }  // namespace vz

@@ -52,14 +52,40 @@ void GeneraTips::OnEnable() {
   ParseTips(tipsJsonEn, myJsonTipsEnList, kTipsEnAsset);
   maxITtipsValue = static_cast<int32_t>(myJsonTipsItList.tipsListITA.size());
   maxENtipsValue = static_cast<int32_t>(myJsonTipsEnList.tipsListENG.size());
-  if (OS::SystemLanguageIsItalian())
+  // The tips speak the language the player reads (the display language).
+  generation_ = Localization::LanguageGeneration();
+  if (Localization::Language() == "it")
     ShowRandomTip(myJsonTipsItList.tipsListITA, maxITtipsValue, randTip, *tipsText);
   else
     ShowRandomTip(myJsonTipsEnList.tipsListENG, maxENtipsValue, randTip, *tipsText);
 }
 
+void GeneraTips::LateUpdate() {
+  if (generation_ != Localization::LanguageGeneration()) Show();
+}
+
+// The tip drawn, from the list of the language now shown: the two lists say the same things in
+// the same order.
+void GeneraTips::Show() {
+  generation_ = Localization::LanguageGeneration();
+  const bool italian = Localization::Language() == "it";
+  const int32_t count = italian ? maxITtipsValue : maxENtipsValue;
+  if (randTip < 0 || randTip >= count) return;
+  const auto i = static_cast<size_t>(randTip);
+  tipsText->text =
+      italian ? myJsonTipsItList.tipsListITA[i].tip : myJsonTipsEnList.tipsListENG[i].tip;
+}
+
 void DetectLanguageScript::Start() {
-  debugText->text = OS::SystemLanguageIsItalian() ? "Lingua Italiana" : "Lingua Inglese";
+  // Names the system language in the display language, and follows a switch of the latter.
+  Text& label = *debugText;
+  PhraseText* bound = label.gameObject().GetComponent<PhraseText>();
+  if (!bound) {
+    bound = &label.gameObject().AddComponent<PhraseText>();
+    bound->text = &label;
+  }
+  bound->Bind(
+      {}, OS::SystemLanguageIsItalian() ? "LinguaSistema_Italiana" : "LinguaSistema_Inglese", {});
 }
 
 // ---- LinguaImpostazioni ------------------------------------------------------------------
@@ -114,10 +140,12 @@ void PhraseText::LateUpdate() {
   if (generation_ != Localization::LanguageGeneration()) Refresh();
 }
 
-void PhraseText::Bind(std::string prefixText, std::string phraseKey, std::string suffixText) {
+void PhraseText::Bind(std::string prefixText, std::string phraseKey, std::string suffixText,
+                      std::vector<std::pair<std::string, std::string>> morePhrases) {
   prefix = std::move(prefixText);
   key = std::move(phraseKey);
   suffix = std::move(suffixText);
+  more = std::move(morePhrases);
   wrote_ = false;
   Refresh();
 }
@@ -129,6 +157,7 @@ void PhraseText::Refresh() {
   // Someone else has written the text since (a component showing a number, say): it is theirs.
   if (wrote_ && t->text != shown_) return;
   std::string now = prefix + Localization::Get(key) + suffix;
+  for (const auto& [k, tail] : more) now += Localization::Get(k) + tail;
   if (t->text != now) t->text = now;
   shown_ = std::move(now);
   wrote_ = true;

@@ -1,12 +1,12 @@
-// Tips and the display language. A tip comes from the shipped tip lists in the system
-// language (Italian when the device is Italian, English otherwise); the display language
-// follows the system at first and can be chosen in the settings, and texts bound to a phrase
-// key follow it at their next refresh.
+// Tips and the display language. A tip comes from the shipped tip list of the display language
+// (what the player reads); the display language follows the system at first and can be chosen
+// in the settings, and texts bound to a phrase key follow it at their next refresh.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -64,10 +64,15 @@ class GeneraTips : public Component {
   JsonTipsItList myJsonTipsItList;
   JsonTipsEnList myJsonTipsEnList;
 
-  void OnEnable() override;  // a new tip at every activation
+  void OnEnable() override;    // a new tip at every activation
+  void LateUpdate() override;  // a change of language shows the same tip in the other list
+
+ private:
+  void Show();
+  uint64_t generation_ = 0;
 };
 
-// A diagnostic label naming the detected system language.
+// A diagnostic label naming the detected system language, in the display language.
 class DetectLanguageScript : public Component {
  public:
   VZ_COMPONENT(DetectLanguageScript)
@@ -109,11 +114,13 @@ class PhraseText : public Component {
 
   Ref<Text> text;
   std::string prefix, key, suffix;
+  std::vector<std::pair<std::string, std::string>> more;  // further phrase keys, each + its tail
 
   void OnEnable() override;
   void LateUpdate() override;
   // Binds the text to a phrase (again) and shows it now.
-  void Bind(std::string prefixText, std::string phraseKey, std::string suffixText);
+  void Bind(std::string prefixText, std::string phraseKey, std::string suffixText,
+            std::vector<std::pair<std::string, std::string>> morePhrases = {});
   void Refresh();
 
  private:

@@ -90,7 +90,7 @@ TEST_F(ChatFeedTest, RisesEveryStepAndClearsAfterCountPlusTwoSteps) {
     EXPECT_TRUE(Scrolling());
     RunTo(end + 0.05);
     EXPECT_FALSE(Scrolling());
-    EXPECT_TRUE(Logged("destroy script attivato...."));
+    EXPECT_EQ(CountLog("destroy script attivato...."), 1u) << "one clear-up per chat";
     EXPECT_TRUE(Idle().activeSelf());
     EXPECT_FALSE(view_.generator->gameObject().activeSelf());
     Frames(1);
@@ -137,7 +137,7 @@ TEST_F(ChatFeedTest, SwitchingTheScrollerOffClearsLikeTheEnd) {
   const size_t left = Lines().size();        // the first has scrolled out by now
   ASSERT_EQ(left, 39u);
   view_.movement->gameObject().SetActive(false);
-  EXPECT_TRUE(Logged("destroy script attivato...."));
+  EXPECT_EQ(CountLog("destroy script attivato...."), 1u);
   EXPECT_TRUE(Logged("Distruggo la chatline n. : 38"));
   EXPECT_FALSE(Logged("Distruggo la chatline n. : 39"));
   EXPECT_TRUE(Idle().activeSelf());
@@ -157,8 +157,9 @@ TEST_F(ChatFeedTest, ClosingThePanelClearsTheChatAtOnce) {
   StartChat();
   RunTo(chat_feed::kStepSeconds * 2 + 0.5);
   panel_->SetActive(false);
-  // The chat's own objects cannot come alive inside a closed panel; the clear-up still runs.
-  EXPECT_TRUE(Logged("destroy script attivato...."));
+  // The chat's own objects cannot come alive inside a closed panel; the clear-up still runs,
+  // once.
+  EXPECT_EQ(CountLog("destroy script attivato...."), 1u);
   Frames(1);
   EXPECT_TRUE(Lines().empty());
   EXPECT_TRUE(Idle().activeSelf());

@@ -36,6 +36,7 @@ class ChatTest : public FlowTest {
     WriteFile(shipped() + "/femaleNicknames.json",
               ListJson("female_UserNickname", "femaleNick", "f", female));
     WriteFile(shipped() + "/comments.json", ListJson("CommentList", "comment", "c", comments));
+    WriteFile(shipped() + "/comments_en.json", ListJson("CommentList", "comment", "e", comments));
   }
 
   // A scene with a canvas and a 900 x 620 chat area; the view's comment count is `comments_`.

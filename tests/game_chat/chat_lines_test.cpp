@@ -8,6 +8,7 @@
 
 #include "chat_fixture.h"
 #include "game/state/pref_keys.h"
+#include "platform/localization.h"
 #include "platform/random.h"
 
 namespace vz::test {
@@ -85,6 +86,21 @@ TEST_F(ChatLineTest, PictureSetFollowsTheCommenterKind) {
   }
 }
 
+TEST_F(ChatLineTest, TheCommentsSpeakTheDisplayLanguage) {
+  struct Case {
+    const char* lang;
+    const char* comment;
+  } cases[] = {{"it", "c2"}, {"en", "e2"}, {"it", "c2"}};
+  BootChat();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    Localization::SetLanguage(c.lang);  // a switch in the settings, the chat scene staying
+    GameObject& line = OneLine({0, 0, 0, 0, 0, 2});
+    EXPECT_EQ(TextOf(line, "CommentText"), c.comment);
+    Clear();
+  }
+}
+
 TEST_F(ChatLineTest, LikeCountIsScaledFromTheLastResult) {
   struct Case {
     const char* name;
@@ -154,7 +170,7 @@ TEST_F(ChatLineTest, BadListsAreNamedAndTheirLinesStayEmpty) {
     const char* file;
     std::optional<std::string> content;  // nullopt: the file is missing
     const char* error;                   // what the error line must say
-    const char* emptyChild;              // the text that has nothing to show
+    const char* emptyChild;              // the text that has nothing to show (in Italian)
   } cases[] = {
       {"comments.json", std::nullopt, "cannot read the list comments.json", "CommentText"},
       {"comments.json", "not json at all", "the list comments.json is damaged", "CommentText"},
@@ -162,6 +178,7 @@ TEST_F(ChatLineTest, BadListsAreNamedAndTheirLinesStayEmpty) {
        "CommentText"},
       {"comments.json", R"(["a list, not an object"])", "comments.json is damaged", "CommentText"},
       {"comments.json", R"({"CommentList": []})", "comments.json holds no entries", "CommentText"},
+      {"comments_en.json", std::nullopt, "cannot read the list comments_en.json", nullptr},
       {"maleNicknames.json", R"({"maleNick": "m"})", "maleNicknames.json holds no entries",
        "NicknameText"},
       {"femaleNicknames.json", std::nullopt, "femaleNicknames.json", "NicknameText"},
@@ -179,6 +196,13 @@ TEST_F(ChatLineTest, BadListsAreNamedAndTheirLinesStayEmpty) {
     bool named = false;
     for (const std::string& e : Errors()) named |= e.find(c.error) != std::string::npos;
     EXPECT_TRUE(named) << "no error naming the list";
+    if (!c.emptyChild) {  // a list of the other language: the Italian chat is whole
+      GameObject& line = OneLine({0, 0, 0, 0, 0, 0});
+      EXPECT_EQ(TextOf(line, "CommentText"), "c0");
+      runtime_->Quit();
+      runtime_.reset();
+      continue;
+    }
     // The nickname kind of the broken list: male 1, female 2, any for the comments.
     const int kind = std::string(c.file).starts_with("male")     ? 1
                      : std::string(c.file).starts_with("female") ? 2
@@ -212,18 +236,20 @@ TEST_F(ChatLineTest, ADrawOutsideItsListShowsTheFirstEntryWithAnError) {
 // The shipped lists themselves: their keys, a few hundred entries in all, none empty or
 // repeated, and each short enough for the one text row of a line.
 TEST_F(ChatTest, ShippedListsParseAndFitTheirLines) {
-  for (std::string_view file : {chat_assets::kUnisexNicknames, chat_assets::kMaleNicknames,
-                                chat_assets::kFemaleNicknames, chat_assets::kComments})
+  for (std::string_view file :
+       {chat_assets::kUnisexNicknames, chat_assets::kMaleNicknames, chat_assets::kFemaleNicknames,
+        chat_assets::kComments, chat_assets::kCommentsEn})
     std::filesystem::copy_file(std::string(VERAVOZ_SOURCE_DIR) + "/data/" + std::string(file),
                                shipped() + "/" + std::string(file),
                                std::filesystem::copy_options::overwrite_existing);
   std::shared_ptr<const ChatLists> lists = LoadChatLists();
   EXPECT_EQ(Errors().size(), 0u);
-  std::vector<std::vector<std::string>> all(4);
+  std::vector<std::vector<std::string>> all(5);
   for (const auto& e : lists->unisex.unisex_UserNickname) all[0].push_back(e.unisexNick);
   for (const auto& e : lists->male.male_UserNickname) all[1].push_back(e.maleNick);
   for (const auto& e : lists->female.female_UserNickname) all[2].push_back(e.femaleNick);
   for (const auto& e : lists->comments.CommentList) all[3].push_back(e.comment);
+  for (const auto& e : lists->commentsEn.CommentList) all[4].push_back(e.comment);
   size_t total = 0;
   std::set<std::string> nicknames;
   for (size_t k = 0; k < all.size(); ++k) {

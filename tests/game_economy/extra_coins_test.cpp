@@ -62,6 +62,33 @@ TEST_F(ExtraCoinsTest, WatchedAdvertisementPaysTheOfferOnce) {
   EXPECT_TRUE(Logged("disattivo il panel delle monete insufficienti"));
 }
 
+TEST_F(ExtraCoinsTest, TheOfferAndThePaymentReadAsSentencesInBothLanguages) {
+  struct Case {
+    const char* lang;
+    const char* offer;
+    const char* paid;
+  } cases[] = {
+      {"it", "Riceverai 360 Monete", "Grazie per aver guardato il video: hai ricevuto 360 Monete"},
+      {"en", "You get 360 coins", "Thanks for watching the video: you received 360 coins"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    Localization::SetLanguage(c.lang);
+    PlayerDataClass r = Record(3, 10);
+    r.followers = 1000;
+    Boot(r);
+    Seconds(1.5f);
+    Random::QueueInt(3);
+    Open(coins_.panel);
+    EXPECT_EQ(offer().moneteValueText->text, c.offer);
+    coins_.ad->ShowRewardVideoExtraCoins();
+    Frames(3);
+    EXPECT_EQ(offer().bodyText->text, c.paid);
+    runtime_->Quit();
+    runtime_.reset();
+  }
+}
+
 TEST_F(ExtraCoinsTest, WatchButtonBeforeTheLoadDoesNothing) {
   Boot(Record(1, 10));
   Open(coins_.panel);  // the advertisement is still loading

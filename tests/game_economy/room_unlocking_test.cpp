@@ -132,15 +132,37 @@ TEST_F(RoomUnlockTest, MissingOrEmptyRoomPricesLeaveEveryRoomUnbought) {
   }
 }
 
+// A price is held as a float: it is compared as one and charged as that float's whole amount,
+// never more than the coins there are.
 TEST_F(RoomUnlockTest, PricesAreHeldAsFloats) {
-  Boot(Record(1, 16777216), [](scenes::UpgradeTabParts&, scenes::RoomUnlockParts& r) {
-    r.script->roomPricesJson = R"({"roomPrices": [{"room2": 16777217}]})";
-  });
-  Open(rooms_.panel);
-  EXPECT_EQ(script().roomPrice[0], 16777216.0f);
-  script().SbloccaStanza2();
-  EXPECT_EQ(tempVar_->roomLevelTemp, 2);
-  EXPECT_EQ(tempVar_->coinsTemp, 0);
+  struct Case {
+    int32_t coins;
+    const char* price;
+    float held;
+    int32_t left;
+  } cases[] = {
+      {16777216, "16777217", 16777216.0f, 0},
+      {16777217, "16777217", 16777216.0f, 1},  // the float of the coins equals the price
+      {16777219, "16777220", 16777220.0f, 0},  // the coins' float rounds up to the price
+      {2147483647, "2147483647", 2147483648.0f, 0},
+      {2147483647, "2000000001", 2000000000.0f, 147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.coins) + " coins, price " + c.price);
+    if (runtime_) {
+      runtime_->Quit();
+      runtime_.reset();
+    }
+    const std::string json = std::string(R"({"roomPrices": [{"room2": )") + c.price + "}]}";
+    Boot(Record(1, c.coins), [json](scenes::UpgradeTabParts&, scenes::RoomUnlockParts& r) {
+      r.script->roomPricesJson = json;
+    });
+    Open(rooms_.panel);
+    EXPECT_EQ(script().roomPrice[0], c.held);
+    script().SbloccaStanza2();
+    EXPECT_EQ(tempVar_->roomLevelTemp, 2);
+    EXPECT_EQ(tempVar_->coinsTemp, c.left);
+  }
 }
 
 TEST_F(RoomUnlockTest, SbloccoStanzeSavesTheMoveOnceItIsInTheRecord) {

@@ -251,6 +251,11 @@ TEST_F(UpgradeTabTest, MissingOrEmptyPriceListRefusesEveryPurchase) {
     EXPECT_TRUE(Active("SmartphoneMaxLevelGaObj")) << asset;
     EXPECT_FALSE(Active("SmartphoneUpgradeGaObj")) << asset;
     EXPECT_FALSE(Active("VoiceOverSbloccaGaObj")) << asset;
+    // The levels are shown as they are, prices or not.
+    for (const auto& [row, level] :
+         {std::pair{"SmartphoneLevelText", "1"}, std::pair{"InternetLevelText", "1"},
+          std::pair{"IntrattenimentoLevelText", "1"}, std::pair{"VoiceOverLevelText", "0"}})
+      EXPECT_EQ(TabObject(row).GetComponent<Text>()->text, level) << asset << " " << row;
   }
 }
 

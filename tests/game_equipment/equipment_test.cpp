@@ -280,11 +280,20 @@ TEST_F(EquipmentTest, RemovalTakesTheModelBuiltWhateverTheLevelNow) {
 }
 
 TEST_F(EquipmentTest, ADamagedNegativeLevelBuildsNoModelAndSaysWhy) {
-  Enter(1, {-15, 20, 0, 0, 0, 0});
-  EXPECT_EQ(Model(EquipmentPiece::Smartphone), nullptr);
-  EXPECT_NE(Model(EquipmentPiece::Internet), nullptr);
-  ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("smartphone model for level -15"), std::string::npos) << Errors()[0];
+  for (int level : {-15, -10, -9, -1}) {
+    SCOPED_TRACE(level);
+    mark_ = Fakes::LogMark();
+    Enter(1, {level, 20, 0, 0, 0, 0});
+    EXPECT_EQ(Model(EquipmentPiece::Smartphone), nullptr);
+    EXPECT_TRUE(Tagged(EquipmentPiece::Smartphone).empty());
+    EXPECT_NE(Model(EquipmentPiece::Internet), nullptr);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("smartphone model for level " + std::to_string(level)),
+              std::string::npos)
+        << Errors()[0];
+    runtime_->Quit();
+    runtime_.reset();
+  }
 }
 
 TEST_F(EquipmentTest, TheLoadWatcherHandsOverOnceAndTheTapHandlingAnnouncesItself) {

@@ -164,9 +164,9 @@ TEST_F(ResultAdsTest, TestModeDoublesThroughAdMob) {
   EXPECT_TRUE(admob->videoReward->IsLoaded());
 }
 
-// Two calls at once show one interstitial; once it has closed, a fresh one loads for the
-// next fourth vlip.
-TEST_F(ResultAdsTest, AnInterstitialShowsOnceAtATimeAndIsReplacedAfterItsShow) {
+// Two calls at once show one interstitial; once it has closed nothing loads again in that scene
+// (one per visit of the room), and the next load of the scene has a fresh one.
+TEST_F(ResultAdsTest, AnInterstitialShowsOncePerLoadOfItsScene) {
   BootRoom(Player());
   Seconds(1.2f);
   AdMobV2& interstitial = *Ads().GetComponent<AdMobV2>();
@@ -174,14 +174,18 @@ TEST_F(ResultAdsTest, AnInterstitialShowsOnceAtATimeAndIsReplacedAfterItsShow) {
   interstitial.ShowInterstitial();
   Frames(3);
   EXPECT_EQ(Fakes::AdShows(), 1);
-  interstitial.ShowInterstitial();  // the spent one is gone, the fresh one still loading
-  Frames(1);
+  Seconds(5);
+  interstitial.ShowInterstitial();  // spent, and nothing new loaded
+  Frames(3);
   EXPECT_EQ(Fakes::AdShows(), 1);
+  EXPECT_EQ(CountLog("Avvio richiesta Interstitial"), 1u);
+  runtime_->Quit();
+  runtime_.reset();
+  BootRoom(Player());
   Seconds(1.2f);
-  interstitial.ShowInterstitial();
+  Ads().GetComponent<AdMobV2>()->ShowInterstitial();
   Frames(3);
   EXPECT_EQ(Fakes::AdShows(), 2);
-  EXPECT_EQ(CountLog("Avvio richiesta Interstitial"), 3u);
 }
 
 struct CadenceCase {
@@ -200,23 +204,25 @@ TEST_F(ResultAdsTest, EveryFourthCloseAsksForAnInterstitial) {
   for (const CadenceCase& c : cases) {
     if (c.stored >= 0) PlayerPrefs::SetInt(pref::VlipCounter, c.stored);
     cadence.CounterVlip();
-    Seconds(1.5f);  // the interstitial closes and a fresh one loads
+    Seconds(1.5f);  // the interstitial closes
     shows += c.shows ? 1 : 0;
     EXPECT_EQ(PlayerPrefs::GetInt(pref::VlipCounter), c.after) << c.stored;
     EXPECT_EQ(Fakes::AdShows(), shows) << c.stored;
   }
 }
 
-// Closing results: the fourth and the eighth close of one stay in the room each show one.
-TEST_F(ResultAdsTest, ClosingResultsShowsAnInterstitialOnTheFourthAndEighth) {
+// Closing results: the fourth close of a stay in the room shows one; the eighth asks again,
+// but the stay's one interstitial is spent.
+TEST_F(ResultAdsTest, ClosingResultsShowsOneInterstitialPerStayInTheRoom) {
   BootRoom(Player());
   Seconds(1.2f);
   for (int vlip = 1; vlip <= 8; ++vlip) {
     OpenResult();
     Tap(parts_.closeButton);
     Seconds(1.5f);
-    EXPECT_EQ(Fakes::AdShows(), vlip / 4) << vlip;
+    EXPECT_EQ(Fakes::AdShows(), vlip >= 4 ? 1 : 0) << vlip;
   }
+  EXPECT_EQ(CountLog("mostro l'interstial"), 2u);
   EXPECT_EQ(tempVar_->uploadedVlipsTemp, 8);
   EXPECT_EQ(PlayerPrefs::GetInt(pref::VlipCounter), 0);
 }

@@ -301,5 +301,45 @@ TEST_F(SettingsTest, TheRoomSettingsButtonOpensAndClosesAfterAMoment) {
   EXPECT_TRUE(button->activeSelf());
 }
 
+// With the panel's slide wired (as the room does), closing plays the slide-out: the card moves
+// away at once and the panel goes when it is out of sight, not before.
+TEST_F(SettingsTest, TheRoomSettingsCloseSlidesTheCardOut) {
+  Room_UI* ui = nullptr;
+  GameObject *panel = nullptr, *button = nullptr, *box = nullptr;
+  Boot([&] {
+    ui = &Object("RoomServices").AddComponent<Room_UI>();
+    panel = &UiObject("SettingsPanel");
+    GameObject& backdrop = UiObject("Backdrop", &panel->transform());
+    box = &UiObject("Box", &panel->transform());
+    auto& slide = panel->AddComponent<Open_Panel_Anim>();
+    slide.box = box;
+    slide.backgroud = &backdrop.AddComponent<CanvasGroup>();
+    panel->SetActive(false);
+    button = &Object("SettingsButton");
+    ui->settingsPanel = panel;
+    ui->settingsButton = button;
+    ui->settingsSlide = &slide;
+  });
+  ui->OpenSettingsPanel();
+  Seconds(0.7f);  // slid in
+  ASSERT_NEAR(box->transform().localPosition.y, 0, 1);
+  ui->CloseSettingsPanel();
+  ui->CloseSettingsPanel();  // a second tap changes nothing
+  Seconds(0.4f);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_LT(box->transform().localPosition.y, -100) << "the card stood still";
+  EXPECT_FALSE(button->activeSelf());
+  Seconds(0.15f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(button->activeSelf());
+  // It opens and closes again the same way.
+  ui->OpenSettingsPanel();
+  Seconds(0.7f);
+  ui->CloseSettingsPanel();
+  Seconds(0.55f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(button->activeSelf());
+}
+
 }  // namespace
 }  // namespace vz::test

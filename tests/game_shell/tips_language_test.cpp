@@ -33,18 +33,27 @@ class TipsTest : public ShellTest {
 const char* kIt = R"({"tipsListITA": [{"tip": "uno"}, {"tip": "due"}, {"tip": "tre"}]})";
 const char* kEn = R"({"tipsListENG": [{"tip": "one"}, {"tip": "two"}]})";
 
-TEST_F(TipsTest, TheSystemLanguageChoosesTheList) {
+// The tips speak the display language: the system's at first, the player's choice after.
+TEST_F(TipsTest, TheDisplayLanguageChoosesTheList) {
   struct Case {
     const char* system;
+    const char* chosen;  // "" for no choice in the settings
     int draw;
     const char* shown;
   };
-  for (const Case c : {Case{"it", 2, "tre"}, Case{"it_IT.UTF-8", 0, "uno"}, Case{"en", 1, "two"},
-                       Case{"es_ES.UTF-8", 0, "one"}, Case{"de", 1, "two"}}) {
+  for (const Case c :
+       {Case{"it", "", 2, "tre"}, Case{"it_IT.UTF-8", "", 0, "uno"}, Case{"en", "", 1, "two"},
+        Case{"es_ES.UTF-8", "", 0, "one"}, Case{"es", "it", 1, "due"}, Case{"it", "en", 0, "one"},
+        Case{"de", "en", 1, "two"}}) {
+    SCOPED_TRACE(std::string(c.system) + " chosen '" + c.chosen + "'");
+    PlatformConfig config = Platform::Config();
+    config.lang.clear();
+    Platform::Install(config);
     Fakes::SetSystemLanguage(c.system);
+    Localization::SetLanguage(c.chosen);
     Fakes::QueueRandomInt(c.draw);
     BootTips(kIt, kEn);
-    EXPECT_EQ(text->text, c.shown) << c.system;
+    EXPECT_EQ(text->text, c.shown);
     EXPECT_EQ(tips->randTip, c.draw);
     EXPECT_EQ(tips->maxITtipsValue, 3);
     EXPECT_EQ(tips->maxENtipsValue, 2);
@@ -53,15 +62,8 @@ TEST_F(TipsTest, TheSystemLanguageChoosesTheList) {
   }
 }
 
-TEST_F(TipsTest, ADisplayLanguageOfItsOwnDoesNotChangeTheTipsLanguage) {
-  Fakes::SetSystemLanguage("es");
-  Localization::SetLanguage("it");
-  BootTips(kIt, kEn);
-  EXPECT_TRUE(text->text == "one" || text->text == "two") << text->text;
-}
-
 TEST_F(TipsTest, EveryActivationDrawsANewTipAndASingleTipIsAlwaysShown) {
-  Fakes::SetSystemLanguage("en");
+  Localization::SetLanguage("en");  // the player reads English
   BootTips(kIt, R"({"tipsListENG": [{"tip": "only"}]})");
   for (int i = 0; i < 5; ++i) {
     text->text.clear();
@@ -78,7 +80,7 @@ TEST_F(TipsTest, EveryActivationDrawsANewTipAndASingleTipIsAlwaysShown) {
 }
 
 TEST_F(TipsTest, AnEmptyOrBrokenListShowsNoTipAndSaysWhy) {
-  Fakes::SetSystemLanguage("en");
+  Localization::SetLanguage("en");  // the player reads English
   BootTips(kIt, R"({"tipsListENG": []})");
   EXPECT_EQ(text->text, "");
   EXPECT_TRUE(Logged("the list is empty"));
@@ -99,17 +101,31 @@ TEST_F(TipsTest, TheShippedListsHoldTipsInBothLanguages) {
   for (const auto& t : en.tipsListENG) EXPECT_FALSE(t.tip.empty());
 }
 
-TEST_F(TipsTest, TheLanguageLabelNamesTheSystemLanguage) {
-  for (const auto& [system, label] :
-       {std::pair{"it_CH", "Lingua Italiana"}, std::pair{"es", "Lingua Inglese"},
-        std::pair{"en", "Lingua Inglese"}}) {
-    Fakes::SetSystemLanguage(system);
+// The label names the system language in the words of the display language, and follows a
+// switch of the latter while it is shown.
+TEST_F(TipsTest, TheLanguageLabelNamesTheSystemLanguageInTheDisplayLanguage) {
+  struct Case {
+    const char* system;
+    const char* display;
+    const char* label;
+    const char* afterSwitch;  // once the other display language is chosen
+  } cases[] = {{"it_CH", "it", "Lingua Italiana", "Italian language"},
+               {"es", "it", "Lingua Inglese", "English language"},
+               {"en", "en", "English language", "Lingua Inglese"},
+               {"it", "en", "Italian language", "Lingua Italiana"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + " shown in " + c.display);
+    Fakes::SetSystemLanguage(c.system);
+    Localization::SetLanguage(c.display);
     Text* debug = nullptr;
     Boot([&] {
       debug = &UiObject("Label").AddComponent<Text>();
       debug->gameObject().AddComponent<DetectLanguageScript>().debugText = debug;
     });
-    EXPECT_EQ(debug->text, label) << system;
+    EXPECT_EQ(debug->text, c.label);
+    Localization::SetLanguage(std::string_view(c.display) == "it" ? "en" : "it");
+    Frames(1);
+    EXPECT_EQ(debug->text, c.afterSwitch);
     runtime_->Quit();
     runtime_.reset();
   }

@@ -91,7 +91,7 @@ TEST_F(ChatTextFit, EveryNicknameAndCommentFitsItsRow) {
       {{"unisexNicknames.json", "maleNicknames.json", "femaleNicknames.json"},
        kNicknameFont,
        NicknameWidth(kMinAreaWidth)},
-      {{"comments.json"}, kCommentFont, CommentWidth(kMinAreaWidth)},
+      {{"comments.json", "comments_en.json"}, kCommentFont, CommentWidth(kMinAreaWidth)},
   };
   // The phone's own canvas scale and the default 540 x 960 window's.
   for (float scale : {1.0f, 0.5f}) {
