@@ -422,7 +422,7 @@ void UpgradeRowFlash::LateUpdate() {
               "SfidaNomeUpgradeTab",           "BalloNomeUpgradeTab",
               "VideogiochiNomeUpgradeTab",     "FitnessNomeUpgradeTab",
               "CucinaNomeUpgradeTab"};
-          c->Show(Phrase("Festa_CategoriaSbloccata"),
+          c->Show(Phrase("Festa_CategoriaSbloccata").Resolve(),
                   Phrase(kNames[t]).Resolve() + " \u2014 " +
                       Phrase("Festa_CategoriaRegistra").Resolve(),
                   sfx::kUnlock);
@@ -477,7 +477,7 @@ void TierPopIn::LateUpdate() {
       target_ = inst;
       scale_ = inst->transform().localScale;
       t_ = 0;
-      if (Text* t = caption.Get()) t->text = Phrase("Festa_NuovoModello");
+      if (Text* t = caption.Get()) t->text = Phrase("Festa_NuovoModello").Resolve();
       if (GameObject* b = burst.Get()) b->SetActive(true);
       sfx::Play(sfx::kUnlock);
     }
