@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
+#include "game/state/record_ranges.h"
 #include "game/state/save_system.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -85,47 +86,6 @@ bool InsideFolder(const std::string& path, const std::string& folder) {
   return fi == f.end();
 }
 
-// At most kMaxImportBytes of a regular file. Opened without blocking, so a FIFO or a device
-// named by mistake is refused instead of hanging or reading forever.
-std::optional<std::string> ReadImportFile(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open \"" + path + "\": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat st;
-  std::optional<std::string> out;
-  if (::fstat(fd, &st) != 0) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    error = "\"" + path + "\" is not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxImportBytes) {
-    error = "\"" + path + "\" is " + std::to_string(st.st_size) +
-            " bytes, more than a save can be (" + std::to_string(kMaxImportBytes) + ")";
-  } else {
-    std::string bytes(kMaxImportBytes + 1, '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = "cannot read \"" + path + "\": " + std::strerror(errno);
-        break;
-      }
-      got += static_cast<size_t>(n);
-    }
-    if (error.empty() && got > kMaxImportBytes) {
-      error = "\"" + path + "\" grew past " + std::to_string(kMaxImportBytes) + " bytes";
-    } else if (error.empty()) {
-      bytes.resize(got);
-      out = std::move(bytes);
-    }
-  }
-  ::close(fd);
-  return out;
-}
-
 // Platform installed for the duration of one command (data folder, log, preferences).
 struct PlatformScope {
   explicit PlatformScope(const std::string& dataDir) {
@@ -146,6 +106,12 @@ int Export(const TransferArgs& a) {
     return Refuse(command, "no data folder at \"" + a.dataDir + "\"");
   const std::string target = Absolute(a.file);
   if (fs::is_directory(target, ec)) return Refuse(command, "\"" + a.file + "\" is a folder");
+  // The write renames a new file over the target: never over a device, a FIFO or a socket.
+  if (fs::exists(fs::symlink_status(target, ec)) && !fs::is_regular_file(target, ec))
+    return Refuse(command, "\"" + a.file + "\" exists and is not a regular file");
+  const fs::path parent = fs::path(target).parent_path();
+  if (!fs::is_directory(parent, ec))
+    return Refuse(command, "no folder \"" + parent.string() + "\" to export into");
 
   PlatformScope platform(a.dataDir);
   const std::string folder = Files::PersistentDataPath();
@@ -171,11 +137,20 @@ int Export(const TransferArgs& a) {
 int Import(const TransferArgs& a) {
   const std::string command = "import-save";
   std::string error;
-  std::optional<std::string> text = ReadImportFile(a.file, error);
+  // The check every file read gets: a regular file (no FIFO, device or folder) of bounded size.
+  std::optional<std::string> text = Files::ReadRegularFile(a.file, &error, kMaxImportBytes);
   if (!text) return Refuse(command, error + "; nothing was changed");
   PlayerDataClass record;
-  if (!OverwriteRecordFromJson(*text, record, &error, MissingMembers::Refuse))
+  // Read as the save loader reads a file (a byte-order mark, UTF-16 included), then checked
+  // against what the game can produce.
+  std::u16string units;
+  if (!DecodeFileText(*text, units))
+    return Refuse(command, "refused \"" + a.file +
+                               "\": not valid JSON: the file is not valid UTF-8 text; nothing was changed");
+  if (!OverwriteRecordFromJson(Utf16ToUtf8(units), record, &error, MissingMembers::Refuse))
     return Refuse(command, "refused \"" + a.file + "\": " + error + "; nothing was changed");
+  if (const std::string wrong = RecordRanges::FirstOutOfRange(record); !wrong.empty())
+    return Refuse(command, "refused \"" + a.file + "\": " + wrong + "; nothing was changed");
 
   PlatformScope platform(a.dataDir);
   const std::string folder = Files::PersistentDataPath();
@@ -189,7 +164,11 @@ int Import(const TransferArgs& a) {
       return Refuse(command,
                     "cannot keep the current save aside (" + error + "); nothing was changed");
   }
-  if (!SaveFile::Write(save, kSaveScrambleKey, record, &error)) {
+  // Marked as imported: should the command die before the preferences below are written, the
+  // next start takes this save as the player's instead of covering it with the template.
+  Payments::Ledger mark;
+  mark.imported = true;
+  if (!SaveFile::Write(save, kSaveScrambleKey, record, &error, nullptr, mark)) {
     if (!aside.empty()) Files::Remove(aside);
     return Refuse(command, "cannot write the save (" + error + "); nothing was changed");
   }

@@ -12,6 +12,7 @@
 //                              (the avatar's colours: "hair_5_" is hair colour 5)
 #include "driver/game_commands.h"
 
+#include <cerrno>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/files.h"
+#include "platform/internal.h"
 #include "platform/prefs.h"
 
 namespace vz::driver {
@@ -208,6 +210,22 @@ CommandResult ExpectMaterial(const Command& c) {
   return CommandResult::Ok();
 }
 
+// `disk full|read-only|ok`: every write of the game fails as on a full or read-only disk, or
+// works again.
+CommandResult Disk(const Command& c) {
+  if (c.args.size() != 1) return CommandResult::Error("usage: disk full|read-only|ok");
+  const std::string& how = c.args[0];
+  if (how == "full")
+    platform_detail::SetWriteErrorForTests(ENOSPC);
+  else if (how == "read-only")
+    platform_detail::SetWriteErrorForTests(EROFS);
+  else if (how == "ok")
+    platform_detail::SetWriteErrorForTests(0);
+  else
+    return CommandResult::Error("disk: expected full, read-only or ok, found \"" + how + "\"");
+  return CommandResult::Ok();
+}
+
 }  // namespace
 
 TempVar_FromJsonClass* CurrentMirror() {
@@ -238,6 +256,7 @@ void RegisterGameCommands() {
   RegisterCommand("print record", PrintRecord);
   RegisterCommand("remove-save", RemoveSave);
   RegisterCommand("damage-save", DamageSave);
+  RegisterCommand("disk", Disk);
   RegisterCommand("expect countdown", ExpectCountdown);
 }
 

@@ -71,6 +71,10 @@ std::string CheckOptionFiles(const ScriptOptions& o) {
   if (f.empty()) return {};
   std::error_code ec;
   if (std::filesystem::is_directory(f, ec)) return "--settings: \"" + f + "\" is a folder";
+  // Not opened unless regular: a FIFO would hang the open. The read itself (platform settings)
+  // checks the kind and size again.
+  if (std::filesystem::exists(f, ec) && !std::filesystem::is_regular_file(f, ec))
+    return "--settings: cannot read \"" + f + "\": " + f + " is not a regular file";
   errno = 0;
   std::ifstream in(f);
   if (!in)

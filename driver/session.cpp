@@ -24,6 +24,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "platform/fakes.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -961,20 +962,15 @@ int RunScriptFile(const std::string& path, const SessionHooks& hooks, std::ostre
     err << path << ": cannot read the script: it is a folder\n";
     return kExitScriptError;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ": cannot read the script: " << (errno ? std::strerror(errno) : "cannot open")
-        << "\n";
+  // A FIFO, a device or a huge file is refused before it is read, as every file the game reads.
+  std::string why;
+  std::optional<std::string> text = Files::ReadRegularFile(path, &why);
+  if (!text) {
+    if (!std::filesystem::exists(path, ec)) why = std::strerror(ENOENT);
+    err << path << ": cannot read the script: " << why << "\n";
     return kExitScriptError;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    err << path << ": cannot read the script: read error\n";
-    return kExitScriptError;
-  }
-  return RunScript(path, text.str(), hooks, out, err, verbose);
+  return RunScript(path, *text, hooks, out, err, verbose);
 }
 
 }  // namespace vz::driver

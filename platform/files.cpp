@@ -31,6 +31,8 @@ Folders& folders() {
 }
 std::atomic<uint64_t> writeCount{0};
 std::function<void(const std::string&)> folderSyncObserver;  // tests
+std::function<void(const std::string&)> writeObserver;       // tests
+int injectedWriteError = 0;                                  // tests
 
 std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -110,10 +112,19 @@ void SetFolderSyncObserverForTests(std::function<void(const std::string&)> obser
   folderSyncObserver = std::move(observer);
 }
 
+void SetWriteErrorForTests(int errorNumber) {
+  injectedWriteError = errorNumber;
+}
+
+void SetWriteObserverForTests(std::function<void(const std::string&)> observer) {
+  writeObserver = std::move(observer);
+}
+
 void SetFolders(std::string dataDir, std::string shippedDir) {
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
   while (shippedDir.size() > 1 && shippedDir.back() == '/') shippedDir.pop_back();
   folders() = {std::move(dataDir), std::move(shippedDir)};
+  injectedWriteError = 0;
 }
 
 void ClearFolders() {
@@ -153,7 +164,8 @@ bool EnsureFolder(const std::string& path, std::string* error) {
 
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
                                          size_t maxBytes) {
-  int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a FIFO named in place of a file must not hang the open.
+  int fd = ::open(absolutePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot open", absolutePath);
     return std::nullopt;
@@ -167,11 +179,22 @@ std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::s
   };
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    // Refused before reading: a huge file costs neither the time nor the memory.
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
-    out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    if (error) *error = ErrnoText("cannot read", absolutePath);
+    ::close(fd);
+    return std::nullopt;
   }
+  // Only a regular file has an end and a size known before reading: a FIFO, a device such as
+  // /dev/zero or a folder is refused before a byte is read.
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = absolutePath + " is not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  // Refused before reading: a huge file costs neither the time nor the memory.
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+  out.reserve(static_cast<size_t>(st.st_size));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -261,6 +284,11 @@ std::optional<std::string> ReadText(std::string_view path, std::string* error, s
   return platform_detail::ReadWholeFile(*abs, error, maxBytes);
 }
 
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error,
+                                           size_t maxBytes) {
+  return platform_detail::ReadWholeFile(path, error, maxBytes);
+}
+
 bool WriteText(std::string_view path, std::string_view text, std::string* error) {
   auto abs = Resolve(path, true, error);
   if (!abs) return false;
@@ -297,7 +325,8 @@ bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::s
   std::string folder = ParentOf(absolutePath);
   std::string base = absolutePath.substr(absolutePath.find_last_of('/') + 1);
   std::string temp = folder + "/." + base + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (injectedWriteError != 0) errno = injectedWriteError;
+  int fd = injectedWriteError != 0 ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot create a temporary file in", folder);
     return false;
@@ -331,6 +360,7 @@ bool AtomicWrite(const std::string& absolutePath, std::string_view bytes, std::s
   // The rename is on disk only once the folder is.
   if (!FsyncFolder(folder, error)) return false;
   writeCount.fetch_add(1, std::memory_order_relaxed);
+  if (writeObserver) writeObserver(absolutePath);
   return true;
 }
 

@@ -19,9 +19,17 @@ ShippedDataPath();  // source tree data/ when run from the build, else the insta
 std::string Combine(std::string_view folder, std::string_view name);  // folder + "/" + name
 
 bool Exists(std::string_view path);
-// A file larger than `maxBytes` is refused with an error naming its size, before it is read.
+// What any read may hold unless its caller says less.
+inline constexpr size_t kMaxReadBytes = 4u << 20;
+// Only a regular file is read ("PATH is not a regular file" for a FIFO, a device or a folder,
+// without blocking on it); one larger than `maxBytes` is refused with an error naming its size,
+// before it is read.
 std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr,
-                                    size_t maxBytes = SIZE_MAX);
+                                    size_t maxBytes = kMaxReadBytes);
+// The same check and read for a file named by the user anywhere (a script, a settings file, a
+// save to import): no folder rule, only the file's kind and size.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error = nullptr,
+                                           size_t maxBytes = kMaxReadBytes);
 bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
 bool Rename(std::string_view from, std::string_view to,
             std::string* error = nullptr);                         // both in the data folder

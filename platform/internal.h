@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fakes.h"
+#include "platform/files.h"
 
 namespace vz::platform_detail {
 
@@ -22,9 +23,13 @@ void RemoveStaleTemporaries(const std::string& folder);
 bool EnsureFolder(const std::string& path, std::string* error);  // mkdir -p, new folders 0700,
                                                                  // each parent synced after
 void SetFolderSyncObserverForTests(std::function<void(const std::string&)>);  // each synced folder
+// Called after each atomic write is on disk, with its path (the kill campaign dies there).
+void SetWriteObserverForTests(std::function<void(const std::string&)>);
+// Every atomic write fails with this error number (ENOSPC, EROFS ...) until set back to 0.
+void SetWriteErrorForTests(int errorNumber);
 // A file larger than `maxBytes` is refused (error names its size) before it is read.
 std::optional<std::string> ReadWholeFile(const std::string& absolutePath, std::string* error,
-                                         size_t maxBytes = SIZE_MAX);
+                                         size_t maxBytes = Files::kMaxReadBytes);
 std::string DefaultDataDir();
 std::string DefaultShippedDir();
 

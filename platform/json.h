@@ -68,6 +68,38 @@ inline std::string TooLarge(const Limits& limits, size_t bytes) {
 }
 
 namespace detail {
+// True when the decimal text of a JSON number ("3.0", "25e-1", "1e-400") is a whole number
+// exactly, not only once rounded to a double.
+inline bool WholeNumberText(std::string_view s) {
+  size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+  std::string digits;
+  long long pointAt = -1;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.')
+      pointAt = static_cast<long long>(digits.size());
+    else
+      digits.push_back(s[i]);
+  }
+  long long exponent = 0;
+  if (i < s.size()) {
+    const std::string_view e = s.substr(i + 1);
+    long long v = 0;
+    const bool negative = !e.empty() && e[0] == '-';
+    for (char c : e.substr((!e.empty() && (e[0] == '-' || e[0] == '+')) ? 1 : 0)) {
+      v = std::min<long long>(v * 10 + (c - '0'), 1000000);
+    }
+    exponent = negative ? -v : v;
+  }
+  const long long intDigits =
+      (pointAt < 0 ? static_cast<long long>(digits.size()) : pointAt) + exponent;
+  // Every digit at or after position intDigits is a fraction digit: all must be 0.
+  for (long long k = std::max<long long>(0, intDigits); k < static_cast<long long>(digits.size());
+       ++k)
+    if (digits[static_cast<size_t>(k)] != '0') return false;
+  // All digits lie after the point (1e-400, 0.5e-3): whole only when they are all 0.
+  return true;
+}
+
 // Builds the tree as the library's own parser does, refusing any container that would nest
 // past the limit; the parser keeps its nesting in a list, not on the stack. (The library's
 // filtering parser cannot serve: it scans the parent's members at every object end.)
@@ -86,7 +118,13 @@ class DepthLimitedBuilder {
   bool boolean(bool v) { return dom_.boolean(v); }
   bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
   bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+  // A number that only rounds to a whole one (1.0000000000000000001, 1e-400) is kept just
+  // off it, so an integer field refuses it as the fraction it is; a float field cannot tell.
+  bool number_float(number_float_t v, const string_t& s) {
+    if (std::isfinite(v) && v == std::trunc(v) && !WholeNumberText(s))
+      v = std::nextafter(v, v < 0 ? -HUGE_VAL : HUGE_VAL);
+    return dom_.number_float(v, s);
+  }
   bool string(string_t& v) { return dom_.string(v); }
   bool binary(binary_t& v) { return dom_.binary(v); }
   bool key(string_t& v) { return dom_.key(v); }
@@ -136,6 +174,11 @@ inline std::optional<Tree> Parse(std::string_view text, const Limits& limits,
                                  std::string* error = nullptr) {
   if (text.size() > limits.maxBytes) {
     if (error) *error = TooLarge(limits, text.size());
+    return std::nullopt;
+  }
+  // JSON has no NUL byte; a reader that stopped there would take what follows for nothing.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    if (error) *error = "not valid JSON (a NUL byte at " + TextPosition(text, nul) + ")";
     return std::nullopt;
   }
   Tree tree;

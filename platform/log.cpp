@@ -60,10 +60,25 @@ const char* LevelName(LogLevel level) {
 }
 
 void OpenFile(LogState& s) {
-  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  // Without blocking, and only onto a regular file: a FIFO (or a device) in the log's place must
+  // neither hang every command nor take the log.
+  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0600);
   s.size = 0;
   struct stat st;
-  if (s.fd >= 0 && ::fstat(s.fd, &st) == 0) s.size = static_cast<size_t>(st.st_size);
+  if (s.fd >= 0 && (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(s.fd);
+    s.fd = -1;
+    if (!s.reportedFailure) {
+      s.reportedFailure = true;
+      std::fprintf(stderr, "veravoz: the log file %s is not a regular file; not logging to it\n",
+                   s.path.c_str());
+    }
+    return;
+  }
+  if (s.fd >= 0) {
+    s.size = static_cast<size_t>(st.st_size);
+    ::fcntl(s.fd, F_SETFL, ::fcntl(s.fd, F_GETFL) & ~O_NONBLOCK);
+  }
   if (s.fd < 0 && !s.reportedFailure) {
     s.reportedFailure = true;
     std::fprintf(stderr, "veravoz: cannot open the log file %s\n", s.path.c_str());

@@ -21,6 +21,8 @@
 
 namespace vz {
 namespace {
+// Far above what a device schedules; a stored id at or past it is a damaged file.
+constexpr int kMaxReminderId = 1'000'000'000;
 
 constexpr auto kProgramTimeout = std::chrono::seconds(5);
 constexpr std::string_view kStateFile = "notifications.json";
@@ -162,7 +164,8 @@ void LoadState() {
   for (const StoredReminder& r : in.reminders) {
     // Only ids and units this installation can have made: a hand-edited file cannot make the
     // game stop someone else's units.
-    if (r.id <= 0 || (!r.unit.empty() && r.unit.rfind(prefix, 0) != 0)) continue;
+    if (r.id <= 0 || r.id >= kMaxReminderId || (!r.unit.empty() && r.unit.rfind(prefix, 0) != 0))
+      continue;
     if (r.fireTime < -8'000'000'000 || r.fireTime > 8'000'000'000) continue;
     Scheduled entry{{r.title, r.text, Clock::time_point(std::chrono::seconds(r.fireTime))},
                     r.channel,
@@ -171,7 +174,8 @@ void LoadState() {
     s.byId[r.id] = std::move(entry);
     maxId = std::max(maxId, r.id);
   }
-  s.nextId = std::max({1, in.nextId, maxId + 1});
+  // Ids stay far below the int range, so the next one is always id + 1 without overflow.
+  s.nextId = std::max({1, in.nextId < kMaxReminderId ? in.nextId : 1, maxId + 1});
 }
 
 }  // namespace
@@ -218,7 +222,8 @@ int Schedule(const LocalNotification& n, std::string_view channelId) {
   if (!fake && !DesktopAvailable()) return 0;
   if (!s.channels.count(std::string(channelId)))
     Debug::LogWarning("Notifications: channel '" + std::string(channelId) + "' was not registered");
-  int id = s.nextId++;
+  int id = s.nextId;
+  s.nextId = id < kMaxReminderId ? id + 1 : 1;
   Scheduled entry{n, std::string(channelId), "", false};
   if (!fake) {
     // The time of scheduling keeps the name new even if the remembered ids were lost.

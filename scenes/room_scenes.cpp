@@ -44,6 +44,7 @@
 #include "scenes/room_equipment.h"
 #include "scenes/room_interiors.h"
 #include "scenes/room_life.h"
+#include "scenes/save_notice.h"
 #include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
 #include "scenes/upgrade_panels.h"
@@ -362,6 +363,7 @@ void BuildRoom(int roomLevel) {
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
   GameObject& watch = BuildNoInternetWatch(alerts.transform());
   BlockRoomCamera(*watch.GetComponent<PersistentCheckConnection>()->NoInternetPanel, life);
+  BuildSaveNotice();
 
   // The bottom bar: the record control, then upgrades, rooms and the wardrobe.
   GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});

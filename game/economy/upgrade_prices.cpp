@@ -189,6 +189,15 @@ void UpgradeCostScript::CaricaJson() {
     myPriceBaseList = PriceBaseList{};
   } else if (myPriceBaseList.pricesBase.empty()) {
     Debug::LogError("prezzi base degli upgrade: pricesBase is empty");
+  } else {
+    // A damaged asset: a negative base would make purchases pay the player. Refused whole.
+    for (int t = 0; t < kTrackCount; ++t)
+      if (myPriceBaseList.pricesBase.front().ForTrack(t) < 0) {
+        Debug::LogError("prezzi base degli upgrade: prezzo negativo della voce " +
+                        std::to_string(t) + ", rifiutati");
+        myPriceBaseList = PriceBaseList{};
+        break;
+      }
   }
   pricesLoaded_ = !myPriceBaseList.pricesBase.empty();
 }
@@ -241,7 +250,9 @@ void UpgradeCostScript::Upgrade(int track) {
   if (!pricesLoaded_) {
     Debug::LogError("acquisto rifiutato: nessun prezzo base degli upgrade");
   } else if (PurchaseAllowed(track, level, maxLevel[t])) {
-    if (tempVar->coinsTemp < prezzo[t]) {
+    if (prezzo[t] < 0) {
+      Debug::LogError("acquisto rifiutato: prezzo negativo " + std::to_string(prezzo[t]));
+    } else if (tempVar->coinsTemp < prezzo[t]) {
       moneteInsufficientiPanel->SetActive(true);
     } else {
       tempVar->coinsTemp -= prezzo[t];

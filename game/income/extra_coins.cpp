@@ -130,6 +130,8 @@ void ScriptGeneraCoinsExtra::SaveExtraCoins() {
   Debug::Log("salvo le " + FloatDefaultText(coins) + " sulle TempVar");
   guardaVideoButton->SetActive(false);
   tempVar->coinsTemp = AddCoinsSaturating(tempVar->coinsTemp, static_cast<int64_t>(coins));
+  // Into this very save: the mirror reaches the record only at the end of the frame otherwise.
+  tempVar->CopyToRecord(*loadSaveSystem->playerData);
   loadSaveSystem->SaveToJson();
 }
 

@@ -11,6 +11,7 @@
 #include "game/production/video_results.h"
 #include "game/services/advertising.h"
 #include "game/shell/panel_behaviours.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -127,6 +128,8 @@ void DateTime_Offline::OnApplicationQuit() {
 }
 
 void DateTime_Offline::CalcolaTempoOffline() {
+  // Time away already paid (the save says up to when) is not measured again.
+  Payments::SettleFromDisk();
   const std::optional<OfflineSpan> span =
       MeasureOfflineSpan(PlayerPrefs::GetStringView(pref::LastLogin), Clock::Now());
   if (!span) return;
@@ -227,6 +230,10 @@ void Genera_GuadagniOffline::OnApplicationPause(bool paused) {
   gameObject().SetActive(false);
 }
 
+void Genera_GuadagniOffline::OnDisable() {
+  SaveOfflineRewards();
+}
+
 void Genera_GuadagniOffline::OnDestroy() {
   Debug::Log(gameObject().name() + " Destroy attivato, salvo i valori ");
   SaveOfflineRewards();
@@ -240,6 +247,8 @@ void Genera_GuadagniOffline::SaveOfflineRewards() {
     return;
   }
   paid_ = true;
+  // Paid up to now, in the same write as the coins: a start after a kill measures from here.
+  Payments::MarkOfflinePaid(Clock::FormatLocal(Clock::Now()));
   mirror->coinsTemp = AddAmount(mirror->coinsTemp, coinsReward);
   mirror->likesTemp = AddAmount(mirror->likesTemp, likesReward);
   mirror->followersTemp = AddAmount(mirror->followersTemp, followersReward);

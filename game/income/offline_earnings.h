@@ -113,6 +113,7 @@ class Genera_GuadagniOffline : public Component {
   void OnEnable() override;    // a new opening: works the amounts out and shows them
   void LateUpdate() override;  // after a doubling: done control only, texts refreshed
   void OnApplicationPause(bool paused) override;
+  void OnDisable() override;  // an opening that goes away unpaid pays as it goes
   void OnDestroy() override;
 
   // Pays this opening's amounts into the mirror and writes them to the save file; a second

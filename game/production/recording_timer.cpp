@@ -3,6 +3,7 @@
 // taken off in full on the return or the next room entry.
 #include "game/production/recording_timer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 #include "platform/clock.h"
@@ -171,6 +173,10 @@ void VlipTimerV2::Update() {
     timeValue = 0;
     finished_ = true;
     PlayerPrefs::SetInt(pref::InRec, 0);
+    // A result newly owed gets its own id; one owed since before keeps it.
+    if (PlayerPrefs::GetInt(pref::InReward) == 0 ||
+        PlayerPrefs::GetStringView(pref::RewardVlipId).empty())
+      PlayerPrefs::SetString(pref::RewardVlipId, Payments::NewId());
     PlayerPrefs::SetInt(pref::InReward, 1);
     clapperBoardButton->interactable = false;
     rewardPanel->SetActive(true);
@@ -244,6 +250,14 @@ void VlipTimerV2::AggiornaTimer() {
   const int32_t away = CalcolatOffline();
   offline = static_cast<float>(away);
   timeValue = PlayerPrefs::GetFloat(pref::TimeValue) - offline;
+  // A stored time no recording of this room lasts (a damaged store): the longest one instead.
+  const float longest = std::max({timerIntrattenimento, timerVoiceOver, timerChallenge, timerBallo,
+                                  timerVideogiochi, timerFitness, timerCucina});
+  if (longest > 0 && !(timeValue <= longest)) {
+    Debug::LogWarning("TimeValue fuori scala (" + std::to_string(timeValue) +
+                      " s), registrazione portata a " + std::to_string(longest) + " s");
+    timeValue = longest;
+  }
 }
 
 // --- ClapperBoard_RotateAnimation ----------------------------------------------------------

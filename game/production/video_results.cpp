@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "game/production/result_doubling.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -80,7 +81,16 @@ bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& ou
     if (error) *error = "'" + std::string(kCategoryRangeKeys[C].listKey) + "' is missing or empty";
     return false;
   }
-  out = list.items.front().value;
+  const std::array<int32_t, kRangeEndCount>& first = list.items.front().value;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i] < 0) {
+      // A damaged asset: a negative end would take coins, likes and followers from the player.
+      if (error)
+        *error = "'" + std::string(kCategoryRangeKeys[C].fields[i]) + "' is " +
+                 std::to_string(first[i]) + ", below 0";
+      return false;
+    }
+  out = first;
   return true;
 }
 
@@ -501,6 +511,19 @@ void Reward_Script::GeneraTestoPanel() {
 }
 
 void Reward_Script::SalvaGuadagni() {
+  // The result's id goes to disk with its owed flag before the coins do, and into the save with
+  // them: a start that finds the id in the save knows this result paid (Payments::Settle).
+  std::string id = PlayerPrefs::GetString(pref::RewardVlipId);
+  if (id.empty()) {
+    id = Payments::NewId();
+    PlayerPrefs::SetString(pref::RewardVlipId, id);
+  }
+  if (Payments::ResultPaid(id)) {
+    Debug::LogWarning("risultato già pagato: non pago di nuovo");
+    resultPaid = true;
+    return;
+  }
+  PlayerPrefs::Save();
   TempVar_FromJsonClass& mirror = *tempVar;
   mirror.coinsTemp = AddSaturated(mirror.coinsTemp, ToInt32(coinsResult));
   mirror.likesTemp = AddSaturated(mirror.likesTemp, ToInt32(likesResult));
@@ -508,6 +531,7 @@ void Reward_Script::SalvaGuadagni() {
   // The vlip counts with its payment, so a doubled result's count is in the doubling's save.
   mirror.uploadedVlipsTemp = AddSaturated(mirror.uploadedVlipsTemp, 1);
   resultPaid = true;
+  Payments::MarkResultPaid(std::move(id));
   // The payment goes into this very save: the mirror is copied into the record first, so a
   // paid result is on disk when the panel closes, not only at the next save point.
   JSON_LoadSaveSystem& saves = *loadSaveSystem;
@@ -558,6 +582,7 @@ void RewardController::Start() {
 
 void RewardController::ClosePanelTest() {
   PlayerPrefs::SetInt(pref::InReward, 0);
+  PlayerPrefs::SetString(pref::RewardVlipId, "");  // the next result owed gets its own
   rewardPanel->SetActive(false);
 }
 

@@ -14,6 +14,9 @@
 namespace vz {
 
 void Open_Panel_Anim::OnEnable() {
+  // An opening during the last close's slide: that slide's end must not switch this one off.
+  Tween::Cancel(*box);
+  Tween::Cancel(backgroud->gameObject());
   const float height = UI::ReferenceSize().y;
   backgroud->alpha = 0;
   Tween::Alpha(*backgroud, 1, 0.5f);

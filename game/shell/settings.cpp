@@ -8,6 +8,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/shell/terms_panels.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -33,6 +34,12 @@ int32_t AddCoins(int32_t coins, int32_t add) {
 }  // namespace
 
 void PayReviewReward(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem) {
+  // Paid once in the life of a save, whatever "ReviewDone" said when the process last died.
+  if (Payments::ReviewPaid()) {
+    Debug::LogWarning("ricompensa recensione già pagata");
+    return;
+  }
+  Payments::MarkReviewPaid();
   tempVar.coinsTemp = AddCoins(tempVar.coinsTemp, kReviewRewardCoins);
   if (saveSystem.playerData) tempVar.CopyToRecord(*saveSystem.playerData);
   saveSystem.SaveToJson();

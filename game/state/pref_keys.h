@@ -20,6 +20,8 @@ inline constexpr std::string_view TutorialDone = "TutorialDone";        // flag,
 inline constexpr std::string_view SelectedCategory = "SelectedCategory";  // int 0..6
 inline constexpr std::string_view InRec = "InRec";                        // flag
 inline constexpr std::string_view InReward = "InReward";                  // flag
+// Which result "InReward" is owed for: the save's payment ledger names the results it holds.
+inline constexpr std::string_view RewardVlipId = "RewardVlipId";          // text
 inline constexpr std::string_view TimeValue = "TimeValue";                // float seconds left
 inline constexpr std::string_view DateQuit = "DateQuit";                  // text time stamp
 // Written as an int by the offline measurement and as a float by the recording timer; a write
@@ -55,13 +57,13 @@ inline constexpr std::array<std::string_view, 9> kUpgradeTrackValueKeys = {
     BalloValue,      VideogiochiValue, FitnessValue,      CucinaValue};
 
 // The whole list, for tools and tests that must know every key the game may write.
-inline constexpr std::array<std::string_view, 29> kAllKeys = {
+inline constexpr std::array<std::string_view, 30> kAllKeys = {
     AlredyPlayed,     AlredyExtracted,      TermsAccettati, PlayerNickname,   TutorialDone,
     SelectedCategory, InRec,                InReward,       TimeValue,        DateQuit,
     OfflineSeconds,   likesRewardVlip,      VlipCounter,    LastLogin,        ReviewDone,
     ReviewCounter,    Audio,                SensibilitaRotazione, SmartphoneValue, InternetValue,
     IntrattenimentoValue, VoiceOverValue,   SfidaValue,     BalloValue,       VideogiochiValue,
-    FitnessValue,     CucinaValue,      Lingua,         Suoni};
+    FitnessValue,     CucinaValue,      Lingua,         RewardVlipId,     Suoni};
 
 // clang-format on
 

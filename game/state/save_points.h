@@ -1,7 +1,6 @@
 // The small components that call `SaveToJson` at the application's pause, focus loss and quit,
 // and from the creation and wardrobe buttons. Each holds its scene's save service. They save
-// the record as the mirror last copied it: a change made in the same frame as the call reaches
-// the file at the next save point.
+// the record as the scene's mirror holds it at the call (the service asks the mirror first).
 #pragma once
 
 #include "engine/object.h"

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
+#include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -52,6 +53,21 @@ Sequence CopyIntoPlace(std::shared_ptr<Copy> copy) {
   std::string error;
   const std::string target = Files::Combine(Files::PersistentDataPath(), "playerData.json");
   if (PlayerPrefs::GetInt(pref::AlredyExtracted) == 0 && Files::Exists(target)) {
+    // An imported save whose import died before it marked the preferences: the player's own.
+    PlayerDataClass imported;
+    std::string json;
+    if (SaveFile::Read(target, kSaveScrambleKey, imported, nullptr, nullptr, &json) &&
+        Payments::FromSaveJson(json).imported) {
+      Debug::LogWarning("imported save found at first start, kept as the save");
+      PlayerPrefs::SetInt(pref::AlredyExtracted, 1);
+      if (!imported.nickname.empty()) {
+        PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+        PlayerPrefs::SetString(pref::PlayerNickname, imported.nickname);
+      }
+      PlayerPrefs::Save();
+      copy->done = true;
+      co_return;
+    }
     // A first start that finds a save: the preferences were lost, not the progress. The
     // template still goes in place, but the old save is kept beside it.
     const std::string aside = SaveFile::MoveAside(target, &error, "replaced");

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "engine/log.h"
+#include "game/state/payments.h"
+#include "game/state/record_ranges.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -63,8 +65,8 @@ bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::st
 }
 
 bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, std::string* error,
-           std::string* jsonOut) {
-  std::string json = SerializeRecord(record);
+           std::string* jsonOut, const Payments::Ledger& ledger) {
+  std::string json = Payments::SaveJson(record, ledger);
   std::string scrambled;
   if (!ScrambleJsonText(json, key, scrambled, error)) return false;
   if (jsonOut) *jsonOut = std::move(json);
@@ -110,10 +112,16 @@ void JSON_LoadSaveSystem::LoadFromJson() {
     PlayerDataClass loaded;
     const bool ok = SaveFile::Read(path, key, loaded, &error, &existed, &jsonString);
     if (ok) {
+      // Values no build of the game writes (a hand edit, an older build): the nearest valid one.
+      for (const std::string& change : RecordRanges::Clamp(loaded))
+        Debug::LogWarning("save file: " + change + ", brought into its range");
       *playerData = std::move(loaded);
       damagedFileOnDisk_ = false;
+      Payments::Loaded(Payments::FromSaveJson(jsonString));
+      Payments::Settle();
       return;
     }
+    Payments::Loaded({});
     damagedFileOnDisk_ = existed;
     Debug::Log("Ho un problema nel caricamento del json");
     if (existed)
@@ -126,7 +134,7 @@ void JSON_LoadSaveSystem::LoadFromJson() {
   }
 }
 
-void JSON_LoadSaveSystem::SaveToJson() {
+bool JSON_LoadSaveSystem::SaveToJson() {
   path = SavePath();
   try {
     if (damagedFileOnDisk_) {
@@ -139,13 +147,15 @@ void JSON_LoadSaveSystem::SaveToJson() {
         if (aside.empty()) {
           Debug::LogWarning("Encrypt non riuscita");
           Debug::LogError("damaged save file not moved aside (" + error + "); not overwritten");
-          return;
+          return false;
         }
         Debug::LogError("damaged save file moved aside to " + aside);
       }
       damagedFileOnDisk_ = false;
     }
-    std::string json = SerializeRecord(*playerData);
+    // The payments made since the last write go into this one, beside the coins they paid.
+    const Payments::Ledger ledger = Payments::Current();
+    std::string json = Payments::SaveJson(*playerData, ledger);
     Debug::LogWarning("Valore json salvato: " + SaveFile::LogPrefix(json, kSaveLogBytes));
     std::string scrambled;
     std::string error;
@@ -153,11 +163,62 @@ void JSON_LoadSaveSystem::SaveToJson() {
         !Files::WriteText(path, scrambled, &error)) {
       Debug::LogWarning("Encrypt non riuscita");
       Debug::LogError("save file not written: " + error);
+      SaveHealth::Failed(error);
+      return false;
     }
+    Payments::Written(ledger);
+    SaveHealth::Succeeded();
+    return true;
   } catch (const std::exception& e) {
     Debug::LogWarning("Encrypt non riuscita");
     Debug::LogError(std::string("save file not written: ") + e.what());
+    SaveHealth::Failed(e.what());
+    return false;
   }
 }
 
 }  // namespace vz
+
+namespace vz::SaveHealth {
+namespace {
+struct Health {
+  bool failing = false;
+  std::string reason;
+  uint64_t changes = 0;
+};
+Health& health() {
+  static Health h;
+  return h;
+}
+}  // namespace
+
+void Failed(const std::string& why) {
+  Health& h = health();
+  h.reason = why;
+  if (h.failing) return;
+  h.failing = true;
+  ++h.changes;
+}
+
+void Succeeded() {
+  Health& h = health();
+  if (!h.failing) return;
+  h.failing = false;
+  ++h.changes;
+  Debug::Log("save file written again");
+}
+
+bool failing() {
+  return health().failing;
+}
+const std::string& reason() {
+  return health().reason;
+}
+uint64_t changes() {
+  return health().changes;
+}
+void ResetForTests() {
+  health() = {};
+}
+
+}  // namespace vz::SaveHealth

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "game/state/payments.h"
 #include "game/state/player_data.h"
 
 namespace vz {
@@ -33,9 +35,9 @@ class JSON_LoadSaveSystem : public Component {
   // json".
   void LoadFromJson();
   // Logs "Valore json salvato: " + the plain JSON (at most kSaveLogBytes of it), then writes it
-  // scrambled, atomically and durably. A failure logs "Encrypt non riuscita" and changes
-  // nothing on disk.
-  void SaveToJson();
+  // scrambled, atomically and durably, with the payment ledger beside the record. A failure
+  // logs "Encrypt non riuscita", changes nothing on disk and returns false.
+  bool SaveToJson();
 
   // An ordinary record is well below this; a huge nickname from an old save must not push the
   // whole log history out of rotation at every save.
@@ -53,6 +55,18 @@ class JSON_LoadSaveSystem : public Component {
   bool damagedFileOnDisk_ = false;
 };
 
+// Whether the last save reached the disk, for the notice that tells the player progress is not
+// being kept (a full or read-only disk). A failure after a success, or the first one, counts as
+// news; so does the first success after failures.
+namespace SaveHealth {
+void Failed(const std::string& why);
+void Succeeded();
+bool failing();
+const std::string& reason();  // the last failure's cause, as the system said it
+uint64_t changes();           // grows at each change between failing and working
+void ResetForTests();
+}  // namespace SaveHealth
+
 // Helpers shared by the service, the boot recovery and the script driver.
 namespace SaveFile {
 // Reads and descrambles the save at `path` into `record` (left fresh on failure). Returns
@@ -61,7 +75,7 @@ bool Read(const std::string& path, int32_t key, PlayerDataClass& record, std::st
           bool* existed = nullptr, std::string* jsonOut = nullptr);
 // Serialises, scrambles and writes atomically and durably. false with `error` on failure.
 bool Write(const std::string& path, int32_t key, const PlayerDataClass& record, std::string* error,
-           std::string* jsonOut = nullptr);
+           std::string* jsonOut = nullptr, const Payments::Ledger& ledger = {});
 // Renames a save to "<path>.<why>-<YYYYMMDD-HHMMSS>" (a counter is added when taken): "damaged"
 // for one that does not read, "replaced" for one the first-start template is about to cover.
 // Returns the new path, or "" with `error`.

@@ -5,6 +5,7 @@ aside and the imported player plays on; every damaged file is refused with the f
 field named, and then not one byte of the data folder has changed."""
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -55,17 +56,31 @@ def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+# The highest value the game can give a field (the lowest is 0, room 1); None: no top.
+TOPS = {"roomLevel": 8, "skinColor": 6, "hairType": 3, "hairColor": 11, "shirtType": 1,
+        "shirtColor": 8, "pantsType": 1, "pantsColor": 8, "shoesColor": 8,
+        "smartphoneLevel": 330, "internetLevel": 330, "entertainmentLevel": 330, "voiceOver": 330,
+        "challengeLevel": 330, "danceLevel": 330, "gamingLevel": 330, "fitnessLevel": 330,
+        "kitchenLevel": 330}
+
+
+def in_range(name, n):
+    """A value of field `name` the game can produce, picked by n."""
+    top = TOPS.get(name)
+    low = 1 if name == "roomLevel" else 0
+    return low + n % (top - low + 1) if top is not None else n
+
+
 def round_trip(exe, tmp, fields):
-    # Every field a value of its own, the ends of the 32-bit range included.
+    # Every field a value of its own within its range, the top of the 32-bit range included.
     record, n = {}, -3
     for name, value in fields.items():
         if isinstance(value, str):
             record[name] = 'Zoë "B" 😀 \\ x'
         else:
             n += 7919
-            record[name] = n
-    ints = [k for k, v in fields.items() if not isinstance(v, str)]
-    record[ints[1]], record[ints[2]] = 2**31 - 1, -2**31
+            record[name] = in_range(name, n)
+    record["coins"], record["followers"] = 2**31 - 1, 0
     args = " ".join(f"{k}={quoted(v) if isinstance(v, str) else v}" for k, v in record.items())
     a = os.path.join(tmp, "rt-a")
     p = script(exe, tmp, a, f"save {args}\n", "rt.vz")
@@ -152,7 +167,7 @@ def damaged_imports(exe, tmp, fields):
                "pref PlayerNickname text Keep\n", "keep.vz")
     if p.returncode != 0:
         return fail("damaged imports: set-up", p)
-    good = {k: ("Neo" if isinstance(v, str) else 3) for k, v in fields.items()}
+    good = {k: ("Neo" if isinstance(v, str) else 1) for k, v in fields.items()}
 
     def doc(**changes):
         d = dict(good)
@@ -174,7 +189,7 @@ def damaged_imports(exe, tmp, fields):
         ("a fraction", doc(likes=1.5), "likes: expected an integer"),
         ("past 32 bits", doc(gems=2**31), "gems: number out of range"),
         ("below 32 bits", doc(gems=-2**31 - 1), "gems: number out of range"),
-        ("null", doc().replace(b'"roomLevel": 3', b'"roomLevel": null'),
+        ("null", doc().replace(b'"roomLevel": 1', b'"roomLevel": null'),
          "roomLevel: expected an integer, found null"),
         ("a missing field", doc(roomLevel=None), "roomLevel: missing"),
         ("the last field missing", doc(**{names[-1]: None}), names[-1] + ": missing"),
@@ -186,10 +201,26 @@ def damaged_imports(exe, tmp, fields):
         ("not an object", b"[1, 2, 3]", "expected a JSON object, found array"),
         ("not UTF-8", doc(nickname="@").replace(b"@", b"\xff\xfe"), "not valid JSON"),
         ("a lone surrogate", doc(nickname="@").replace(b'"@"', b'"\\ud800"'), "not valid JSON"),
-        ("too big", doc() + b" " * (64 * 1024), "more than a save can be"),
-        ("a huge nickname", json.dumps(big).encode(), "more than a save can be"),
+        ("too big", doc() + b" " * (64 * 1024), "more than the 65536 it may hold"),
+        ("a huge nickname", json.dumps(big).encode(), "more than the 65536 it may hold"),
         ("nested too deep", deep(70), "nested deeper than 64 levels"),
         ("nested very deep", deep(20000), "nested deeper than 64 levels"),
+        # What the game could never produce, named with its range.
+        ("negative followers", doc(followers=-1), "followers: -1 is outside the range (at least 0)"),
+        ("room 0", doc(roomLevel=0), "roomLevel: 0 is outside 1..8"),
+        ("room 9", doc(roomLevel=9), "roomLevel: 9 is outside 1..8"),
+        ("room -1", doc(roomLevel=-1), "roomLevel: -1 is outside 1..8"),
+        ("a negative smartphone", doc(smartphoneLevel=-2), "smartphoneLevel: -2 is outside 0..330"),
+        ("a level past the top", doc(kitchenLevel=331), "kitchenLevel: 331 is outside 0..330"),
+        ("a negative category", doc(danceLevel=-5), "danceLevel: -5 is outside 0..330"),
+        ("a colour past the list", doc(hairColor=12), "hairColor: 12 is outside 0..11"),
+        ("the lowest int", doc(coins=-2**31), "coins: -2147483648 is outside the range"),
+        # One reader: what the loader refuses is refused here too.
+        ("a NUL byte and more", doc() + b"\0{\"coins\": 5}", "a NUL byte at"),
+        ("a number below the smallest", doc().replace(b'"coins": 1', b'"coins": 1e-400'),
+         "coins: expected an integer"),
+        ("a number just off a whole one",
+         doc().replace(b'"coins": 1', b'"coins": 1.0000000000000000001'), "coins: expected an integer"),
     ]
     before = snapshot(data)
     for what, body, message in cases:
@@ -223,7 +254,8 @@ def damaged_imports(exe, tmp, fields):
 def edited_file_accepted(exe, tmp, fields):
     """A file edited by hand or by another editor: members in any order, Windows line ends, a
     byte-order mark, an unknown member, 3.0 for 3. All accepted, as the loader takes them."""
-    record = {k: ("Éd" if isinstance(v, str) else i) for i, (k, v) in enumerate(fields.items())}
+    record = {k: ("Éd" if isinstance(v, str) else in_range(k, i))
+              for i, (k, v) in enumerate(fields.items())}
     text = json.dumps(dict(reversed(list(record.items())), futureThing=[1, {"a": 2}]), indent=2,
                       ensure_ascii=False)
     text = text.replace('"coins": %d' % record["coins"], '"coins": %d.0' % record["coins"])
@@ -239,6 +271,16 @@ def edited_file_accepted(exe, tmp, fields):
     with open(out, encoding="utf-8") as f:
         if p.returncode != 0 or json.load(f) != record:
             fail("the hand-edited file did not become the save", p)
+    # UTF-16 with its byte-order mark, either order, as the save loader reads it.
+    for bom, codec in [(b"\xff\xfe", "utf-16-le"), (b"\xfe\xff", "utf-16-be")]:
+        with open(path, "wb") as f:
+            f.write(bom + json.dumps(record, ensure_ascii=False).encode(codec))
+        data16 = os.path.join(tmp, "edited-" + codec)
+        p = run([exe, "import-save", path, "--data-dir", data16])
+        p2 = run([exe, "export-save", out, "--data-dir", data16])
+        with open(out, encoding="utf-8") as f:
+            if p.returncode != 0 or p2.returncode != 0 or json.load(f) != record:
+                fail(f"import of a {codec} file with its byte-order mark", p)
 
 
 def refused_exports(exe, tmp):
@@ -271,6 +313,23 @@ def refused_exports(exe, tmp):
     p = run([exe, "export-save", tmp, "--data-dir", ok])
     if p.returncode != 1 or b"is a folder" not in p.stderr:
         fail("export onto a folder", p)
+    # Never renamed over something that is not a file, never into a folder that is not there.
+    fifo = os.path.join(tmp, "export-fifo")
+    os.mkfifo(fifo)
+    link = os.path.join(tmp, "link-to-null")
+    os.symlink("/dev/null", link)
+    for what, target, message in [
+            ("a device", "/dev/null", "exists and is not a regular file"),
+            ("a FIFO", fifo, "exists and is not a regular file"),
+            ("a link to a device", link, "exists and is not a regular file"),
+            ("a missing folder", os.path.join(tmp, "no-such-folder", "x.json"), "no folder")]:
+        p = run([exe, "export-save", target, "--data-dir", ok], timeout=20)
+        if p.returncode != 1 or message.encode() not in p.stderr:
+            fail(f"export onto {what}: expected exit 1 and \"{message}\"", p)
+    if not stat.S_ISCHR(os.stat("/dev/null").st_mode) or not stat.S_ISFIFO(os.stat(fifo).st_mode):
+        fail("a refused export replaced a device or a FIFO")
+    if os.path.exists(os.path.join(tmp, "no-such-folder")):
+        fail("an export created the folder it was refused for")
     # A relative FILE is relative to where the command runs.
     elsewhere = os.path.join(tmp, "elsewhere")
     os.mkdir(elsewhere)

@@ -184,6 +184,35 @@ def main():
 
     scripts_leave_the_players_save(exe, failures)
 
+    # A script or settings file that is not a file: refused at once, never waited on or read
+    # without end; the same for a log file that is a FIFO.
+    with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:
+        fifo = os.path.join(tmp, "fifo")
+        os.mkfifo(fifo)
+        script = os.path.join(tmp, "boot.vz")
+        with open(script, "w") as f:
+            f.write("start\nframes 3\nexpect scene Boot\n")
+        data = os.path.join(tmp, "data")
+        for what, args, code, text in [
+                ("script FIFO", ["script", fifo], 2, "is not a regular file"),
+                ("script /dev/zero", ["script", "/dev/zero"], 2, "is not a regular file"),
+                ("--settings FIFO", ["script", script, "--settings", fifo], 2, "is not a regular file"),
+                ("--settings /dev/zero", ["script", script, "--settings", "/dev/zero"], 2,
+                 "is not a regular file")]:
+            try:
+                p = run([exe] + args + ["--data-dir", data], timeout=20)
+                check(what, p.returncode == code and text in p.stderr, p)
+            except subprocess.TimeoutExpired:
+                failures.append(what + ": still running after 20 s")
+        logged = os.path.join(tmp, "fifo-log")
+        os.mkdir(logged)
+        os.mkfifo(os.path.join(logged, "veravoz.log"))
+        try:
+            p = run([exe, "script", script, "--data-dir", logged], timeout=20)
+            check("veravoz.log a FIFO", p.returncode == 0 and "the log file" in p.stderr, p)
+        except subprocess.TimeoutExpired:
+            failures.append("veravoz.log a FIFO: still running after 20 s")
+
     # No display at all: a clear message and exit 1 at once, not a game running unseen; a video
     # driver the user chose is taken as meant.
     with tempfile.TemporaryDirectory(prefix="veravoz-app-") as tmp:

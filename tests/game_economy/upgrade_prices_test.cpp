@@ -233,7 +233,10 @@ TEST_F(UpgradeTabTest, UnlockMarkerBuysTheFirstLevel) {
 }
 
 TEST_F(UpgradeTabTest, MissingOrEmptyPriceListRefusesEveryPurchase) {
-  for (const char* asset : {R"({"pricesBase": []})", "", "not json"}) {
+  // A negative base (a damaged asset) would make purchases pay the player: refused whole.
+  for (const char* asset : {R"({"pricesBase": []})", "", "not json",
+                            R"({"pricesBase": [{"smartphone": -100, "internet": 7}]})",
+                            R"({"pricesBase": [{"smartphone": 100, "cucina": -2147483648}]})"}) {
     if (runtime_) {
       runtime_->Quit();
       runtime_.reset();

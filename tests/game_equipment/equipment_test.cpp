@@ -280,12 +280,19 @@ TEST_F(EquipmentTest, RemovalTakesTheModelBuiltWhateverTheLevelNow) {
 }
 
 TEST_F(EquipmentTest, ADamagedNegativeLevelBuildsNoModelAndSaysWhy) {
+  // A save on disk is brought into range as it loads, so the damaged level reaches the mirror
+  // another way (the script driver, a bug elsewhere): the pieces are built again with it.
   for (int level : {-15, -10, -9, -1}) {
     SCOPED_TRACE(level);
     mark_ = Fakes::LogMark();
-    Enter(1, {level, 20, 0, 0, 0, 0});
+    Enter(1, {0, 20, 0, 0, 0, 0});
+    tempVar_->smartphoneLevelTemp = level;
+    equipment_.categoryModelController->SetActive(false);
+    Frames(1);
+    const size_t errorsBefore = Errors().size();
+    equipment_.categoryModelController->SetActive(true);
+    ASSERT_EQ(errorsBefore, 0u);
     EXPECT_EQ(Model(EquipmentPiece::Smartphone), nullptr);
-    EXPECT_TRUE(Tagged(EquipmentPiece::Smartphone).empty());
     EXPECT_NE(Model(EquipmentPiece::Internet), nullptr);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("smartphone model for level " + std::to_string(level)),

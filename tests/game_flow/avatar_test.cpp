@@ -135,7 +135,9 @@ TEST_F(AvatarTest, LoaderShowsOnlyTheSavedModelsInTheSavedColours) {
   EXPECT_EQ(otherShoe->sharedMaterial, rig.shoesColors[8]);
 }
 
-TEST_F(AvatarTest, LoaderLeavesAPartWithAnUnknownModelAsTheSceneHasIt) {
+// A damaged save's wardrobe choices are brought into their lists as the save loads (one log
+// line each), so the loader dresses the avatar in the nearest valid ones.
+TEST_F(AvatarTest, LoaderWearsAnUnknownModelBroughtToTheNearestOne) {
   PlayerDataClass r;
   r.shirtType = 3;
   r.shirtColor = 5;
@@ -145,27 +147,29 @@ TEST_F(AvatarTest, LoaderLeavesAPartWithAnUnknownModelAsTheSceneHasIt) {
   r.shoesColor = 6;
   WriteSave(r);
   BootWith<Clothes_Loader>();
-  EXPECT_EQ(ShownModel(rig.shirtModels), 0);
-  EXPECT_EQ(rig.shirtRenderers[0]->sharedMaterial, rig.shirt[0]);
-  EXPECT_EQ(rig.shirtRenderers[1]->sharedMaterial, rig.shirt[0]);
+  EXPECT_TRUE(Logged("save file: shirtType 3 -> 1"));
+  EXPECT_TRUE(Logged("save file: hairType -1 -> 0"));
+  EXPECT_EQ(ShownModel(rig.shirtModels), 1);
+  EXPECT_EQ(rig.shirtRenderers[1]->sharedMaterial, rig.shirt[5]);
   EXPECT_EQ(ShownModel(rig.hairModels), 0);
-  EXPECT_EQ(rig.hairRenderers[0]->sharedMaterial, rig.hair[0]);
-  EXPECT_EQ(rig.body->sharedMaterial, rig.skin[2]);  // skin and shoes still apply
+  EXPECT_EQ(rig.hairRenderers[0]->sharedMaterial, rig.hair[4]);
+  EXPECT_EQ(rig.body->sharedMaterial, rig.skin[2]);  // skin and shoes apply as saved
   EXPECT_EQ(rig.shoes->sharedMaterial, rig.shoesColors[6]);
 }
 
-TEST_F(AvatarTest, LoaderRefusesAColourOutsideItsListWithAnError) {
+TEST_F(AvatarTest, LoaderWearsAColourOutsideItsListBroughtToTheLastOne) {
   PlayerDataClass r;
   r.hairType = 1;
   r.hairColor = 40;  // a damaged save
   r.skinColor = 7;
   WriteSave(r);
   BootWith<Clothes_Loader>();
+  EXPECT_TRUE(Logged("save file: hairColor 40 -> 11"));
+  EXPECT_TRUE(Logged("save file: skinColor 7 -> 6"));
   EXPECT_EQ(ShownModel(rig.hairModels), 1);
-  EXPECT_EQ(rig.hairRenderers[1]->sharedMaterial, rig.hair[0]);
-  EXPECT_EQ(rig.body->sharedMaterial, rig.skin[0]);
-  EXPECT_TRUE(Logged("hairMaterial"));
-  EXPECT_TRUE(Logged("skinMaterial"));
+  EXPECT_EQ(rig.hairRenderers[1]->sharedMaterial, rig.hair[11]);
+  EXPECT_EQ(rig.body->sharedMaterial, rig.skin[6]);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(AvatarTest, EditorStartsOnModelZeroAndWrapsHairModels) {

@@ -113,14 +113,27 @@ TEST_F(SplashRouterTest, ReturningPlayerInRoomThreeGoesToPositionFourBehindTheBa
 
 TEST_F(SplashRouterTest, RoomLevelAtTheIntMaximumReachesRoomOneWithAnError) {
   PlayerDataClass r;
-  r.roomLevel = INT32_MAX;  // a damaged save: the position must not overflow
+  r.roomLevel = 2;
   WriteSave(r);
   PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
   BootSplash();
-  EXPECT_EQ(splash.router->roomLocalVar, INT32_MAX);
+  // A damaged save is brought into range as it loads; a level that reaches the router another
+  // way must still not overflow the position.
+  splash.router->roomLocalVar = INT32_MAX;
   ASSERT_TRUE(RunUntilScene("Room1", 60 * 7));
   EXPECT_FALSE(Errors().empty());
   EXPECT_TRUE(Logged("2147483647"));
+}
+
+TEST_F(SplashRouterTest, ASavedRoomPastTheLastLoadsAsTheLastRoom) {
+  PlayerDataClass r;
+  r.roomLevel = INT32_MAX;  // a damaged save
+  WriteSave(r);
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  BootSplash();
+  EXPECT_EQ(splash.router->roomLocalVar, 9);  // room 8's position
+  EXPECT_TRUE(Logged("save file: roomLevel 2147483647 -> 8, brought into its range"));
+  ASSERT_TRUE(RunUntilScene("Room8", 60 * 7));
 }
 
 class SceneLoaderTest : public FlowTest {};

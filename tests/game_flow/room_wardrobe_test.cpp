@@ -102,13 +102,14 @@ TEST_F(RoomWardrobeTest, TheSavedLookIsMarkedOnEntry) {
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-TEST_F(RoomWardrobeTest, AnOutOfRangeSavedValueMarksNothingInItsGroup) {
+TEST_F(RoomWardrobeTest, AnOutOfRangeSavedValueMarksTheNearestInItsGroup) {
+  // The load brings a damaged save's choices into their lists.
   PlayerDataClass r;
   r.hairType = 7;
   r.shirtColor = -1;
   Enter(r);
-  EXPECT_EQ(Marked("HairModel", 4), "");
-  EXPECT_EQ(Marked("ShirtColor", 9), "");
+  EXPECT_EQ(Marked("HairModel", 4), "3");
+  EXPECT_EQ(Marked("ShirtColor", 9), "0");
   EXPECT_EQ(Marked("SkinColor", 7), "0");
 }
 

@@ -95,6 +95,11 @@ TEST(ResultRangeAssets, OnlyTheFirstElementCountsAndBadAssetsNameTheFault) {
       {R"({"voiceOver": [{}]})", "intrattenimento"},
       {R"({"intrattenimento": [{"minViewsIntrattenimento": "many"}]})", "minViewsIntrattenimento"},
       {R"(not json)", "not valid JSON"},
+      // A damaged asset: a negative end would take from the player.
+      {R"({"intrattenimento": [{"minCoinsIntrattenimento": -2147483648}]})",
+       "minCoinsIntrattenimento"},
+      {R"({"intrattenimento": [{"maxFollowersIntrattenimento": -1}]})",
+       "maxFollowersIntrattenimento"},
   };
   for (auto [text, named] : bad) {
     std::string error;

@@ -1,5 +1,6 @@
 // The session mirror: filled on activation, copied back after every frame, and saved only at
 // save points, which write what the last after-frame copy left.
+#include "game/state/record_ranges.h"
 #include "game/state/save_points.h"
 #include "game/state/temp_var.h"
 #include "state_fixture.h"
@@ -27,9 +28,16 @@ class MirrorTest : public StateTest {
   }
   PlayerDataClass Distinct() {
     PlayerDataClass r;
+    // Each field a value of its own where its range allows, always within the range (a load
+    // brings anything else into it).
     int32_t v = 1000;
     for (const RecordField& f : kRecordFields)
-      if (f.intMember) r.*f.intMember = ++v;
+      if (f.intMember) {
+        const RecordRanges::Range range = RecordRanges::Of(f.name);
+        ++v;
+        r.*f.intMember =
+            static_cast<int32_t>(range.min + v % (static_cast<int64_t>(range.max) - range.min + 1));
+      }
     r.nickname = "Zoë 😀";
     return r;
   }

@@ -39,6 +39,7 @@ TEST_F(SaveServiceTest, SaveThenLoadRoundTripsWithTheLogLine) {
   service.playerData->nickname = "Zoë 🎬";
   service.playerData->coins = 4321;
   service.playerData->voiceOver = 3;
+  service.playerData->roomLevel = 1;  // a room the game can be in: nothing to bring into range
   service.SaveToJson();
   EXPECT_TRUE(Logged("[warning] Valore json salvato: {"));
   EXPECT_TRUE(Logged("\"nickname\": \"Zoë 🎬\""));
@@ -119,7 +120,9 @@ TEST_F(SaveServiceTest, UnknownAndMissingMembers) {
   service.LoadFromJson();
   PlayerDataClass expected;
   expected.coins = 7;
+  expected.roomLevel = 1;  // a missing room reads as 0, brought to the first room
   EXPECT_EQ(*service.playerData, expected);
+  EXPECT_TRUE(Logged("save file: roomLevel 0 -> 1, brought into its range"));
   EXPECT_FALSE(service.damagedFileOnDisk());
 }
 

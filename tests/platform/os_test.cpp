@@ -278,6 +278,22 @@ TEST_F(NotificationTest, ADamagedRemindersFileIsLoggedAndForgotten) {
   EXPECT_EQ(Fakes::PendingNotifications().size(), 1u);
 }
 
+TEST_F(NotificationTest, IdsAtTheTopOfTheIntRangeInTheFileDoNotOverflow) {
+  for (const char* file :
+       {R"({"nextId": 2147483647, "reminders": []})",
+        R"({"nextId": 5, "reminders": [{"id": 2147483647, "title": "t", "text": "x",
+            "channel": "channel_id", "unit": "", "fireTime": 4000000000}]})"}) {
+    test::WriteFile(data() + "/notifications.json", file);
+    Install(true);
+    Notifications::RegisterChannel(Channel());
+    const int a = Notifications::Schedule(Reminder(std::chrono::hours(2)), "channel_id");
+    const int b = Notifications::Schedule(Reminder(std::chrono::hours(3)), "channel_id");
+    EXPECT_GT(a, 0) << file;
+    EXPECT_GT(b, a) << file;
+    Platform::Shutdown();
+  }
+}
+
 class DesktopNotificationTest : public NotificationTest {
  protected:
   // A desktop session with the stand-in programs; `manager`: the systemd user instance runs.

@@ -1,0 +1,74 @@
+// Field ranges of the record, from the economy's level table and the wardrobe's lists.
+#include "game/state/record_ranges.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "game/avatar/avatar_appearance.h"
+#include "game/economy/upgrade_prices.h"
+
+namespace vz::RecordRanges {
+namespace {
+
+constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
+
+// The highest level a track reaches in any room.
+int32_t TopLevel(int track) {
+  int32_t top = 0;
+  for (int32_t room = 1; room <= kRoomCountEconomy; ++room)
+    top = std::max(top, MaxLevelFor(room, track));
+  return top;
+}
+
+}  // namespace
+
+Range Of(std::string_view f) {
+  // Upgrade tracks in track order (smartphone ... cucina).
+  static constexpr std::pair<std::string_view, int> kTracks[] = {
+      {"smartphoneLevel", 0}, {"internetLevel", 1}, {"entertainmentLevel", 2},
+      {"voiceOver", 3},       {"challengeLevel", 4}, {"danceLevel", 5},
+      {"gamingLevel", 6},     {"fitnessLevel", 7},   {"kitchenLevel", 8}};
+  for (const auto& [name, track] : kTracks)
+    if (f == name) return {0, TopLevel(track)};
+  static constexpr std::pair<std::string_view, int> kChoices[] = {
+      {"skinColor", kSkinColors},   {"hairType", kHairModels},     {"hairColor", kHairColors},
+      {"shirtType", kShirtModels},  {"shirtColor", kShirtColors},  {"pantsType", kPantsModels},
+      {"pantsColor", kPantsColors}, {"shoesColor", kShoesColors}};
+  for (const auto& [name, count] : kChoices)
+    if (f == name) return {0, count - 1};
+  if (f == "roomLevel") return {1, kRoomCountEconomy};
+  // Counts, and the fields the game carries without changing them: never below 0.
+  return {0, kAny};
+}
+
+std::string FirstOutOfRange(const PlayerDataClass& record) {
+  for (const RecordField& f : kRecordFields) {
+    if (!f.intMember) continue;
+    const int32_t v = record.*f.intMember;
+    const Range r = Of(f.name);
+    if (v >= r.min && v <= r.max) continue;
+    std::string range = std::to_string(r.min) + "..";
+    range += r.max == kAny ? "" : std::to_string(r.max);
+    if (r.max == kAny) range = "at least " + std::to_string(r.min);
+    return std::string(f.name) + ": " + std::to_string(v) + " is outside " +
+           (r.max == kAny ? "the range (" + range + ")" : range);
+  }
+  return {};
+}
+
+std::vector<std::string> Clamp(PlayerDataClass& record) {
+  std::vector<std::string> changed;
+  for (const RecordField& f : kRecordFields) {
+    if (!f.intMember) continue;
+    int32_t& v = record.*f.intMember;
+    const Range r = Of(f.name);
+    const int32_t to = std::clamp(v, r.min, r.max);
+    if (to == v) continue;
+    changed.push_back(std::string(f.name) + " " + std::to_string(v) + " -> " + std::to_string(to));
+    v = to;
+  }
+  return changed;
+}
+
+}  // namespace vz::RecordRanges
