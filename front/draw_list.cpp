@@ -1,5 +1,7 @@
 #include "front/draw_list.h"
 
+#include <cmath>
+
 namespace vz::front {
 namespace {
 
@@ -20,6 +22,22 @@ void Run(SDL_Renderer* r, const DrawOp& op) {
       SDL_SetTextureAlphaMod(op.texture, op.color.a);
       SDL_RenderCopyF(r, op.texture, op.hasSrc ? &op.rect : nullptr, &op.dst);
       break;
+    case DrawOp::TurnedFill: {
+      const float rad = op.degrees * 3.14159265f / 180, c = std::cos(rad), s = std::sin(rad);
+      const float cx = op.dst.x + op.dst.w / 2, cy = op.dst.y + op.dst.h / 2;
+      const float hw = op.dst.w / 2, hh = op.dst.h / 2;
+      const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0], y = corners[i][1];
+        v[i].position = {cx + x * c - y * s, cy + x * s + y * c};
+        v[i].color = op.color;
+        v[i].tex_coord = {0, 0};
+      }
+      static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(r, nullptr, v, 4, kIndices, 6);
+      break;
+    }
   }
 }
 
@@ -36,6 +54,15 @@ void Painter::Fill(const SDL_FRect& dst, SDL_Color c) {
   DrawOp op{DrawOp::Fill};
   op.dst = dst;
   op.color = c;
+  Run(renderer, op);
+  if (record) record->push_back(op);
+}
+
+void Painter::TurnedFill(const SDL_FRect& dst, float degrees, SDL_Color c) {
+  DrawOp op{DrawOp::TurnedFill};
+  op.dst = dst;
+  op.color = c;
+  op.degrees = degrees;
   Run(renderer, op);
   if (record) record->push_back(op);
 }

@@ -10,12 +10,13 @@
 namespace vz::front {
 
 struct DrawOp {
-  enum Kind : uint8_t { Clip, NoClip, Fill, Copy } kind;
+  enum Kind : uint8_t { Clip, NoClip, Fill, Copy, TurnedFill } kind;
   SDL_Texture* texture = nullptr;
   bool hasSrc = false;
   SDL_Rect rect{};  // Clip: the clip; Copy: the source
   SDL_FRect dst{};
   SDL_Color color{};  // Fill colour, or the texture's colour and alpha mod
+  float degrees = 0;  // TurnedFill: dst turned about its centre, clockwise on screen
 };
 
 class Painter {
@@ -25,6 +26,8 @@ class Painter {
 
   void Clip(const SDL_Rect* clip);
   void Fill(const SDL_FRect& dst, SDL_Color c);
+  // `dst` turned `degrees` about its centre (clockwise on screen, y down).
+  void TurnedFill(const SDL_FRect& dst, float degrees, SDL_Color c);
   void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod);
 };
 

@@ -179,7 +179,16 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
       DrawSlider(*p.slider, r, fill, alpha, clip);
     } else if (p.image && p.image->enabled()) {
       const Color c = p.image->color * tint;
-      if (p.image->sprite.empty()) {
+      // A plain image turned about its own Z (the canvas lays out unturned) is drawn turned.
+      const Quaternion q = go.transform().localRotation();
+      const float turn = 2 * std::atan2(q.z, q.w) * 180 / 3.14159265f;
+      if (p.image->sprite.empty() && std::fabs(turn) > 0.01f && p.image->fillAmount >= 1) {
+        SetClip(clip);
+        const float a = c.a * alpha;
+        if (a > 0.002f)
+          painter_.TurnedFill(SDL_FRect{r.x, r.y, r.w, r.h}, -turn,
+                              SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)});
+      } else if (p.image->sprite.empty()) {
         if (p.image->fillAmount >= 1) {
           SetClip(clip);
           FillRect(r, c, alpha);

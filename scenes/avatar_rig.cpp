@@ -350,8 +350,9 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
       // Rounded toes; the sole under the shoe, not in it.
       Follower(foot->t(), left ? "ToeL" : "ToeR", kSphere, foot->Local({x, 0.067f, -0.15f}),
                {0.18f, 0.086f, 0.16f}, right);
-      Piece(foot->t(), left ? "SoleL" : "SoleR", kBox, foot->Local({x, 0.012f, -0.04f}),
-            {0.19f, 0.024f, 0.32f}, sole);
+      // Under the shoe and its toe, no wider or longer than they are.
+      Piece(foot->t(), left ? "SoleL" : "SoleR", kBox, foot->Local({x, 0.012f, -0.055f}),
+            {0.17f, 0.024f, 0.32f}, sole);
     }
     rig.shoes = &right;
   }
@@ -361,6 +362,70 @@ AvatarRig BuildAvatar(Transform* parent, Vector3 position, float yawDegrees, flo
   rig.shirtModels[1]->SetActive(false);
   rig.pantsModels[1]->SetActive(false);
   return rig;
+}
+
+std::string LookPictureId(std::string_view part, int model) {
+  return "look_" + std::string(part) + "_" + std::to_string(model);
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::vector<LookPart>>>& LookPictures() {
+  static std::vector<std::pair<std::string, std::vector<LookPart>>> pictures;
+  return pictures;
+}
+
+// The renderers under `go` (shown or not), in the avatar's own frame, whose middle lies between
+// `low` and `high` in height.
+void CollectLook(const GameObject& go, const Transform& root, float low, float high,
+                 std::vector<LookPart>& out) {
+  if (const auto* r = go.GetComponent<MeshRenderer>(); r && r->sharedMaterial) {
+    const Transform& t = go.transform();
+    const Quaternion inverse = root.rotation().Inverse();
+    const Vector3 scale = root.lossyScale();
+    Vector3 p = inverse * (t.position() - root.position());
+    p = {p.x / scale.x, p.y / scale.y, p.z / scale.z};
+    if (p.y >= low && p.y <= high)
+      out.push_back({r->mesh, p, t.localScale, (inverse * t.rotation()).eulerAngles(),
+                     r->sharedMaterial->color});
+  }
+  const Transform& t = go.transform();
+  for (size_t i = 0; i < t.childCount(); ++i)
+    CollectLook(t.GetChild(i).gameObject(), root, low, high, out);
+}
+
+}  // namespace
+
+void KeepLookPictures(const AvatarRig& rig) {
+  if (!rig.root) return;
+  const Transform& root = rig.root->transform();
+  const GameObject* body = root.Find("Body") ? &root.Find("Body")->gameObject() : nullptr;
+  const GameObject* shoes = root.Find("Shoes") ? &root.Find("Shoes")->gameObject() : nullptr;
+  auto& pictures = LookPictures();
+  pictures.clear();
+  auto keep = [&](std::string_view part, int n, const GameObject* model, float low, float high,
+                  std::initializer_list<const GameObject*> with) {
+    std::vector<LookPart> parts;
+    if (body) CollectLook(*body, root, low, high, parts);
+    for (const GameObject* g : with)
+      if (g) CollectLook(*g, root, low, high, parts);
+    if (model) CollectLook(*model, root, low, high, parts);
+    pictures.emplace_back(LookPictureId(part, n), std::move(parts));
+  };
+  const GameObject* shirt0 = rig.shirtModels[0].Get();
+  const GameObject* pants0 = rig.pantsModels[0].Get();
+  for (size_t n = 0; n < rig.hairModels.size(); ++n)
+    keep("hair", static_cast<int>(n), rig.hairModels[n].Get(), 1.3f, 2.1f, {shirt0});
+  for (size_t n = 0; n < rig.shirtModels.size(); ++n)
+    keep("shirt", static_cast<int>(n), rig.shirtModels[n].Get(), 0.6f, 1.4f, {pants0});
+  for (size_t n = 0; n < rig.pantsModels.size(); ++n)
+    keep("pants", static_cast<int>(n), rig.pantsModels[n].Get(), -0.1f, 0.75f, {shoes});
+}
+
+std::vector<LookPart> LookPictureParts(std::string_view id) {
+  for (const auto& [name, parts] : LookPictures())
+    if (name == id) return parts;
+  return {};
 }
 
 namespace {

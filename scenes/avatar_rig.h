@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -39,6 +41,21 @@ MaterialList HairMaterials();
 MaterialList ShirtMaterials();
 MaterialList PantsMaterials();
 MaterialList ShoesMaterials();
+
+// Pictures of the avatar wearing each model, for the wardrobe's model choices: the sprite id of
+// model `model` of `part` ("hair", "shirt", "pants"), e.g. "look_hair_2".
+std::string LookPictureId(std::string_view part, int model);
+// Takes the parts of every model picture from `rig` as it stands (model 0 of every part, the
+// first colours): the head and the hair for a hairstyle, the upper body for a shirt, the legs
+// and shoes for trousers. Call while the rig is as built.
+void KeepLookPictures(const AvatarRig& rig);
+// The parts of picture `id` kept by KeepLookPictures (empty for any other id, or before).
+struct LookPart {
+  PrimitiveType mesh;
+  Vector3 position, size, euler;
+  Color color;
+};
+std::vector<LookPart> LookPictureParts(std::string_view id);
 
 void WireAvatar(ChangeMaterials& editor, const AvatarRig& rig);
 void WireAvatar(Clothes_Loader& loader, const AvatarRig& rig);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render.h"
+#include "scenes/avatar_rig.h"
 
 namespace vz::scenes {
 namespace {
@@ -353,12 +354,13 @@ void Videogiochi(Kit& k, int t) {
   // A PC from tier 3 on: tower with a lit side, screens, keyboard and mouse.
   const Color frame = t < 6 ? kBlack : t < 7 ? kCharcoal : kWhite;
   const Color glow = t == 3 ? kLedBlue : t < 6 ? kNeonPink : kNeonCyan;
-  // The tower stands on the floor beside the desk, its lit side towards the room.
-  const float floor = -0.74f;
-  k.Box({0.83f, floor + 0.25f, 0.05f}, {0.22f, 0.5f, 0.46f}, frame);
-  k.Box({0.745f, floor + 0.25f, 0.05f}, {0.01f, 0.42f, 0.38f}, glow);
-  k.Box({0.83f, floor + 0.3f, -0.182f}, {0.16f, 0.02f, 0.01f}, glow);
-  if (t >= 7) k.Box({0.83f, floor + 0.51f, 0.05f}, {0.24f, 0.02f, 0.48f}, kGold);
+  // The tower stands on the floor under the desk, between its legs, its lit side towards the
+  // room: beside the desk it would stand in the way of what the room keeps next to it.
+  const float floor = -0.74f, tx = 0.45f;
+  k.Box({tx, floor + 0.25f, 0.05f}, {0.22f, 0.5f, 0.46f}, frame);
+  k.Box({tx - 0.115f, floor + 0.25f, 0.05f}, {0.01f, 0.42f, 0.38f}, glow);
+  k.Box({tx, floor + 0.3f, -0.182f}, {0.16f, 0.02f, 0.01f}, glow);
+  if (t >= 7) k.Box({tx, floor + 0.51f, 0.05f}, {0.24f, 0.02f, 0.48f}, kGold);
   const int screens = t < 5 ? 1 : t < 6 ? 2 : 3;
   const float mw = screens == 3 ? 0.48f : 0.55f, mh = mw * 0.6f, my = 0.42f;
   k.Box({0, 0.02f, 0.15f}, {0.25f, 0.02f, 0.15f}, kCharcoal);
@@ -587,8 +589,14 @@ std::vector<ModelPart> TrackModelParts(std::string_view track) {
 }
 
 std::vector<ModelPart> IconModelParts(std::string_view id) {
-  constexpr std::string_view kTrack = "track_", kEquip = "equip_";
+  constexpr std::string_view kTrack = "track_", kEquip = "equip_", kLook = "look_";
   if (id.substr(0, kTrack.size()) == kTrack) return TrackModelParts(id.substr(kTrack.size()));
+  if (id.substr(0, kLook.size()) == kLook) {
+    std::vector<ModelPart> parts;
+    for (const LookPart& p : LookPictureParts(id))
+      parts.push_back({p.mesh, p.position, p.size, p.euler, p.color});
+    return parts;
+  }
   if (id.substr(0, kEquip.size()) != kEquip) return {};
   id.remove_prefix(kEquip.size());
   constexpr std::string_view kNames[kEquipmentPieces] = {"smartphone",  "internet", "ballo",

@@ -31,7 +31,8 @@ std::vector<ModelPart> TrackModelParts(std::string_view track);
 
 // The parts of the picture named by a sprite id: "equip_<piece>_<tier>" (pieces "smartphone",
 // "internet", "ballo", "videogiochi", "fitness", "cucina"; tiers as the piece has them) and
-// "track_intrattenimento", "track_voiceover", "track_sfida". Empty for any other id.
+// "track_intrattenimento", "track_voiceover", "track_sfida", and the wardrobe's pictures of the
+// avatar's models, "look_<part>_<model>" (see KeepLookPictures). Empty for any other id.
 std::vector<ModelPart> IconModelParts(std::string_view spriteId);
 
 // The placement table's heights are measured from a floor 2.66 below the room's own floor (at

@@ -62,7 +62,7 @@ constexpr Vector2 kListBox{1000, 1480};
 constexpr Vector2 kListPos{0, -70};  // the scroll view inside the list's box
 constexpr Vector2 kListSize{960, 1200};
 constexpr Vector2 kVlipBox{900, 1040};
-constexpr float kClapperY = -200;  // low enough that the open stick clears the hint above
+constexpr float kClapperY = -250;  // low enough that the open stick clears the hint above
 
 // Canvas anchored position (from the centre, y up) of a control's rect as laid out now.
 Vector2 CentreOf(const RectTransform& rt) {

@@ -34,11 +34,11 @@ constexpr std::array<RoomLook, 8> kRoomLooks = {{
   // room 5: the gamer den, slate and purple with neon
   {6.3f, 6.8f, {0.34f, 0.34f, 0.42f, 1}, {0.36f, 0.30f, 0.56f, 1}, {0.20f, 0.95f, 0.85f, 1}, {0.95f, 0.30f, 0.60f, 1}, {0.16f, 0.18f, 0.40f, 1}},
   // room 6: the sunny apartment, parquet and yellow
-  {6.6f, 6.8f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
+  {7.3f, 7.1f, {0.80f, 0.66f, 0.48f, 1}, {1.00f, 0.92f, 0.68f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.30f, 0.55f, 0.35f, 1}, {0.55f, 0.82f, 1.00f, 1}},
   // room 7: the designer flat, white marble and sage
   {7.6f, 6.9f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
   // room 8: the penthouse studio, ebony, white and gold
-  {8.7f, 7.8f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
+  {9.8f, 8.6f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
 }};
 // clang-format on
 
@@ -54,7 +54,7 @@ using Mat = std::shared_ptr<Material>;
 // The room's palette, made once per shell.
 struct Palette {
   Mat floor, wall, wallSide, trim, accent, rug, white, dark, sky, leaf, wood, gold, cushion, metal,
-      lamp, screen, sheet, neon;
+      lamp, screen, sheet, neon, sun, panel;
 };
 
 // Every part is a direct child of the room, placed in room coordinates: a piece of furniture
@@ -105,12 +105,17 @@ class Builder {
 void Bed(Builder& b, float x, float z, float yaw, float width, bool grand) {
   b.Piece("Bed", x, z, yaw);
   const float len = 2.05f;
-  b.Box({0, 0.18f, 0}, {width, 0.3f, len}, b.p.wood);
-  b.Box({0, 0.4f, -0.08f}, {width - 0.06f, 0.14f, len - 0.22f}, b.p.sheet);
-  b.Box({0, 0.51f, -0.28f}, {width - 0.02f, 0.08f, len * 0.62f}, b.p.accent);
+  // The blanket down to the floor over the foot end, the sheet at the head, side by side, and
+  // wood only at the two ends: the renderer sorts a triangle by its farthest corner, so a flat
+  // face under another (a frame under the mattress, a sheet under the blanket) shows through
+  // it as a sliver.
+  const float foot = -len / 2 + 0.06f, fold = foot + len * 0.6f, head = len / 2 - 0.01f;
+  b.Box({0, 0.275f, (foot + fold) / 2}, {width, 0.55f, fold - foot}, b.p.accent);
+  b.Box({0, 0.235f, (fold + head) / 2}, {width - 0.04f, 0.47f, head - fold}, b.p.sheet);
+  b.Box({0, 0.2f, foot - 0.03f}, {width + 0.08f, 0.4f, 0.06f}, b.p.wood);
   const int pillows = width > 1.3f ? 2 : 1;
   for (int i = 0; i < pillows; ++i)
-    b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, len / 2 - 0.32f},
+    b.Box({pillows == 1 ? 0 : (i ? 0.38f : -0.38f) * width / 1.6f, 0.53f, head - 0.3f},
           {pillows == 1 ? width * 0.6f : width * 0.4f, 0.12f, 0.36f}, b.p.white);
   b.Box({0, 0.62f, len / 2 + 0.05f}, {width + 0.08f, grand ? 1.2f : 0.9f, 0.08f},
         grand ? b.p.dark : b.p.wood);
@@ -301,6 +306,59 @@ void Television(Builder& b, float wallX, float z, float width) {
   b.Box({0, 0.3f, -0.2f}, {width * 1.1f, 0.4f, 0.4f}, b.p.dark);
 }
 
+// Wainscot panels along the lower part of both walls, with a rail on top.
+void WallPanels(Builder& b, float x0, float z0, float x1, float z1, const Mat& panel) {
+  b.Piece("Wainscot", (x0 + x1) / 2, z1 - 0.02f, 0);
+  b.Box({0, 0.55f, 0}, {x1 - x0 - 0.05f, 0.9f, 0.02f}, panel);
+  b.Box({0, 1.02f, -0.01f}, {x1 - x0 - 0.05f, 0.05f, 0.03f}, b.p.gold);
+  b.Piece("Wainscot", x1 - 0.02f, (z0 + z1) / 2, 90);
+  b.Box({0, 0.55f, 0}, {z1 - z0 - 0.05f, 0.9f, 0.02f}, panel);
+  b.Box({0, 1.02f, -0.01f}, {z1 - z0 - 0.05f, 0.05f, 0.03f}, b.p.gold);
+}
+
+// Warm light hidden along the top of both walls.
+void CoveLights(Builder& b, float x0, float z0, float x1, float z1) {
+  b.Piece("CoveLight", (x0 + x1) / 2, z1 - 0.1f, 0);
+  b.Box({0, 2.85f, 0}, {x1 - x0 - 0.3f, 0.06f, 0.05f}, b.p.lamp);
+  b.Piece("CoveLight", x1 - 0.1f, (z0 + z1) / 2, 90);
+  b.Box({0, 2.85f, 0}, {z1 - z0 - 0.3f, 0.06f, 0.05f}, b.p.lamp);
+}
+
+// A lit wall lamp on the back wall (its inner face at world z), centred at world x.
+void SconceOnBackWall(Builder& b, float x, float wallZ) {
+  b.Piece("Sconce", x, wallZ - 0.03f, 0);
+  b.Box({0, 1.9f, 0.01f}, {0.14f, 0.3f, 0.02f}, b.p.gold);
+  b.Box({0, 1.95f, -0.04f}, {0.22f, 0.18f, 0.08f}, b.p.lamp);
+}
+
+void SconceOnRightWall(Builder& b, float wallX, float z) {
+  b.Piece("Sconce", wallX - 0.03f, z, 90);
+  b.Box({0, 1.9f, 0.01f}, {0.14f, 0.3f, 0.02f}, b.p.gold);
+  b.Box({0, 1.95f, -0.04f}, {0.22f, 0.18f, 0.08f}, b.p.lamp);
+}
+
+// The sunlight the window lays on the floor.
+void SunPatch(Builder& b, float x, float z, float w, float d) {
+  b.Piece("SunPatch", x, z, 0);
+  b.Box({0, 0.004f, 0}, {w, 0.008f, d}, b.p.sun);
+}
+
+// A table for four: top on a pedestal, a chair on each side, a lit pendant over it.
+void DiningTable(Builder& b, float x, float z, float yaw) {
+  b.Piece("DiningTable", x, z, yaw);
+  b.Box({0, 0.74f, 0}, {1.3f, 0.05f, 0.8f}, b.p.wood);
+  b.Cyl({0, 0.37f, 0}, 0.12f, 0.7f, b.p.dark);
+  b.Cyl({0, 0.02f, 0}, 0.5f, 0.04f, b.p.dark);
+  for (float sx : {-0.35f, 0.35f})
+    for (float sz : {-1.f, 1.f}) {
+      b.Box({sx, 0.45f, sz * 0.62f}, {0.42f, 0.06f, 0.4f}, b.p.cushion);
+      b.Box({sx, 0.75f, sz * 0.84f}, {0.42f, 0.55f, 0.05f}, b.p.dark);
+      b.Box({sx, 0.21f, sz * 0.62f}, {0.05f, 0.42f, 0.05f}, b.p.metal);
+    }
+  b.Box({0, 0.8f, 0}, {0.5f, 0.06f, 0.18f}, b.p.gold);  // a tray
+  b.Ball({0.1f, 0.9f, 0}, {0.14f, 0.14f, 0.14f}, b.p.leaf);
+}
+
 // What each room holds beside its equipment.
 void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
   switch (level) {
@@ -353,15 +411,22 @@ void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
       PictureOnBackWall(b, 2.2f, z1, 0.8f, b.p.accent);
       PictureOnRightWall(b, x1, 5.6f, 0.8f, b.p.rug);
       break;
-    case 6:  // the sunny apartment: bed along the right wall, a sofa and a coffee table
+    case 6:  // the sunny apartment, more space: bed on the right, a lounge on the left, light
       Bed(b, 3.05f, 3.75f, 0, 1.2f, false);
-      Sofa(b, -2.45f, 3.9f, -90, 1.8f);
-      CoffeeTable(b, -1.4f, 3.7f, 90);
+      Nightstand(b, x1 - 0.3f, 5.15f, -90, true);
+      Sofa(b, x0 + 0.45f, 3.9f, -90, 1.8f);
+      CoffeeTable(b, x0 + 1.5f, 3.7f, 90);
+      FloorLamp(b, x0 + 0.4f, 5.3f);
       Bookcase(b, 3.05f, z1 - 0.2f, 0, 1.1f, 2.1f);
-      Plant(b, -2.5f, z1 - 0.4f, 1.1f);
+      Plant(b, x0 + 0.45f, z1 - 0.4f, 1.1f);
+      Plant(b, x0 + 0.4f, z0 + 0.4f, 0.8f);
       Rug(b, 0.7f, 6.2f, 2.4f, 1.6f, b.p.rug);
+      Rug(b, x0 + 1.45f, 3.8f, 1.5f, 2.2f, b.p.accent);
       WindowOnBackWall(b, 0.5f, z1, 1.5f);
-      PictureOnRightWall(b, x1, 6.6f, 1.0f, b.p.accent);
+      WindowOnBackWall(b, -2.2f, z1, 1.0f);
+      SunPatch(b, 0.5f, z1 - 1.3f, 1.5f, 1.6f);
+      SconceOnRightWall(b, x1, 7.3f);
+      PictureOnRightWall(b, x1, 6.3f, 1.0f, b.p.accent);
       break;
     case 7:  // the designer flat: bed on the right, a long sofa, wardrobe, lamps and art
       Bed(b, 3.6f, 3.9f, 0, 1.6f, true);
@@ -374,18 +439,29 @@ void Furnish(Builder& b, int level, float x0, float z0, float x1, float z1) {
       WindowOnBackWall(b, 2.9f, z1, 1.2f);
       PictureOnRightWall(b, x1, 6.0f, 1.0f, b.p.accent);
       break;
-    default:  // the penthouse studio: grand bed, lounge with a television, two plants
+    default:  // the penthouse studio: grand bed, lounge with a television, a dining corner,
+              // panelled walls with cove and wall lights
+      WallPanels(b, x0, z0, x1, z1, b.p.panel);
+      CoveLights(b, x0, z0, x1, z1);
       Bed(b, -2.45f, 8.3f, 0, 1.8f, true);
       Nightstand(b, -1.2f, 9.1f, 0, true);
-      Sofa(b, 3.6f, 4.1f, -90, 2.0f);
-      CoffeeTable(b, 4.45f, 4.1f, 90);
+      Nightstand(b, -3.7f, 9.1f, 0, true);
+      Sofa(b, x1 - 1.7f, 4.1f, -90, 2.0f);
+      CoffeeTable(b, x1 - 0.85f, 4.1f, 90);
       Television(b, x1, 4.1f, 1.5f);
-      Plant(b, -2.95f, 2.1f, 1.2f);
+      DiningTable(b, x0 + 1.1f, 2.5f, 90);
+      Plant(b, x0 + 2.6f, z0 + 0.45f, 1.2f);
+      Plant(b, x0 + 0.45f, 6.0f, 1.0f);
       Plant(b, 4.85f, z1 - 0.4f, 1.2f);
       FloorLamp(b, 2.3f, 2.0f);
+      FloorLamp(b, x1 - 0.4f, 2.6f);
       Rug(b, 0.0f, 5.6f, 3.0f, 2.2f, b.p.rug);
+      Rug(b, x1 - 1.0f, 4.1f, 1.8f, 2.6f, b.p.accent);
       WindowOnBackWall(b, -0.2f, z1, 1.8f);
       WindowOnBackWall(b, 3.0f, z1, 1.4f);
+      SconceOnBackWall(b, 1.35f, z1);
+      SconceOnBackWall(b, -3.9f, z1);
+      SconceOnRightWall(b, x1, 6.0f);
       PictureOnRightWall(b, x1, 8.2f, 1.0f, b.p.accent);
       break;
   }
@@ -448,6 +524,8 @@ GameObject& BuildRoomShell(int level, Vector3 centre) {
   pal.screen = Paint(tag + "screen", {0.5f, 0.8f, 1.6f, 1});
   pal.sheet = Paint(tag + "sheet", {0.98f, 0.97f, 0.94f, 1});
   pal.neon = Paint(tag + "neon", Shade(look.accent, 2.2f));
+  pal.sun = Paint(tag + "sun", Shade(look.floor, 1.22f));
+  pal.panel = Paint(tag + "panel", Shade(look.wall, 0.8f));
   Builder b(t, centre, pal);
 
   // The floor is a plane: the renderer draws planes first, so nothing standing on it sinks in.
@@ -476,7 +554,7 @@ GameObject& BuildRoomShell(int level, Vector3 centre) {
 CameraSetup RoomCamera(int level, Vector3 centre) {
   const RoomLook& look = RoomLookFor(level);
   CameraSetup cam;
-  cam.euler = {30, 45, 0};
+  cam.euler = {40, 45, 0};
   const Quaternion rotation = Quaternion::Euler(cam.euler);
   const Vector3 right = rotation * Vector3{1, 0, 0};
   const Vector3 up = rotation * Vector3{0, 1, 0};
@@ -509,6 +587,10 @@ CameraSetup RoomCamera(int level, Vector3 centre) {
   const float centreX = (minX + maxX) / 2;
   const float centreY = (minY + maxY) / 2 - ((kViewTop + kViewBottom) / 2) / k;
   cam.position = centre + right * centreX + up * centreY - forward * 30.0f;
+  cam.roomLow = centre + Vector3{x0, y0, z0};
+  cam.roomHigh = centre + Vector3{x1, y1, z1};
+  cam.window = {kCanvasWidth / 2 - kViewHalfWidth, kCanvasHeight / 2 - kViewTop,
+                2 * kViewHalfWidth, kViewTop - kViewBottom};
   return cam;
 }
 

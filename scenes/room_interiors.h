@@ -29,7 +29,9 @@ GameObject& BuildRoomShell(int level, Vector3 centre);
 struct CameraSetup {
   Vector3 position;
   Vector3 euler;
-  float size;
+  float size;               // the overview: the whole room in `window`
+  Vector3 roomLow, roomHigh;  // the box that must show (floor edges, walls' outer faces and tops)
+  Rect window;              // the part of the canvas the room is framed in (canvas units, y down)
 };
 
 // An isometric view that shows the whole room in the free part of the screen.

@@ -24,7 +24,7 @@ constexpr float kAboveHead = 1.5f;    // from the chest to just over the hair
 // clang-format off
 constexpr std::array<Vector3, 8> kRoomCentres = {{
   {0.15f, 0, 4.9f}, {0.1f, 0, 5.2f}, {1.0f, 0, 5.45f}, {0.4f, 0, 5.7f},
-  {0.55f, 0, 5.6f}, {0.4f, 0, 6.0f}, {0.6f, 0, 6.25f}, {0.95f, 0, 5.5f},
+  {0.55f, 0, 5.6f}, {0.05f, 0, 5.85f}, {0.6f, 0, 6.25f}, {0.4f, 0, 5.1f},
 }};
 // clang-format on
 
@@ -101,11 +101,23 @@ RoomLife BuildRoomLife(const RoomLifeSetup& s) {
   GameObject& target = GameObject::Create("CameraTarget", &player.transform());
   target.transform().localPosition = {0, kChestHeight, 0};
 
-  // The camera rig.
+  // The point the rig follows and looks at: the avatar's chest, held back where following it
+  // would take the room out of the frame. Made before the rig, so it moves first each frame.
   const Vector3 chest = player.transform().localPosition + Vector3{0, kChestHeight, 0};
+  GameObject& anchor = GameObject::Create("ViewAnchor");
+  anchor.transform().localPosition = chest;
+  auto& keep = anchor.AddComponent<KeepRoomInView>();
+  keep.avatar = &target;
+  keep.roomLow = s.roomLow;
+  keep.roomHigh = s.roomHigh;
+  keep.window = s.viewWindow;
+  const bool framed = s.roomHigh.x > s.roomLow.x && s.viewWindow.w > 0 && s.viewWindow.h > 0;
+  keep.SetEnabled(framed);
+
+  // The camera rig.
   GameObject& rig = GameObject::Create("CameraRig");
   rig.transform().localPosition = chest;
-  rig.AddComponent<FollowPlayer>().player = &player;
+  rig.AddComponent<FollowPlayer>().player = &anchor;
   rig.AddComponent<fps_boost>();
   rig.AddComponent<PixelLightCount>();
   GameObject& pivot = GameObject::Create("CameraPivot", &rig.transform());
@@ -124,8 +136,10 @@ RoomLife BuildRoomLife(const RoomLifeSetup& s) {
   camera.backgroundColor = s.background;
   life.camera = &camera;
   auto& zoom = cameraObject.AddComponent<Camera_Zoom>();
-  zoom.player = &target;
+  zoom.player = &anchor;
   zoom.selectedCamera = &camera;
+  zoom.overviewSize = s.cameraSize;
+  keep.camera = &camera;
   life.player = &player;
   return life;
 }

@@ -32,6 +32,10 @@ struct RoomLifeSetup {
   // The camera that frames the whole room at the start.
   Vector3 cameraPosition, cameraEuler;
   float cameraSize = 5;
+  // What the view keeps framed as the avatar walks: the room's box within the window (canvas
+  // units, y down). An empty box: the view simply follows the avatar.
+  Vector3 roomLow, roomHigh;
+  Rect viewWindow;
   Color background;
   TempVar_FromJsonClass* tempVar = nullptr;
   JSON_LoadSaveSystem* saveSystem = nullptr;

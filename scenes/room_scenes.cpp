@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -56,18 +57,33 @@ using namespace ui;
 namespace {
 
 // The nickname plate's backdrop shows only while the plate has a nickname to show (a
-// player whose nickname preference is empty gets no empty dark bar over the avatar).
+// player whose nickname preference is empty gets no empty dark bar over the avatar), and is
+// as wide as the nickname, not a bar across the furniture.
 class NicknamePlateBackdrop : public Component {
  public:
   VZ_COMPONENT(NicknamePlateBackdrop)
   Ref<Text> label;
   Ref<Image> backdrop;
+  static constexpr float kPadding = 28, kMinWidth = 120, kMaxWidth = 560;
+
+  // The width a nickname's plate takes: its characters at about the font's mean advance
+  // (the game lays no text out by itself), with a margin each side.
+  static float WidthFor(std::string_view text, int fontSize) {
+    size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
+    const float w = static_cast<float>(chars) * static_cast<float>(fontSize) * 0.62f;
+    return std::clamp(w + 2 * kPadding, kMinWidth, kMaxWidth);
+  }
 
   void LateUpdate() override {
     Image* image = backdrop.Get();
     if (!image) return;
     const bool show = label && !label->text.empty();
     if (image->enabled() != show) image->SetEnabled(show);
+    if (!show) return;
+    auto* rt = image->gameObject().GetComponent<RectTransform>();
+    const float width = WidthFor(label->text, label->fontSize);
+    if (rt && rt->sizeDelta.x != width) rt->sizeDelta.x = width;
   }
 };
 
@@ -294,6 +310,9 @@ void BuildRoom(int roomLevel) {
                      .cameraPosition = cam.position,
                      .cameraEuler = cam.euler,
                      .cameraSize = cam.size,
+                     .roomLow = cam.roomLow,
+                     .roomHigh = cam.roomHigh,
+                     .viewWindow = cam.window,
                      .background = Shade(look.wall, 0.55f),
                      .tempVar = &tempVar,
                      .saveSystem = &saveSystem,

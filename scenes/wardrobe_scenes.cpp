@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
 #include "game/avatar/wardrobe_camera.h"
@@ -34,6 +35,10 @@ constexpr float kWardrobeFieldOfView = 40;
 constexpr float kWardrobePitch = 17;
 constexpr float kWardrobeFloorY = -1.36f;
 constexpr float kWardrobeAvatarScale = 0.825f;
+// The podium's middle stands this far behind the avatar: the renderer sorts a triangle by its
+// farthest corner, and the top's triangles all meet in the middle, so with the middle behind
+// the feet the top is drawn first and the shoes and their soles stand on it, not sunk in it.
+constexpr float kPodiumBehind = 0.4f;
 
 struct WardrobeBase {
   JSON_LoadSaveSystem* saveSystem;
@@ -84,8 +89,8 @@ WardrobeBase BuildWardrobeBase(std::string_view titleKey) {
   // Deep enough towards the camera that the floor reaches the screen's bottom edge.
   Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0, 0, -5.0f}, {2, 1, 1.8f},
        Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
-  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0, 0.06f, 0}, {1.5f, 0.06f, 1.5f},
-       Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
+  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0, 0.06f, kPodiumBehind},
+       {1.8f, 0.06f, 1.8f}, Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
   base.rig = BuildAvatar(&stage.transform(), {0, 0.12f, 0}, -18);
 
   GameObject& canvas = MakeCanvas("Canvas");
@@ -167,6 +172,40 @@ void BuildGuardaroba() {
 
 namespace {
 
+// "Saved" over the save control for a moment after a save that reached the file: the file is
+// read back and must hold the record as it stands, so a failed write is never called saved.
+class SavedNotice : public Component {
+ public:
+  VZ_COMPONENT(SavedNotice)
+  Ref<JSON_LoadSaveSystem> saveSystem;
+  Ref<GameObject> notice;
+  static constexpr float kShownSeconds = 1.6f;
+
+  void Saved() {
+    JSON_LoadSaveSystem* service = saveSystem.Get();
+    if (!service || !notice) return;
+    PlayerDataClass onDisk;
+    std::string error;
+    const bool stored = SaveFile::Read(service->path, service->key, onDisk, &error) &&
+                        service->playerData && onDisk == *service->playerData;
+    if (!stored) {
+      notice->SetActive(false);
+      return;
+    }
+    notice->SetActive(true);
+    left_ = kShownSeconds;
+  }
+
+  void Update() override {
+    if (left_ <= 0) return;
+    left_ -= Time::deltaTime();
+    if (left_ <= 0 && notice) notice->SetActive(false);
+  }
+
+ private:
+  float left_ = 0;
+};
+
 // One page of the room wardrobe: a scrolling row with one choice button per value.
 struct Page {
   GameObject* panel;
@@ -174,15 +213,23 @@ struct Page {
   std::vector<Ref<Button>> buttons;
 };
 
-constexpr float kListWidth = 820, kListHeight = 176, kChoiceSize = 150, kChoiceGap = 22;
+constexpr float kListWidth = 820, kListHeight = 210, kChoiceSize = 150, kChoiceGap = 22;
+constexpr float kSwatchSize = 98, kSwatchGap = 12;
 
+// A model page's buttons show a picture of the avatar in that model (`picturePart`, see
+// LookPictureId) over its number, counted from 0 as the first wardrobe counts.
 Page MakePage(Transform& parent, const char* name, const char* buttonPrefix, int count,
-              const MaterialList* swatches) {
+              const MaterialList* swatches, const char* picturePart = nullptr) {
   Page page{};
   GameObject& panel = Node(parent, name, {0, 0}, {kListWidth, kListHeight});
   page.panel = &panel;
   GameObject& viewport = Node(panel.transform(), "Viewport", {0, 0}, {kListWidth, kListHeight});
-  const float contentWidth = std::max(kListWidth, count * (kChoiceSize + kChoiceGap) + kChoiceGap);
+  // Colours stand in two rows of smaller swatches, so every colour fits on the screen at once;
+  // models keep one row of pictures.
+  const int perRow = swatches ? (count + 1) / 2 : count;
+  const float size = swatches ? kSwatchSize : kChoiceSize;
+  const float gap = swatches ? kSwatchGap : kChoiceGap;
+  const float contentWidth = std::max(kListWidth, perRow * (size + gap) + gap);
   GameObject& content = Node(viewport.transform(), "Content", {0, 0}, {contentWidth, kListHeight});
   ScrollRect& scroll = panel.AddComponent<ScrollRect>();
   scroll.vertical = false;
@@ -190,15 +237,28 @@ Page MakePage(Transform& parent, const char* name, const char* buttonPrefix, int
   scroll.viewport = &viewport;
   page.scroll = &scroll;
   for (int n = 0; n < count; ++n) {
-    const float x =
-        -contentWidth / 2 + kChoiceGap + kChoiceSize / 2 + n * (kChoiceSize + kChoiceGap);
+    const int column = n % perRow, row = n / perRow;
+    const float rowWidth = perRow * (size + gap) - gap;
+    const float x = swatches ? -rowWidth / 2 + size / 2 + column * (size + gap)
+                             : -contentWidth / 2 + gap + size / 2 + column * (size + gap);
+    const float y = swatches ? (size + gap) / 2 - row * (size + gap) : 0;
     const std::string buttonName = std::string(buttonPrefix) + std::to_string(n);
     Button& b =
         swatches
-            ? MakeSwatchButton(content.transform(), buttonName, {x, 0}, {kChoiceSize, kChoiceSize},
+            ? MakeSwatchButton(content.transform(), buttonName, {x, y}, {size, size},
                                (*swatches)[static_cast<size_t>(n)]->color)
-            : MakeChoiceButton(content.transform(), buttonName, std::to_string(n + 1), {x, 0},
-                               {kChoiceSize, kChoiceSize}, colors::kSecondary, {}, 64);
+            : MakeChoiceButton(content.transform(), buttonName, picturePart ? "" : std::to_string(n),
+                               {x, 0}, {kChoiceSize, kChoiceSize}, colors::kSecondary, {}, 64);
+    if (!swatches && picturePart) {
+      Transform& t = b.transform();
+      Image& picture = MakeImage(t, "Picture", {0, 10}, {kChoiceSize - 24, kChoiceSize - 34},
+                                 Color::White(), LookPictureId(picturePart, n));
+      picture.preserveAspect = true;
+      picture.raycastTarget = false;
+      MakeText(t, "Number", std::to_string(n), {-kChoiceSize / 2 + 24, -kChoiceSize / 2 + 22},
+               {40, 40}, 30, colors::kPaper)
+          .wrap = false;
+    }
     page.buttons.push_back(&b);
   }
   panel.SetActive(false);
@@ -234,10 +294,13 @@ void BuildRoomGuardaroba() {
        {12, 9, 0.2f}, Paint("wardrobe_wall", {0.86f, 0.82f, 0.98f, 1}));
   Prop(&stage.transform(), "Floor", PrimitiveType::Plane, {0.33f, floorY, -2.0f}, {1.4f, 1, 1.0f},
        Paint("wardrobe_floor", {0.74f, 0.68f, 0.90f, 1}));
-  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder, {0.33f, floorY + 0.06f, 0},
-       {1.4f, 0.06f, 1.4f}, Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
+  Prop(&stage.transform(), "Podium", PrimitiveType::Cylinder,
+       {0.33f, floorY + 0.06f, kPodiumBehind}, {1.7f, 0.06f, 1.7f},
+       Paint("wardrobe_podium", {0.98f, 0.45f, 0.58f, 1}));
   AvatarRig rig =
       BuildAvatar(&stage.transform(), {0.33f, floorY + 0.12f, 0}, -12, kWardrobeAvatarScale);
+  // The model pictures show the avatar as built, before the loader dresses it.
+  KeepLookPictures(rig);
   GameObject& avatar = *rig.root;
   auto& loader = avatar.AddComponent<Clothes_Loader>();
   WireAvatar(loader, rig);
@@ -263,14 +326,14 @@ void BuildRoomGuardaroba() {
   saver.loadSaveSystem = &saveSystem;
   leave.loadSaveSystem = &saveSystem;
 
-  GameObject& lists = Node(k, "Pages", {0, -45}, {kListWidth, kListHeight});
+  GameObject& lists = Node(k, "Pages", {0, -52}, {kListWidth, kListHeight});
   Transform& l = lists.transform();
   Page skin = MakePage(l, "SkinColorPanel", "SkinColor", kSkinColors, &rig.skin);
-  Page hairModel = MakePage(l, "HairModelPanel", "HairModel", kHairModels, nullptr);
+  Page hairModel = MakePage(l, "HairModelPanel", "HairModel", kHairModels, nullptr, "hair");
   Page hairColor = MakePage(l, "HairColorPanel", "HairColor", kHairColors, &rig.hair);
-  Page shirtModel = MakePage(l, "ShirtModelPanel", "ShirtModel", kShirtModels, nullptr);
+  Page shirtModel = MakePage(l, "ShirtModelPanel", "ShirtModel", kShirtModels, nullptr, "shirt");
   Page shirtColor = MakePage(l, "ShirtColorPanel", "ShirtColor", kShirtColors, &rig.shirt);
-  Page pantsModel = MakePage(l, "PantsModelPanel", "PantsModel", kPantsModels, nullptr);
+  Page pantsModel = MakePage(l, "PantsModelPanel", "PantsModel", kPantsModels, nullptr, "pants");
   Page pantsColor = MakePage(l, "PantsColorPanel", "PantsColor", kPantsColors, &rig.pants);
   Page shoes = MakePage(l, "ShoesColorPanel", "ShoesColor", kShoesColors, &rig.shoesColors);
   MakeButton(k, "ScrollLeftButton", "\u25C0", {-480, -45}, {90, 150}, colors::kSecondary,
@@ -334,8 +397,20 @@ void BuildRoomGuardaroba() {
 
   MakeButton(k, "LeaveButton", Phrase("Esci"), {-250, -225}, {440, 120}, colors::kSecondary,
              Call(leave, &LoadingScreen_wardrobeSave::EsciDalWardrobe), 52);
-  MakeButton(k, "SaveButton", Phrase("Salva"), {250, -225}, {440, 120}, colors::kPrimary,
-             Call(saver, &Player_Save_Wardrobe::Save), 52);
+  Button& saveButton = MakeButton(k, "SaveButton", Phrase("Salva"), {250, -225}, {440, 120},
+                                  colors::kPrimary, Call(saver, &Player_Save_Wardrobe::Save), 52);
+  // Laid over the save control's caption while it shows; taps go through to the control.
+  Image& savedBack = MakeImage(saveButton.transform(), "SavedNotice", {0, 0}, {440, 120},
+                               Color{0.20f, 0.62f, 0.45f, 1}, "rounded");
+  savedBack.raycastTarget = false;
+  MakeText(savedBack.transform(), "SavedText", "\u2713 " + Phrase("Wardrobe_Salvato"), {0, 0},
+           {420, 120}, 52, colors::kPaper)
+      .wrap = false;
+  savedBack.gameObject().SetActive(false);
+  auto& savedNotice = card.AddComponent<SavedNotice>();
+  savedNotice.saveSystem = &saveSystem;
+  savedNotice.notice = &savedBack.gameObject();
+  saveButton.AddListener(Call(savedNotice, &SavedNotice::Saved));
 
   // Wiring.
   wardrobe.tempVar = &tempVar;

@@ -318,6 +318,8 @@ void ClapperStickView::LateUpdate() {
     const float along = (static_cast<float>(i) + 0.5f) * segmentLength;
     Transform& segment = t.GetChild(i);
     segment.localPosition = {hinge.x + along * c, hinge.y + along * s, 0};
+    // Each segment turned as the stick, so they join into one straight striped bar.
+    segment.SetLocalRotation(q);
   }
 }
 

@@ -148,7 +148,8 @@ class ClapperBoard_RotateAnimation : public Component {
 
 // Draws a turned stick on the canvas, which places controls without rotation: the stick's
 // children (its striped segments, left to right from the hinge) are laid along the stick's
-// local Z angle after every frame.
+// local Z angle after every frame, each turned by that angle (the window draws a plain image
+// turned about its own Z).
 class ClapperStickView : public Component {
  public:
   VZ_COMPONENT(ClapperStickView)

@@ -24,6 +24,11 @@ float RoomTurnSensitivity(int setting, float fallback) {
   }
 }
 
+ZoomRange RoomZoomRange(float overview) {
+  if (!(overview > 0)) return {kRoomZoomMin, kRoomZoomMax};
+  return {std::min(kRoomZoomMin, overview), std::max(kRoomZoomMax, overview)};
+}
+
 // ------------------------------------------------------------ UiTouchClaims
 
 void UiTouchClaims::Track() {
@@ -155,10 +160,46 @@ void Camera_Zoom::LateUpdate() {
   if (!fast) return;
   Camera& cam = *selectedCamera;
   const float step = static_cast<float>(speed) * 0.15f;
+  const ZoomRange range = RoomZoomRange(overviewSize);
   if (touchDelta + varianceInDistances <= 1)
-    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize + step, kRoomZoomMin, kRoomZoomMax);
+    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize + step, range.min, range.max);
   else
-    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize - step, kRoomZoomMin, kRoomZoomMax);
+    cam.orthographicSize = Mathf::Clamp(cam.orthographicSize - step, range.min, range.max);
+}
+
+// ------------------------------------------------------------ KeepRoomInView
+
+void KeepRoomInView::LateUpdate() {
+  GameObject* target = avatar.Get();
+  Camera* cam = camera.Get();
+  if (!target || !cam) return;
+  const Vector2 screen = Input::screenSize();
+  if (screen.x <= 0 || screen.y <= 0) return;
+  // Everything in screen pixels as the camera sees it now; the view's centre is this object.
+  const Vector3 here = transform().position();
+  const Vector3 c = cam->WorldToScreenPoint(here);
+  const Vector3 p = cam->WorldToScreenPoint(target->transform().position());
+  float r0x = 1e30f, r1x = -1e30f, r0y = 1e30f, r1y = -1e30f;
+  for (float x : {roomLow.x, roomHigh.x})
+    for (float y : {roomLow.y, roomHigh.y})
+      for (float z : {roomLow.z, roomHigh.z}) {
+        const Vector3 s = cam->WorldToScreenPoint({x, y, z});
+        r0x = std::min(r0x, s.x), r1x = std::max(r1x, s.x);
+        r0y = std::min(r0y, s.y), r1y = std::max(r1y, s.y);
+      }
+  const Rect w = UI::CanvasToScreen(window);
+  // How far the view may move (pixels): the room kept inside the window while it fits, the
+  // window kept on the room once it does not.
+  auto shift = [](float want, float r0, float r1, float w0, float w1) {
+    const float a = r1 - w1, b = r0 - w0;
+    return Mathf::Clamp(want, std::min(a, b), std::max(a, b));
+  };
+  const float dx = shift(p.x - c.x, r0x, r1x, w.x, w.x + w.w);
+  const float dy = shift(p.y - c.y, r0y, r1y, w.y, w.y + w.h);
+  if (dx == 0 && dy == 0) return;
+  const float perPixel = 2 * cam->orthographicSize / screen.y;  // world units
+  const Transform& view = cam->transform();
+  transform().SetPosition(here + (view.right() * dx - view.up() * dy) * perPixel);
 }
 
 // ------------------------------------------------------------ display settings

@@ -21,6 +21,14 @@ inline constexpr float kRoomTurnMin = -30, kRoomTurnMax = 28;  // degrees
 inline constexpr float kRoomTilt = 14.479f;                    // degrees about the horizontal
 inline constexpr float kRoomZoomMin = 3.5f, kRoomZoomMax = 6;  // orthographic size
 
+// The pinch range of a room whose whole-room view has orthographic size `overview` (0: none):
+// the fixed limits, widened so that the overview lies inside them. A closing pinch then ends
+// at the overview rather than jumping in from it.
+struct ZoomRange {
+  float min, max;
+};
+ZoomRange RoomZoomRange(float overview);
+
 // The turning sensitivity of "SensibilitaRotazione" 0, 1, 2 (medium, low, high); other values
 // keep `fallback`.
 float RoomTurnSensitivity(int setting, float fallback);
@@ -92,12 +100,28 @@ class Camera_Zoom : public Component {
   float touchDelta = 0;
   Vector2 prevDist, curDist;
   float speedTouch0 = 0, speedTouch1 = 0;
+  float overviewSize = 0;  // the size that shows the whole room; widens the pinch range
 
   void Update() override;  // notes which fingers the UI owns
   void LateUpdate() override;
 
  private:
   UiTouchClaims claims_;
+};
+
+// Moves its object, the point the camera rig follows and looks at, towards `avatar` as far as
+// the room stays framed: while the whole room fits in `window` (canvas units, y down) it stays
+// inside it, and once zoomed in so far that it does not, the window stays on the room. At the
+// overview size the view stands still and the avatar walks about in it.
+class KeepRoomInView : public Component {
+ public:
+  VZ_COMPONENT(KeepRoomInView)
+  Ref<GameObject> avatar;  // the point of the avatar the view would centre on
+  Ref<Camera> camera;
+  Vector3 roomLow, roomHigh;  // the room's box, world
+  Rect window;                // the part of the canvas the room is framed in
+
+  void LateUpdate() override;
 };
 
 class fps_boost : public Component {

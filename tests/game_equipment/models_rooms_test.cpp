@@ -272,3 +272,75 @@ TEST_F(RoomLayoutTest, NoTwoRoomsShareTheirFurniture) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+// Two convex outlines overlap unless some edge of one separates them.
+bool Overlap(const FloorOutline& a, const FloorOutline& b) {
+  for (const FloorOutline* poly : {&a, &b})
+    for (size_t i = 0; i < poly->size(); ++i) {
+      const Vector2 p = (*poly)[i], q = (*poly)[(i + 1) % poly->size()];
+      const Vector2 axis{q.y - p.y, p.x - q.x};
+      float a0 = 1e30f, a1 = -1e30f, b0 = 1e30f, b1 = -1e30f;
+      for (Vector2 v : a) a0 = std::min(a0, Dot(v, axis)), a1 = std::max(a1, Dot(v, axis));
+      for (Vector2 v : b) b0 = std::min(b0, Dot(v, axis)), b1 = std::max(b1, Dot(v, axis));
+      if (a1 <= b0 || b1 <= a0) return false;
+    }
+  return true;
+}
+
+class EquipmentLayoutTest : public FlowTest {};
+
+// However far each piece has been upgraded, no two pieces in a room stand in each other: the
+// ground any tier of a piece covers, with the table it stands on, is apart from every other's.
+TEST_F(EquipmentLayoutTest, NoTwoPiecesOfARoomOverlapAtAnyTier) {
+  for (int level = 1; level <= 8; ++level) {
+    SCOPED_TRACE("room " + std::to_string(level));
+    Boot([level] { scenes::BuildRoomShell(level, scenes::RoomCentre(level)); });
+    GameObject* room = GameObject::Find("Room");
+    ASSERT_NE(room, nullptr);
+    const std::vector<FloorOutline> models = scenes::EquipmentFootprints(level, 0.0f, 3.0f);
+    std::vector<std::string> names;
+    std::vector<FloorOutline> pieces;
+    size_t m = 0;
+    for (EquipmentPiece piece : kPieces) {
+      if (!RoomHasEquipment(level, piece)) continue;
+      ASSERT_LT(m, models.size());
+      FloorOutline ground = models[m++];
+      // The table under the connection and the gaming set belongs to its piece.
+      const char* table = piece == EquipmentPiece::Internet      ? "RouterTable"
+                          : piece == EquipmentPiece::Videogiochi ? "GamingDesk"
+                                                                 : nullptr;
+      if (table)
+        for (size_t i = 0; i < room->transform().childCount(); ++i) {
+          const GameObject& part = room->transform().GetChild(i).gameObject();
+          if (part.name().rfind(table, 0) != 0) continue;
+          // The turned box's own corners (its axis-aligned bounds would reach further).
+          for (float sx : {-0.5f, 0.5f})
+            for (float sz : {-0.5f, 0.5f}) {
+              const Vector3 c = part.transform().TransformPoint({sx, 0, sz});
+              ground.push_back({c.x, c.z});
+            }
+        }
+      pieces.push_back(ConvexHull(std::move(ground)));
+      names.emplace_back(EquipmentTag(piece));
+    }
+    EXPECT_EQ(m, models.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t j = i + 1; j < pieces.size(); ++j)
+        EXPECT_FALSE(Overlap(pieces[i], pieces[j])) << names[i] << " and " << names[j] << [&] {
+          std::string s;
+          for (const FloorOutline* o : {&pieces[i], &pieces[j]}) {
+            s += "\n";
+            for (Vector2 v : *o) s += "(" + std::to_string(v.x) + "," + std::to_string(v.y) + ") ";
+          }
+          return s;
+        }();
+    runtime_->Quit();
+    runtime_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace vz

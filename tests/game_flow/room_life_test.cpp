@@ -513,7 +513,9 @@ TEST_F(RoomLifeTest, TheTurnStopsAtItsLimitsAndTheTiltHolds) {
   EXPECT_NEAR(pivot.localEulerAngles().z, 0, 1e-3f);
   // About 30 degrees aside (the turn is about the tilted axis, so not exactly).
   EXPECT_NEAR(std::remainder(pivot.localEulerAngles().y - startYaw, 360.0f), -30, 1.5f);
-  // The camera orbits but keeps the avatar's chest in the middle of the screen.
+  // Zoomed in, the camera orbits but keeps the avatar's chest in the middle of the screen.
+  Pinch(+30, 12);
+  Drag({540, 1100}, {30, 0}, 10);
   const Vector3 chest = GameObject::Find("CameraTarget")->transform().position();
   const Vector3 p = Cam().WorldToScreenPoint(chest);
   EXPECT_NEAR(p.x, 540, 0.5f);
@@ -558,6 +560,8 @@ TEST_F(RoomLifeTest, AnOpenBlockingPanelFreezesTheTurn) {
 
 TEST_F(RoomLifeTest, APinchZoomsBySixTenthsAFrameWithinItsLimits) {
   Enter(1);
+  // The room starts at the size that shows all of it: closing goes up to that, or to 6.
+  const float top = std::max(6.0f, Cam().orthographicSize);
   // Spreading shrinks the size down to 3.5.
   Pinch(+30, 12);
   EXPECT_FLOAT_EQ(Cam().orthographicSize, 3.5f);
@@ -573,9 +577,9 @@ TEST_F(RoomLifeTest, APinchZoomsBySixTenthsAFrameWithinItsLimits) {
            {2, {c.x + d / 2, c.y}, {-15, 0}, kFrame, TouchPhase::Moved}});
     sizes.push_back(Cam().orthographicSize);
   }
-  const std::vector<float> want = {4.1f, 4.7f, 5.3f, 5.9f, 6, 6};
-  ASSERT_EQ(sizes.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(sizes[i], want[i], 1e-4f) << i;
+  ASSERT_EQ(sizes.size(), 6u);
+  for (size_t i = 0; i < sizes.size(); ++i)
+    EXPECT_NEAR(sizes[i], std::min(top, 3.5f + 0.6f * static_cast<float>(i + 1)), 1e-4f) << i;
 }
 
 TEST_F(RoomLifeTest, FingersThatRestOrCrawlDoNotZoom) {
@@ -599,8 +603,9 @@ TEST_F(RoomLifeTest, FingersThatRestOrCrawlDoNotZoom) {
   EXPECT_NEAR(Cam().orthographicSize, std::max(3.5f, size - 0.6f), 1e-4f);
 }
 
-TEST_F(RoomLifeTest, TheCameraFollowsTheWalkingAvatar) {
+TEST_F(RoomLifeTest, ZoomedInTheCameraFollowsTheWalkingAvatar) {
   Enter(7);
+  Pinch(+30, 12);
   ASSERT_TRUE(UntilStill());
   Random::QueueAmbientInt(1);
   Random::QueueAmbientInt(0);
@@ -639,6 +644,109 @@ TEST_F(RoomLifeTest, TheNicknamePlateStaysOverTheHeadWhateverTheCameraDoes) {
   ASSERT_TRUE(Walking());
   plateOverHead("walking");
 }
+
+
+// The pinch range of a room: the fixed limits, widened to the room's whole-room size.
+TEST(RoomZoomRange, WidensToTheOverviewAndOnlyThen) {
+  struct Case {
+    float overview, min, max;
+  };
+  const Case cases[] = {{0, 3.5f, 6}, {5, 3.5f, 6}, {6, 3.5f, 6},
+                        {7.25f, 3.5f, 7.25f}, {3, 3, 6}, {-1, 3.5f, 6}};
+  for (const Case& c : cases) {
+    const ZoomRange r = RoomZoomRange(c.overview);
+    EXPECT_FLOAT_EQ(r.min, c.min) << c.overview;
+    EXPECT_FLOAT_EQ(r.max, c.max) << c.overview;
+  }
+}
+
+class RoomViewTest : public RoomLifeTest, public testing::WithParamInterface<int> {
+ protected:
+  // The room's box and the window it is framed in, in screen pixels.
+  struct Spans {
+    Rect room, window;
+  };
+  static Spans Now() {
+    const auto& keep = *GameObject::Find("ViewAnchor")->GetComponent<KeepRoomInView>();
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (float x : {keep.roomLow.x, keep.roomHigh.x})
+      for (float y : {keep.roomLow.y, keep.roomHigh.y})
+        for (float z : {keep.roomLow.z, keep.roomHigh.z}) {
+          const Vector3 p = Cam().WorldToScreenPoint({x, y, z});
+          x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+          y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    return {{x0, y0, x1 - x0, y1 - y0}, UI::CanvasToScreen(keep.window)};
+  }
+  static Vector3 ChestOnScreen() {
+    return Cam().WorldToScreenPoint(GameObject::Find("CameraTarget")->transform().position());
+  }
+  // Stands the avatar at `spot` and lets the view settle.
+  void StandAt(Vector2 spot) {
+    Agent().Warp({spot.x, 0, spot.y});
+    Frames(3);
+  }
+};
+
+// The room starts at its whole-room size, inside the pinch range; a closing pinch from there
+// stays at it (no jump in), and after zooming in, closing comes back to it exactly.
+TEST_P(RoomViewTest, TheStartZoomIsInThePinchRangeAndClosingReturnsToIt) {
+  Enter(GetParam());
+  const float overview = Cam().orthographicSize;
+  const ZoomRange range = RoomZoomRange(overview);
+  EXPECT_GE(overview, range.min);
+  EXPECT_LE(overview, range.max);
+  Pinch(-30, 1);
+  EXPECT_FLOAT_EQ(Cam().orthographicSize, overview) << "a closing pinch at the start";
+  Pinch(+30, 20);
+  EXPECT_FLOAT_EQ(Cam().orthographicSize, range.min);
+  Pinch(-30, 20, 900);
+  EXPECT_FLOAT_EQ(Cam().orthographicSize, overview);
+  Frames(2);
+  const Spans s = Now();
+  EXPECT_GE(s.room.x, s.window.x - 1);
+  EXPECT_LE(s.room.x + s.room.w, s.window.x + s.window.w + 1);
+  EXPECT_GE(s.room.y, s.window.y - 1);
+  EXPECT_LE(s.room.y + s.room.h, s.window.y + s.window.h + 1);
+}
+
+// Wherever the avatar walks, the whole room stays in its window at the start size; zoomed in,
+// the view follows the avatar but never past the room's edge, and the avatar stays in view.
+TEST_P(RoomViewTest, TheRoomStaysFramedWhereverTheAvatarWalks) {
+  const int level = GetParam();
+  Enter(level);
+  const auto* spots = WanderSpots(level);
+  ASSERT_NE(spots, nullptr);
+  for (Vector2 spot : *spots) {
+    StandAt(spot);
+    const Spans s = Now();
+    SCOPED_TRACE("spot " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
+    EXPECT_GE(s.room.x, s.window.x - 1);
+    EXPECT_LE(s.room.x + s.room.w, s.window.x + s.window.w + 1);
+    EXPECT_GE(s.room.y, s.window.y - 1);
+    EXPECT_LE(s.room.y + s.room.h, s.window.y + s.window.h + 1);
+  }
+  Pinch(+30, 20);
+  ASSERT_LT(Cam().orthographicSize, RoomZoomRange(0).min + 1e-4f);
+  for (Vector2 spot : *spots) {
+    StandAt(spot);
+    const Spans s = Now();
+    SCOPED_TRACE("zoomed in, spot " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
+    // The room covers the window across (no background beside the room)...
+    if (s.room.w >= s.window.w) {
+      EXPECT_LE(s.room.x, s.window.x + 1);
+      EXPECT_GE(s.room.x + s.room.w, s.window.x + s.window.w - 1);
+    }
+    // ...and the avatar is in it.
+    const Vector3 chest = ChestOnScreen();
+    EXPECT_GT(chest.x, s.window.x);
+    EXPECT_LT(chest.x, s.window.x + s.window.w);
+    EXPECT_GT(chest.y, s.window.y);
+    EXPECT_LT(chest.y, s.window.y + s.window.h);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomViewTest, testing::Range(1, 9));
 
 }  // namespace
 }  // namespace vz

@@ -1,7 +1,9 @@
 // The room wardrobe in its real scene: the saved look marked on entry, value buttons that
 // change the avatar and the session state, tabs and pages with their titles, the arrow
 // buttons, the camera's glide between viewpoints and the turntable under one finger.
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/render.h"
@@ -9,8 +11,11 @@
 #include "flow_fixture.h"
 #include "game/avatar/wardrobe_camera.h"
 #include "game/avatar/wardrobe_screen.h"
+#include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/internal.h"
+#include "scenes/avatar_rig.h"
+#include "scenes/equipment_models.h"
 
 namespace vz {
 namespace {
@@ -240,10 +245,6 @@ TEST_F(RoomWardrobeTest, TheArrowsMoveEveryListAndTheListsSettleAtTheirEnds) {
   };
   for (int i = 0; i < 6; ++i) B("ScrollRightButton").Click();
   for (ScrollRect* s : scrolls()) EXPECT_NEAR(s->horizontalNormalizedPosition, 0.6f, 1e-5f);
-  // The shown list really moved: its first swatch went left.
-  const float before = GameObject::Find("SkinColor0")->transform().position().x;
-  Frames(1);
-  EXPECT_LT(GameObject::Find("SkinColor0")->transform().position().x, before);
 
   // At the left end a press asks for -0.1; the shown list settles at its end.
   GameObject::Find("WardrobeCard")->GetComponent<ScrollRect_buttonController>()->ScrollRectReset();
@@ -251,6 +252,94 @@ TEST_F(RoomWardrobeTest, TheArrowsMoveEveryListAndTheListsSettleAtTheirEnds) {
   for (ScrollRect* s : scrolls()) EXPECT_FLOAT_EQ(s->horizontalNormalizedPosition, -0.1f);
   Frames(1);
   EXPECT_FLOAT_EQ(scrolls()[0]->horizontalNormalizedPosition, 0);
+}
+
+// Every choice of every page shows whole inside its list, arrows or not: the colours stand in
+// two rows that fit the screen, the model pictures in one.
+TEST_F(RoomWardrobeTest, EveryChoiceFitsInsideItsList) {
+  Enter(PlayerDataClass{});
+  struct Group {
+    const char *page, *prefix;
+    int count;
+  };
+  const Group groups[] = {{"SkinColorPanel", "SkinColor", 7},   {"HairModelPanel", "HairModel", 4},
+                          {"HairColorPanel", "HairColor", 12},  {"ShirtModelPanel", "ShirtModel", 2},
+                          {"ShirtColorPanel", "ShirtColor", 9}, {"PantsModelPanel", "PantsModel", 2},
+                          {"PantsColorPanel", "PantsColor", 9}, {"ShoesColorPanel", "ShoesColor", 9}};
+  for (const Group& g : groups) {
+    GameObject* page = Any(g.page);
+    ASSERT_NE(page, nullptr) << g.page;
+    page->SetActive(true);
+    Frames(1);
+    Transform* viewport = page->transform().Find("Viewport");
+    ASSERT_NE(viewport, nullptr) << g.page;
+    const Rect list = viewport->gameObject().GetComponent<RectTransform>()->CanvasRect();
+    for (int n = 0; n < g.count; ++n) {
+      const Rect r = Any(g.prefix + std::to_string(n))->GetComponent<RectTransform>()->CanvasRect();
+      EXPECT_GE(r.x, list.x - 0.5f) << g.prefix << n;
+      EXPECT_LE(r.x + r.w, list.x + list.w + 0.5f) << g.prefix << n;
+      EXPECT_GE(r.y, list.y - 0.5f) << g.prefix << n;
+      EXPECT_LE(r.y + r.h, list.y + list.h + 0.5f) << g.prefix << n;
+    }
+    page->SetActive(false);
+  }
+}
+
+// Each model choice shows a picture of the avatar in that model, numbered as the first wardrobe
+// counts; the pictures differ from model to model.
+TEST_F(RoomWardrobeTest, ModelChoicesShowTheirModelOnTheAvatar) {
+  Enter(PlayerDataClass{});
+  const std::pair<const char*, int> groups[] = {{"Hair", 4}, {"Shirt", 2}, {"Pants", 2}};
+  for (const auto& [part, count] : groups) {
+    std::string lower = part;
+    lower[0] = static_cast<char>(std::tolower(lower[0]));
+    std::vector<std::vector<scenes::ModelPart>> pictures;
+    for (int n = 0; n < count; ++n) {
+      GameObject* button = Any(std::string(part) + "Model" + std::to_string(n));
+      ASSERT_NE(button, nullptr);
+      Transform* picture = button->transform().Find("Picture");
+      ASSERT_NE(picture, nullptr) << part << n;
+      const std::string id = picture->gameObject().GetComponent<Image>()->sprite;
+      EXPECT_EQ(id, scenes::LookPictureId(lower, n));
+      const std::vector<scenes::ModelPart> parts = scenes::IconModelParts(id);
+      EXPECT_GT(parts.size(), 5u) << id;
+      pictures.push_back(parts);
+      Transform* number = button->transform().Find("Number");
+      ASSERT_NE(number, nullptr);
+      EXPECT_EQ(number->gameObject().GetComponent<Text>()->text, std::to_string(n));
+    }
+    // Different models are different pictures.
+    auto same = [](const std::vector<scenes::ModelPart>& a, const std::vector<scenes::ModelPart>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].mesh != b[i].mesh || !(a[i].position == b[i].position) ||
+            !(a[i].size == b[i].size))
+          return false;
+      return true;
+    };
+    for (size_t i = 0; i < pictures.size(); ++i)
+      for (size_t j = i + 1; j < pictures.size(); ++j)
+        EXPECT_FALSE(same(pictures[i], pictures[j])) << part << " " << i << " and " << j;
+  }
+}
+
+// "Saved" shows on the save control after a save that reached the file, for a moment; a save
+// that could not be written shows nothing.
+TEST_F(RoomWardrobeTest, SavingShowsSavedOnlyWhenTheFileHoldsIt) {
+  Enter(PlayerDataClass{});
+  GameObject* notice = Any("SavedNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->activeSelf());
+  B("SaveButton").Click();
+  EXPECT_TRUE(notice->activeSelf());
+  Frames(120);
+  EXPECT_FALSE(notice->activeSelf()) << "gone after a moment";
+  // A folder where the save file should be: the write fails.
+  const std::string path = JSON_LoadSaveSystem::SavePath();
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  B("SaveButton").Click();
+  EXPECT_FALSE(notice->activeSelf());
 }
 
 TEST_F(RoomWardrobeTest, TheCameraGlidesToEachViewpointInHalfASecond) {

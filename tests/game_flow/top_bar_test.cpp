@@ -101,6 +101,39 @@ TEST_F(TopBarTest, NicknamePlateBackdropShowsOnlyWithANickname) {
   EXPECT_FALSE(back->enabled());
 }
 
+// The plate is as wide as its nickname: a short one gets a short plate, not a bar across
+// the room; a longer one a wider plate, up to the label's own width.
+TEST_F(TopBarTest, NicknamePlateBackdropFitsTheNickname) {
+  PlayerDataClass r;
+  r.roomLevel = 1;
+  WriteSave(r);
+  BootScene("Room1");
+  auto* back = GameObject::Find("NicknamePlateBack")->GetComponent<RectTransform>();
+  auto* label = GameObject::Find("NicknamePlate")->GetComponent<RectTransform>();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(label, nullptr);
+  struct Case {
+    const char* nickname;
+    float min, max;  // canvas units
+  };
+  const Case cases[] = {{"Al", 110, 200},
+                        {"Ada", 120, 220},
+                        {"Zo\u00EB", 120, 220},  // one letter of two bytes counts once
+                        {"Alessandra_99", 320, 560},
+                        {"AAAAAAAAAAAAAAAAAAAAAAAAA", 560, 560}};
+  float last = 0;
+  for (const Case& c : cases) {
+    PlayerPrefs::SetString(pref::PlayerNickname, c.nickname);
+    Frames(2);
+    const float w = back->sizeDelta.x;
+    EXPECT_GE(w, c.min) << c.nickname;
+    EXPECT_LE(w, c.max) << c.nickname;
+    EXPECT_GE(w, last) << c.nickname;
+    EXPECT_LE(w, label->sizeDelta.x + 20) << c.nickname;
+    last = w;
+  }
+}
+
 TEST_F(TopBarTest, WardrobeButtonSavesThenOpensTheRoomWardrobe) {
   PlayerDataClass r;
   r.coins = 50;

@@ -222,6 +222,39 @@ TEST_F(RecordingRoomTest, ClapperboardStickSwingsAndRestsAtZeroWhenHidden) {
   EXPECT_TRUE(Logged("resetto posizione clapperBoard"));
 }
 
+// Open, the stick is one straight striped bar: every stripe turned as the stick and laid
+// end to end along it; and it stays below the hint over the board.
+TEST_F(RecordingRoomTest, TheOpenStickIsOneStraightBarClearOfTheHint) {
+  TimerBases(1, {60, 60, 60, 60, 60, 60, 60});
+  EnterRoom(1);
+  StartRecording();
+  Seconds(1.1f);  // fully open
+  Transform& stick = Must("ClapperBoardBottom").transform();
+  const float open = stick.localEulerAngles().z;
+  ASSERT_NEAR(open, 25, 0.01f);
+  const float rad = open * 3.14159265f / 180;
+  const Rect hint = Must("ClapperHint").GetComponent<RectTransform>()->CanvasRect();
+  ASSERT_GT(stick.childCount(), 2u);
+  for (size_t i = 0; i < stick.childCount(); ++i) {
+    Transform& stripe = stick.GetChild(i);
+    EXPECT_NEAR(stripe.localEulerAngles().z, open, 0.01f) << i;
+    if (i > 0) {
+      const Vector3 step = stripe.localPosition - stick.GetChild(i - 1).localPosition;
+      EXPECT_NEAR(std::atan2(step.y, step.x), rad, 1e-3f) << i;
+    }
+    // The stripe's corners, turned, stay under the hint (canvas y down).
+    const auto* rt = stripe.gameObject().GetComponent<RectTransform>();
+    const Rect r = rt->CanvasRect();
+    const Vector2 c = r.center();
+    const float hw = r.w / 2, hh = r.h / 2;
+    for (float sx : {-1.f, 1.f})
+      for (float sy : {-1.f, 1.f}) {
+        const float y = c.y - (sx * hw * std::sin(rad) + sy * hh * std::cos(rad));
+        EXPECT_GT(y, hint.y + hint.h) << "stripe " << i << " reaches into the hint";
+      }
+  }
+}
+
 TEST_F(RecordingRoomTest, ClapperboardSqueezesOnATapOnceAtATime) {
   TimerBases(1, {60, 60, 60, 60, 60, 60, 60});
   EnterRoom(1);

@@ -125,15 +125,17 @@ TEST_F(RoomWindowTest, ALeftDragTurnsTheViewAndADragFromAButtonDoesNot) {
 }
 
 TEST_F(RoomWindowTest, ARightDragAndTheWheelPinchTheZoomWithinItsLimits) {
+  // The room starts at the size that shows all of it; closing stops there, or at 6.
+  const float top = std::max(6.0f, Size());
   // Right drag to the right and up spreads the fingers: in, down to 3.5.
   Drag({270, 600}, {150, -150}, 12, SDL_BUTTON_RIGHT);
   EXPECT_FLOAT_EQ(Size(), 3.5f);
   EXPECT_FLOAT_EQ(Turn().rotationY, 0) << "a pinch is no turn";
-  // Right drag to the left closes them: out, by 0.6 a moving frame, up to 6 at most.
+  // Right drag to the left closes them: out, by 0.6 a moving frame, up to the top at most.
   Drag({270, 600}, {-60, 0}, 3, SDL_BUTTON_RIGHT);
   EXPECT_NEAR(Size(), 3.5f + 3 * 0.6f, 1e-4f);
   Drag({400, 600}, {-300, 0}, 10, SDL_BUTTON_RIGHT);
-  EXPECT_FLOAT_EQ(Size(), 6);
+  EXPECT_FLOAT_EQ(Size(), top);
   // The wheel: up spreads (in).
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
@@ -144,7 +146,7 @@ TEST_F(RoomWindowTest, ARightDragAndTheWheelPinchTheZoomWithinItsLimits) {
   Frames(3);
   std::this_thread::sleep_for(std::chrono::milliseconds(350));
   Frames(3);
-  EXPECT_LT(Size(), 6);
+  EXPECT_LT(Size(), top);
   EXPECT_GE(Size(), 3.5f);
 }
 
