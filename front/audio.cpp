@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "front/music_synth.h"
 #include "front/sound_library.h"
+#include "front/sound_synth.h"
 #include "front/sprites.h"
 
 namespace vz::front {
@@ -59,6 +60,8 @@ void AudioPlayer::FinishOpening(bool log) {
   }
   open_ = true;
   readyAt_ = openedAt_;
+  // The effects are made now, so the first tap that plays one neither reads nor allocates.
+  for (std::string_view effect : kEffectClips) Chunk(effect);
   // What started playing meanwhile starts now; a clip that was stopped or is gone was
   // taken off the list.
   std::vector<AudioSource*> waiting;
@@ -104,6 +107,10 @@ Mix_Chunk* AudioPlayer::Chunk(std::string_view clip) {
     }
     if (!chunk && clip == "music_loop") {
       const std::vector<uint8_t> wav = EncodeWav(SynthesizeMusicLoop(), kMusicSampleRate);
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
+    if (!chunk && IsEffectClip(clip)) {
+      const std::vector<uint8_t> wav = EncodeWav(SynthesizeEffect(clip), kEffectSampleRate);
       chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     }
     if (!chunk)

@@ -1,6 +1,6 @@
 // AudioSource playback through SDL2_mixer: the window installs this as the engine's
-// audio backend. Clips are data/audio/<clip>.wav (or .ogg); "music_loop" is synthesised
-// when its file is missing. Without an audio device everything stays silent.
+// audio backend. Clips are data/audio/<clip>.wav (or .ogg); "music_loop" and the sound
+// effects (front/sound_synth.h) are synthesised when their file is missing. Without an audio device everything stays silent.
 // The device opens on a thread of its own: with no sound card that takes a tenth of a second
 // or more, which the first frame should not wait for.
 #pragma once

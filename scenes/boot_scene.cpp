@@ -20,6 +20,7 @@
 #include "game/state/temp_var.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/idle_income.h"
 #include "scenes/settings_panels.h"
 #include "scenes/ui_kit.h"
@@ -70,6 +71,7 @@ Button& MakeButton(std::string name, Transform& parent, std::string_view phraseK
   image.color = color;
   image.sprite = "rounded";  // the window's shape, as on every other screen
   auto& button = go.AddComponent<Button>();
+  AddPressFeel(button);
   if (onClick) button.AddListener(std::move(onClick));
   ui::BindPhrase(Label("Text", go.transform(), "", 52, {380, 120}, {}, kWhite),
                  ui::Phrase(phraseKey));

@@ -11,6 +11,7 @@
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -180,6 +181,8 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
 
   rewardButton.AddListener(Call(doubling, &RewardOfflineRaddoppia::ShowAdOfflineDoppieReward));
   closeButton.AddListener(Call(earnings, &Genera_GuadagniOffline::RiscuotiEChiudi));
+  SetPressSound(closeButton, sfx::kCollect);
+  SetPressSound(fattoButton, sfx::kCollect);
   fattoButton.AddListener(Call(earnings, &Genera_GuadagniOffline::RiscuotiEChiudi));
 
   auto& link = canvas.AddComponent<OfflinePanelLink>();

@@ -9,6 +9,7 @@
 #include "game/production/tutorial.h"
 #include "game/shell/panel_behaviours.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -292,6 +293,7 @@ NewVlipParts BuildNewVlipPanel(Transform& canvas) {
   auto& squeeze = clapper.gameObject().AddComponent<ScaleEffect_OnClick>();
   squeeze.clapperBoard = board;
   clapper.AddListener(Call(squeeze, &ScaleEffect_OnClick::ScaleOnClick));
+  SetPressSound(clapper, sfx::kClapperboard);
   parts.clapperBoard = &clapper;
   parts.timer = &timerObject.AddComponent<VlipTimerV2>();
 

@@ -14,6 +14,7 @@
 #include "game/state/temp_var.h"
 #include "platform/settings.h"
 #include "scenes/chat_view.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -67,6 +68,7 @@ class ResultPanelOpening : public Component {
   bool chatPending = false;
 
   void OnEnable() override {
+    sfx::Play(sfx::kRecordingDone);
     if (backdrop) {
       backdrop->alpha = 0;
       Tween::Alpha(*backdrop, 1, 0.4f);
@@ -273,6 +275,23 @@ ResultPanelParts BuildResultPanel(Transform& canvas, int roomLevel, TempVar_From
     adButton.AddListener(Call(*testDoubling, &AdMob::ShowRewardVideo));
   } else {
     adButton.AddListener(Call(*doubling, &RewardADSVlipResultRaddoppia::ShowAdVlipDoppieReward));
+  }
+
+  SetPressSound(closeButton, sfx::kCollect);
+  SetPressSound(fattoButton, sfx::kCollect);
+
+  // Falling confetti over the whole card, drawn above it and never taking a tap.
+  GameObject& fall = Node(box, "ConfettiFall", {0, 0}, kBoxSize);
+  auto& confetti = fall.AddComponent<ConfettiFall>();
+  confetti.reward = &reward;
+  for (int i = 0; i < ConfettiFall::kPieces; ++i) {
+    const bool round = i % 3 == 0;
+    const Vector2 size =
+        round ? Vector2{22, 22} : Vector2{i % 2 == 0 ? 30.0f : 16.0f, i % 2 == 0 ? 16.0f : 30.0f};
+    Image& piece = MakeImage(fall.transform(), "FallingConfetti" + std::to_string(i), {0, 900},
+                             size, Color{1, 1, 1, 0}, round ? "circle" : "rounded");
+    piece.raycastTarget = false;
+    confetti.pieces[static_cast<size_t>(i)] = &piece.gameObject();
   }
 
   (void)roomLevel;  // the result follows the mirror's room level, read on activation

@@ -36,7 +36,9 @@
 #include "scenes/avatar_rig.h"
 #include "scenes/boot_scene.h"
 #include "scenes/equipment_models.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/goal_panel.h"
 #include "scenes/idle_income.h"
 #include "scenes/production_panels.h"
 #include "scenes/result_panel.h"
@@ -168,6 +170,7 @@ RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar,
   // closes so a purchase shows its new tier.
   RoomEquipment equipment = BuildRoomEquipment(roomLevel, tempVar, *life.camera, tab.infoPanels);
   ReloadEquipmentAround(*tab.panel, equipment);
+  if (equipment.controller) BuildTierPopIn(*equipment.controller, tempVar, *life.camera);
   std::vector<GameObject*> panels = {tab.panel, rooms.panel, &toUnlock, coins.panel};
   for (GameObject* info : tab.infoPanels) panels.push_back(info);
   for (GameObject* panel : panels) {
@@ -337,8 +340,9 @@ void BuildRoom(int roomLevel) {
                              Color{1, 1, 1, 0.85f}, Text::Left);
   followers.wrap = false;
   MakeImage(bar.transform(), "CoinsBack", {320, -10}, {380, 110}, Color{1, 1, 1, 0.14f}, "rounded");
-  MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold, "circle");
-  MakeText(bar.transform(), "CoinIconMark", "$", {185, -10}, {80, 80}, 52,
+  Image& coinIcon =
+      MakeImage(bar.transform(), "CoinIcon", {185, -10}, {80, 80}, colors::kGold, "circle");
+  MakeText(coinIcon.transform(), "CoinIconMark", "$", {0, 0}, {80, 80}, 52,
            Color{0.55f, 0.38f, 0.05f, 1});
   Text& coins = MakeText(bar.transform(), "CoinsText", "", {365, -10}, {260, 100}, 54,
                          colors::kPaper, Text::Left);
@@ -354,10 +358,13 @@ void BuildRoom(int roomLevel) {
   values.nicknameTXT = &nickname;
   values.coinsTXT = &coins;
   values.followersTXT = &followers;
+  sfx::Prepare();
+  BuildCoinCounter(bar.transform(), coins, coinIcon.gameObject(), tempVar);
 
   MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
   MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
            48);
+  BuildNextGoalCard(c, tempVar);
 
   // The nickname plate floats above the avatar's head.
   Image& plateBack = MakeImage(c, "NicknamePlateBack", {}, {560, 76},
@@ -400,6 +407,7 @@ void BuildRoom(int roomLevel) {
 
   // Passive income under the top bar; the offline panel over everything but the alerts.
   BuildRoomIncome(tempVar, saveSystem);
+  BuildCelebration(roomLevel, tempVar);
 
   // Settings, review prompt, exit question and music: last, as they wire to what came before.
   BuildRoomSettings({.roomCanvas = &c,

@@ -7,6 +7,8 @@
 #include "game/income/extra_coins.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/temp_var.h"
+#include "scenes/feedback_fx.h"
+#include "scenes/goal_panel.h"
 #include "scenes/ui_kit.h"
 #include "scenes/upgrade_panels.h"
 
@@ -91,11 +93,18 @@ RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs)
     caption->wrap = false;
     if (room >= 2)
       button.AddListener([s = Ref<UnlockRoomScript>(&script), room] {
-        if (s) s->Sblocca(room);
+        if (!s) return;
+        NoteAttemptedPrice(static_cast<int64_t>(s->roomPrice[static_cast<size_t>(room - 2)]));
+        s->Sblocca(room);
+        if (s->moveState() != MoveState::None) NoteRoomPurchase(room);
       });
+    SetPressSound(button, {});
     script.roomUnlockBTN[static_cast<size_t>(room - 1)] = &button;
     script.roomUnlockBtnText[static_cast<size_t>(room - 1)] = caption;
   }
+  auto& afford = m.panel->AddComponent<AffordabilityLook>();
+  afford.tempVar = refs.tempVar;
+  afford.rooms = &script;
   m.panel->SetActive(false);
   return parts;
 }
@@ -129,6 +138,12 @@ InsufficientCoinsParts BuildInsufficientCoinsPanel(Transform& canvas, const Econ
   Text& amount = MakeText(amountLine.transform(), "MoneteValueText", "", {0, 0}, {740, 80}, 44,
                           Color{0.55f, 0.38f, 0.05f, 1});
   amount.wrap = false;
+  Text& missing =
+      MakeText(box, "MoneteMancantiText", "", {0, -195}, {780, 56}, 34, colors::kPrimary);
+  missing.wrap = false;
+  auto& missingLine = m.panel->AddComponent<MissingCoinsLine>();
+  missingLine.tempVar = refs.tempVar;
+  missingLine.line = &missing;
 
   Button& watch = MakeButton(
       box, "GuardaVideoButton", "\u25B6 " + Phrase("GuardaVideo"), {0, -300}, {640, 140},

@@ -23,6 +23,7 @@
 #include "game/state/temp_var.h"
 #include "platform/os.h"
 #include "platform/prefs.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -398,13 +399,26 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
   // Music: label on the left, the switch on the right.
   float y = 560;
   Image& musicRow = MakeImage(box, "MusicRow", {0, y}, {820, 118}, kRowColor, "rounded");
-  MakeText(musicRow.transform(), "Label", Phrase("Musica"), {-170, 0}, {440, 100}, 46, colors::kInk,
+  MakeText(musicRow.transform(), "Label", Phrase("Musica"), {-295, 0}, {210, 100}, 46, colors::kInk,
            Text::Left);
-  Button& music = MakeButton(musicRow.transform(), "DisableMusicButton", "ON", {270, 0}, {240, 96},
+  Button& music = MakeButton(musicRow.transform(), "DisableMusicButton", "ON", {-105, 0}, {170, 96},
                              Color::White(), Call(panel, &SettingsMainPanel::MusicButton), 46);
   panel.disableMusicButton = &music;
   panel.musicButtonText = music.transform().Find("Text")->gameObject().GetComponent<Text>();
   panel.buttonColorImage = &music.gameObject();
+
+  // Sounds: beside the music, the same look; it acts at once.
+  MakeText(musicRow.transform(), "SoundsLabel", Phrase("Suoni"), {115, 0}, {200, 100}, 46,
+           colors::kInk, Text::Left)
+      .wrap = false;
+  auto& sounds = musicRow.gameObject().AddComponent<SoundsSwitch>();
+  Button& soundsButton =
+      MakeButton(musicRow.transform(), "DisableSoundsButton", "ON", {315, 0}, {170, 96},
+                 Color::White(), Call(sounds, &SoundsSwitch::Toggle), 46);
+  sounds.button = &soundsButton;
+  sounds.caption = soundsButton.transform().Find("Text")->gameObject().GetComponent<Text>();
+  sounds.onColor = kMusicOn;
+  sounds.offColor = kMusicOff;
 
   // Language: the two choices.
   y -= 140;

@@ -6,6 +6,7 @@
 #include "engine/ref.h"
 #include "game/shell/tips_language.h"
 #include "platform/localization.h"
+#include "scenes/feedback_fx.h"
 
 namespace vz::scenes::ui {
 
@@ -69,6 +70,8 @@ Button& MakeButton(Transform& parent, std::string name, std::string caption, Vec
   image.sprite = "rounded";
   Button& b = go.AddComponent<Button>();
   b.colors.disabledColor = Color{0.6f, 0.6f, 0.62f, 0.55f};
+  // The press is felt before the control acts (a control may close its own panel).
+  AddPressFeel(b);
   if (onClick) b.AddListener(std::move(onClick));
   MakeText(go.transform(), "Text", std::move(caption), {0, 0}, size, fontSize, textColor);
   return b;

@@ -10,7 +10,9 @@
 #include "game/flow/amount_format.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/temp_var.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/flow_scenes.h"
+#include "scenes/goal_panel.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -85,6 +87,9 @@ Text& CoinPrice(Transform& parent, const std::string& prefix, Vector2 at, int fo
 }
 
 struct RowParts {
+  Image* card = nullptr;
+  Text* gain = nullptr;       // under the price: what the next level brings
+  Text* nextModel = nullptr;  // beside the bar: the level of the next model
   Text* level = nullptr;
   Text* modelName = nullptr;
   Image* icon = nullptr;
@@ -104,6 +109,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   card.raycastTarget = false;
 
   RowParts parts;
+  parts.card = &card;
   MakeImage(r, p + "IconBack", {-396, 0}, {120, 120},
             Color{look.color.r, look.color.g, look.color.b, 0.18f}, "rounded")
       .raycastTarget = false;
@@ -129,18 +135,34 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   // Tracks without models show their bonus here; the others their model's name (the tab's).
   if (look.modelTrack < 0) BindPhrase(model, Phrase("UpgradeTab_BonusCategoria"));
   parts.modelName = &model;
-  Slider& bar = MakeBar(r, p + "ProgressBar", {-84, -44}, {460, 20}, 0, 10);
+  // Equipment rows share the bar's line with the level of the next model.
+  const bool models = look.modelTrack >= 0;
+  Slider& bar = MakeBar(r, p + "ProgressBar", models ? Vector2{-214, -44} : Vector2{-84, -44},
+                        models ? Vector2{200, 20} : Vector2{460, 20}, 0, 10);
   bar.gameObject().GetComponent<Image>()->color = look.color;
   parts.bar = &bar;
+  if (models) {
+    Text& next =
+        MakeText(r, p + "NextModelText", "", {22, -44}, {256, 36}, 20, look.color, Text::Left);
+    next.wrap = false;
+    parts.nextModel = &next;
+  }
 
   // The purchase control with its coin and price; the label that replaces them at the top.
   Button& upgrade =
       MakeButton(r, p + "UpgradeGaObj", "", kControlPos, kControlSize, colors::kPrimary, {}, 40);
   upgrade.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
-    if (c) c->Upgrade(track);
+    if (!c) return;
+    NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
+    c->Upgrade(track);
   });
+  SetPressSound(upgrade, {});  // the purchase or the missing coins make the sound
+  Text& gain = MakeText(upgrade.transform(), p + "NextGainText", "", {0, -34}, {240, 34}, 22,
+                        Color{1, 1, 1, 0.92f});
+  gain.wrap = false;
+  parts.gain = &gain;
   GameObject* coin = nullptr;
-  Text& price = CoinPrice(r, p, kControlPos, 40, &coin);
+  Text& price = CoinPrice(r, p, {kControlPos.x, kControlPos.y + 12}, 40, &coin);
   cost.upgradeGaObj[t] = &upgrade.gameObject();
   cost.coinIcon[t] = coin;
   cost.priceGaObj[t] = &price.gameObject().transform().parent()->gameObject();
@@ -159,8 +181,11 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
     Button& unlock = MakeButton(marker.transform(), p + "SbloccaBTN", "", {0, 0}, kControlSize,
                                 colors::kSecondary, {}, 32);
     unlock.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
-      if (c) c->Upgrade(track);
+      if (!c) return;
+      NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
+      c->Upgrade(track);
     });
+    SetPressSound(unlock, {});
     MakeText(unlock.transform(), "Caption", Phrase("SbloccaCategoria"), {0, 28}, {230, 44}, 32,
              colors::kPaper)
         .wrap = false;
@@ -202,7 +227,19 @@ GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& t
   Text& level = MakeText(box, "Livello" + s, "", {0, -16}, {600, 50}, 36, tint);
   level.wrap = false;
   Text& description =
-      MakeText(box, "Descrizione" + s, "", {0, -180}, {780, 240}, 34, colors::kMuted);
+      MakeText(box, "Descrizione" + s, "", {0, -170}, {780, 220}, 34, colors::kMuted);
+  // What the next level brings and when the next model comes.
+  Image& nextBack = MakeImage(box, "NextLevelBack", {0, -318}, {780, 64},
+                              Color{tint.r, tint.g, tint.b, 0.12f}, "rounded");
+  nextBack.raycastTarget = false;
+  Text& nextGain = MakeText(nextBack.transform(), "NextGainText", "", {0, 0}, {760, 60}, 28, tint);
+  nextGain.wrap = false;
+  Text& nextModel = MakeText(box, "NextModelText", "", {0, -80}, {780, 40}, 28, colors::kInk);
+  nextModel.wrap = false;
+  auto& next = m.panel->AddComponent<NextLevelTexts>();
+  next.tempVar = &tempVar;
+  next.gain[static_cast<size_t>(UpgradeTrackOf(piece))] = &nextGain;
+  next.model[static_cast<size_t>(UpgradeTrackOf(piece))] = &nextModel;
 
   EquipmentInfoPanel& panel = AddInfoPanel(*m.panel, piece);
   panel.upgradeTabScrollRect = tab.scroll;
@@ -261,8 +298,20 @@ UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs) {
   auto& bars = m.panel->AddComponent<ProgressBarLevelScript>();
   bars.tempVar = refs.tempVar;
 
+  auto& flash = m.panel->AddComponent<UpgradeRowFlash>();
+  flash.tempVar = refs.tempVar;
+  auto& afford = m.panel->AddComponent<AffordabilityLook>();
+  afford.tempVar = refs.tempVar;
+  afford.cost = &cost;
+  auto& next = m.panel->AddComponent<NextLevelTexts>();
+  next.tempVar = refs.tempVar;
+  next.shortForms = true;
   for (int t = 0; t < kTrackCount; ++t) {
     RowParts row = MakeTrackRow(*list.content, t, cost);
+    flash.rows[static_cast<size_t>(t)] = row.card;
+    flash.levels[static_cast<size_t>(t)] = row.level;
+    next.gain[static_cast<size_t>(t)] = row.gain;
+    next.model[static_cast<size_t>(t)] = row.nextModel;
     levels.levelText[static_cast<size_t>(t)] = row.level;
     bars.progressBar[static_cast<size_t>(t)] = row.bar;
     if (const int piece = kRows[t].modelTrack; piece >= 0) {

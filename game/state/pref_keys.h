@@ -37,6 +37,7 @@ inline constexpr std::string_view LastLogin = "LastLogin";  // text time stamp
 inline constexpr std::string_view ReviewDone = "ReviewDone";                      // flag
 inline constexpr std::string_view ReviewCounter = "ReviewCounter";                // int 0..41
 inline constexpr std::string_view Audio = "Audio";                                // 0 music on, 1 off
+inline constexpr std::string_view Suoni = "Suoni";                                // 0 sounds on, 1 off
 inline constexpr std::string_view SensibilitaRotazione = "SensibilitaRotazione";  // 0 mid, 1 low, 2 high
 inline constexpr std::string_view Lingua = "Lingua";  // text: "it", "en", "" = the system's
 
@@ -56,13 +57,13 @@ inline constexpr std::array<std::string_view, 9> kUpgradeTrackValueKeys = {
     BalloValue,      VideogiochiValue, FitnessValue,      CucinaValue};
 
 // The whole list, for tools and tests that must know every key the game may write.
-inline constexpr std::array<std::string_view, 29> kAllKeys = {
+inline constexpr std::array<std::string_view, 30> kAllKeys = {
     AlredyPlayed,     AlredyExtracted,      TermsAccettati, PlayerNickname,   TutorialDone,
     SelectedCategory, InRec,                InReward,       TimeValue,        DateQuit,
     OfflineSeconds,   likesRewardVlip,      VlipCounter,    LastLogin,        ReviewDone,
     ReviewCounter,    Audio,                SensibilitaRotazione, SmartphoneValue, InternetValue,
     IntrattenimentoValue, VoiceOverValue,   SfidaValue,     BalloValue,       VideogiochiValue,
-    FitnessValue,     CucinaValue,      Lingua,         RewardVlipId};
+    FitnessValue,     CucinaValue,      Lingua,         RewardVlipId,     Suoni};
 
 // clang-format on
 

@@ -1,5 +1,6 @@
 // A room left alone is the game's steady state, its avatar wandering among all the equipment the
-// room holds at its top models and its passive income paying with a rising coin text: its
+// room holds at its top models and its passive income paying with a rising coin text and the
+// top bar counting up to the new balance, coins flying to it: its
 // frames must make no heap allocation, no disk write and no read or write system call. Each
 // room is entered through the real boot, then its frames
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
@@ -12,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "game/state/temp_var.h"
+#include "scenes/feedback_fx.h"
 #include "tests/support/steady_script.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr int kCountedFrames = 600;
 struct Counts : vz::test_support::SteadyCounts {
   int walkingFrames = 0;       // counted frames in which the avatar walked
   int floatingTextFrames = 0;  // counted frames with a "+ N" on show
+  int countingFrames = 0;      // counted frames with the top bar's coins counting up
   int32_t coinsBefore = 0, coinsAfter = 0;
 };
 
@@ -81,6 +84,9 @@ Counts RunRoom(int room) {
   run.beforeFirstCounted = [&counts] { counts.coinsBefore = MirrorCoins(); };
   run.afterCounted = [&counts] {
     counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
+    if (vz::GameObject* bar = vz::GameObject::Find("TopBar"))
+      if (auto* roll = bar->GetComponent<vz::scenes::CoinCounterRoll>())
+        counts.countingFrames += roll->rolling() ? 1 : 0;
     counts.coinsAfter = MirrorCoins();
     if (vz::GameObject* player = vz::GameObject::Find("Player"))
       if (auto* animator = player->GetComponent<vz::Animator>())
@@ -103,6 +109,8 @@ TEST_P(SteadyRoomFrame, MakesNoAllocationNoDiskWriteAndNoSystemCallWhileItEarns)
   // Room level x smartphone level 5 paid at least once, and its "+ N" rose over the room.
   EXPECT_GE(c.coinsAfter - c.coinsBefore, GetParam() * 5);
   EXPECT_GT(c.floatingTextFrames, 60);
+  // The payout counted up in the top bar (half a second) within the frames counted.
+  EXPECT_GE(c.countingFrames, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyRoomFrame, ::testing::Range(1, 9));

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "scenes/feedback_fx.h"
 #include "scenes/registry.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/syscall_counter.h"
@@ -34,13 +35,15 @@ struct Counts {
   int exitCode = -1;
   int countedFrames = 0;
   std::vector<int> allocatingFrames;  // counted frame numbers that allocated
+  int confettiFrames = 0;             // counted frames with confetti falling
   long long allocations = 0;
   long long syscalls = 0;
   uint64_t diskWrites = 0;
   std::string errors;
 };
 
-Counts RunResultPanel(int room, int category) {
+Counts RunResultPanel(int room, int category, int settleFrames = kSettleFrames,
+                      int countedFrames = kCountedFrames) {
   namespace fs = std::filesystem;
   const fs::path dir =
       vz::test_support::MakeTempDir("veravoz-steady-result-" + std::to_string(room));
@@ -73,7 +76,7 @@ Counts RunResultPanel(int room, int category) {
       "expect active RewardVlipPanel\n"
       "expect active ChatMovementController\n"
       "frames " +
-      std::to_string(kSettleFrames + kCountedFrames) + "\n";
+      std::to_string(settleFrames + countedFrames) + "\n";
 
   Counts counts;
   int frame = 0;
@@ -90,7 +93,7 @@ Counts RunResultPanel(int room, int category) {
     const bool open = panel && panel->activeInHierarchy();
     if (open && !panelSeen) {
       panelSeen = true;
-      firstCounted = frame + kSettleFrames;
+      firstCounted = frame + settleFrames;
     }
     const bool count = firstCounted >= 0 && frame >= firstCounted;
     if (count && counts.countedFrames == 0) writesBefore = vz::Files::AtomicWriteCount();
@@ -119,6 +122,9 @@ Counts RunResultPanel(int room, int category) {
                        sys);
       }
       ++counts.countedFrames;
+      if (vz::GameObject* fall = vz::GameObject::Find("ConfettiFall"))
+        if (auto* c = fall->GetComponent<vz::scenes::ConfettiFall>())
+          counts.confettiFrames += c->falling() ? 1 : 0;
       counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
     }
     return true;
@@ -173,6 +179,21 @@ TEST_P(SteadyResultFrame, AllocatesOnlyAtChatStepsAndWritesNothing) {
       << (c.allocatingFrames.empty() ? -1 : c.allocatingFrames.front());
   EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
   EXPECT_EQ(c.syscalls, 0) << "read/write system calls over " << c.countedFrames << " frames";
+}
+
+// The confetti's fall, from when the panel has settled until the last piece has faded: its
+// frames move and fade the pieces without an allocation or a system call.
+TEST(SteadyResultConfetti, FallsWithoutAllocating) {
+  constexpr int kFrames = 150;
+  Counts c = RunResultPanel(2, 1, kSettleFrames, kFrames);
+  ASSERT_EQ(c.exitCode, 0) << c.errors;
+  ASSERT_GE(c.countedFrames, kFrames);
+  EXPECT_GE(c.confettiFrames, 30) << "the confetti fell in the frames counted";
+  EXPECT_LT(c.confettiFrames, kFrames) << "the confetti ends";
+  EXPECT_TRUE(c.allocatingFrames.empty())
+      << c.allocations << " allocations, first at counted frame " << c.allocatingFrames.front();
+  EXPECT_EQ(c.syscalls, 0);
+  EXPECT_EQ(c.diskWrites, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SteadyResultFrame,

@@ -15,6 +15,7 @@
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs.h"
+#include "scenes/feedback_fx.h"
 #include "tests/front/demo_scene.h"
 #include "tests/front/pin_libraries.h"
 #include "tests/support/allocation_counter.h"
@@ -89,7 +90,8 @@ TEST(SteadyWindowFrame, RecordingRoomAllocatesOnlyToLayOutANewText) {
 
 // Room 1 earning passively (smartphone level 5): a payout every ten seconds moves the coins and
 // shows a "+ 5" that rises and fades over the room. Rising and fading redraw no text: only the
-// frames that lay out a new text (the coins, the "+ 5" once) may allocate.
+// frames that lay out a new text (the coins, the "+ 5" once, and each number the top bar's
+// count passes through) may allocate.
 TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   ASSERT_TRUE(kLibrariesPinned);
   test_support::WindowRoom room("vz-front-steady-income");
@@ -117,7 +119,34 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   });
   EXPECT_EQ(c.steadyAllocations, 0) << "over " << 660 - c.newTextFrames << " frames";
   EXPECT_GT(floatingFrames, 120) << "the \"+ 5\" was on show";
-  EXPECT_LE(c.newTextFrames, 4);
+  EXPECT_LE(c.newTextFrames, 4 + scenes::CoinCounterRoll::kSteps);
+}
+
+// The game's sound effects are made when the device opens: playing any of them, in a frame of
+// the room, allocates nothing and reads nothing, and they do sound (a channel plays).
+TEST(SteadyWindowFrame, SoundEffectsPlayWithoutAllocating) {
+  ASSERT_TRUE(kLibrariesPinned);
+  test_support::WindowRoom room("vz-front-steady-sounds");
+  PlayerDataClass record;
+  record.nickname = "Ada";
+  record.roomLevel = 1;
+  PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+  ASSERT_EQ(room.Open(record, "Room1"), "");
+  front::Window& window = room.window;
+  for (int i = 0; i < 120 && !window.Counters().audio; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
+  ASSERT_TRUE(window.Counters().audio) << "the dummy audio device opens";
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
+  const std::string_view clips[] = {
+      scenes::sfx::kTap,     scenes::sfx::kClapperboard, scenes::sfx::kRecordingDone,
+      scenes::sfx::kCollect, scenes::sfx::kCoins,        scenes::sfx::kPurchase,
+      scenes::sfx::kNoCoins, scenes::sfx::kRoomMove,     scenes::sfx::kUnlock};
+  for (std::string_view clip : clips) {
+    const long long before = allocation_counter::Now();
+    scenes::sfx::Play(clip);
+    window.RunFrame(1.0f / 60);
+    EXPECT_EQ(allocation_counter::Now() - before, 0) << clip;
+  }
+  EXPECT_GT(window.Counters().soundsPlaying, 0) << "the effects sound";
 }
 
 // Every room with all the equipment it holds at its top models, the avatar wandering among it:
