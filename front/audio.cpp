@@ -27,7 +27,7 @@ void AudioPlayer::Open(std::string audioDir, std::chrono::milliseconds delay) {
   dir_ = std::move(audioDir);
   paused_ = false;
   opened_.store(false);
-  opener_ = std::thread([this, delay] {
+  auto open = [this, delay] {
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     std::string error;
     QuietSoundLibrary();  // no sound card: the game's one log line, not ALSA's eight
@@ -43,14 +43,23 @@ void AudioPlayer::Open(std::string audioDir, std::chrono::milliseconds delay) {
     SDL_TLSCleanup();  // SDL's per-thread error text: this thread is not one of SDL's own
     openedAt_ = Clock::now();
     opened_.store(true, std::memory_order_release);
-  });
+  };
+#ifndef __EMSCRIPTEN__
+  opener_ = std::thread(open);
+#endif
   backend_ = true;
   AudioSource::SetBackend(
       [this](AudioSource& s, AudioSource::Event e, std::string_view clip) { OnEvent(s, e, clip); });
+#ifdef __EMSCRIPTEN__
+  // No threads in the page, and opening is quick there: the browser keeps the sound
+  // suspended until the first tap (the page resumes it).
+  open();
+  FinishOpening(true);
+#endif
 }
 
 void AudioPlayer::FinishOpening(bool log) {
-  opener_.join();
+  if (opener_.joinable()) opener_.join();
   if (!openError_.empty()) {
     if (log) Debug::LogWarning(openError_);
     AudioSource::SetBackend({});

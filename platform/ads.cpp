@@ -7,6 +7,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -137,6 +140,29 @@ struct LoadWorker {
 };
 std::unique_ptr<LoadWorker> loadWorker;
 
+#ifdef __EMSCRIPTEN__
+// No threads in the page: the browser's timer completes the load; a shutdown drops the
+// timers still pending.
+uint64_t webLoadGeneration = 0;
+struct WebLoad {
+  std::shared_ptr<AdState> ad;
+  uint64_t ticket, generation;
+};
+void QueueRealLoad(std::shared_ptr<AdState> ad) {
+  auto* load = new WebLoad{ad, ad->loadTicket, webLoadGeneration};
+  emscripten_async_call(
+      [](void* arg) {
+        std::unique_ptr<WebLoad> l(static_cast<WebLoad*>(arg));
+        if (l->generation != webLoadGeneration) return;
+        Runtime::PostToMainThread([ad = std::move(l->ad), ticket = l->ticket] {
+          if (ad->loadTicket != ticket || ad->phase != AdPhase::Loading) return;
+          ad->phase = AdPhase::Loaded;
+          Raise(ad, AdEvent::Loaded, {});
+        });
+      },
+      load, static_cast<int>(state().realLoadDelay.count()));
+}
+#else
 void QueueRealLoad(std::shared_ptr<AdState> ad) {
   if (!loadWorker) {
     loadWorker = std::make_unique<LoadWorker>();
@@ -148,6 +174,7 @@ void QueueRealLoad(std::shared_ptr<AdState> ad) {
   }
   loadWorker->wake.notify_one();
 }
+#endif
 
 AdPlaceholderView View() {
   auto& s = state();
@@ -231,6 +258,9 @@ void ResetAds() {
   s.countdown = countdown;
 }
 void ShutdownAds() {
+#ifdef __EMSCRIPTEN__
+  ++webLoadGeneration;
+#endif
   if (loadWorker) {
     {
       std::lock_guard lock(loadWorker->mutex);

@@ -2,9 +2,13 @@
 // reachability from the network interfaces.
 #include "platform/http.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web_http.h"  // the browser's fetch in place of libcurl and its thread
+#else
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -111,11 +115,12 @@ HttpResult FakeGet(std::string_view url, const HttpOptions& options) {
   return r;
 }
 
-// ---- libcurl
-std::atomic<bool> cancelAll{false};
 // Bumped when the game quits: answers to requests of an earlier game are dropped, as they
 // would be with its process gone (the driver's restart runs a new game in the same one).
 std::atomic<uint64_t> generation{0};
+#ifndef __EMSCRIPTEN__
+// ---- libcurl
+std::atomic<bool> cancelAll{false};
 
 struct Transfer {
   std::string body;
@@ -272,6 +277,8 @@ void Enqueue(Job job) {
   worker->wake.notify_one();
 }
 
+#endif
+
 // ---- reachability
 struct Reach {
   bool valid = false;
@@ -283,6 +290,7 @@ Reach& reach() {
   return r;
 }
 
+#ifndef __EMSCRIPTEN__
 bool InterfacesReachable() {
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return false;
@@ -298,6 +306,8 @@ bool InterfacesReachable() {
   return found;
 }
 
+#endif
+
 }  // namespace
 
 namespace platform_detail {
@@ -306,6 +316,9 @@ void ResetHttp() {
   reach() = Reach{};
 }
 void ShutdownHttp() {
+#ifdef __EMSCRIPTEN__
+  web::CancelFetches();
+#else
   std::unique_ptr<Worker> w;
   {
     std::lock_guard guard(workerMutex);
@@ -320,13 +333,16 @@ void ShutdownHttp() {
   w->wake.notify_all();
   w->thread.join();
   cancelAll = false;
+#endif
 }
 void ForgetPendingHttp() {
   ++generation;
+#ifndef __EMSCRIPTEN__
   std::lock_guard guard(workerMutex);
   if (!worker) return;
   std::lock_guard lock(worker->mutex);
   worker->jobs.clear();
+#endif
 }
 void SetFakeNet(Fakes::NetState s) {
   fake().net = s;
@@ -373,7 +389,16 @@ void HttpTick() {
 namespace Http {
 
 HttpResult Get(std::string_view url, const HttpOptions& options) {
+#ifdef __EMSCRIPTEN__
+  if (!platform_detail::FakeMode()) {
+    HttpResult r;
+    r.error = "blocking requests are not available in the browser";
+    return r;
+  }
+  return FakeGet(url, options);
+#else
   return platform_detail::FakeMode() ? FakeGet(url, options) : CurlGet(url, options);
+#endif
 }
 
 std::shared_ptr<const HttpRequest> Send(std::string_view url,
@@ -394,7 +419,16 @@ std::shared_ptr<const HttpRequest> Send(std::string_view url,
       if (onDone) onDone(request->result());
     });
   } else {
+#ifdef __EMSCRIPTEN__
+    web::Fetch(std::string(url), options,
+               [request, onDone = std::move(onDone), sent = generation.load()](HttpResult r) {
+                 if (sent != generation.load()) return;
+                 HttpAccess::Finish(*request, std::move(r));
+                 if (onDone) onDone(request->result());
+               });
+#else
     Enqueue(Job{generation.load(), std::string(url), options, request, std::move(onDone)});
+#endif
   }
   return request;
 }
@@ -423,7 +457,11 @@ bool Reachable() {
   auto& r = reach();
   auto now = std::chrono::steady_clock::now();
   if (!r.valid || now - r.checked >= std::chrono::seconds(1)) {
+#ifdef __EMSCRIPTEN__
+    r.reachable = web::Online();
+#else
     r.reachable = InterfacesReachable();
+#endif
     r.valid = true;
     r.checked = now;
   }

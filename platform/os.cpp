@@ -1,6 +1,10 @@
 // The operating system: xdg-open links, child programs without a shell, languages.
 #include "platform/os.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,6 +71,10 @@ bool AcceptableUrl(std::string_view url, std::string* why) {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  if (error) *error = "cannot start " + argv[0] + ": no programs in the browser";
+  return -1;
+#else
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -93,6 +101,7 @@ pid_t Spawn(const std::vector<std::string>& argv, std::string* error) {
     return -1;
   }
   return pid;
+#endif
 }
 
 }  // namespace
@@ -218,6 +227,20 @@ bool OpenURL(std::string_view url) {
     Debug::Log("OS: opened " + std::string(url));
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // The site's own address (the update panel's "store"): reload into the new deploy. Others
+  // open in a new tab, or the mail app for mailto:, and the game's page stays where it is.
+  EM_ASM(
+      {
+        const url = UTF8ToString($0);
+        if (url === new URL('.', location.href).href) Module.vzReloadToUpdate();
+        else window.open(url, '_blank', 'noopener');
+      },
+      std::string(url).c_str());
+  state().lastOpened = std::string(url);
+  Debug::Log("OS: opened " + std::string(url));
+  return true;
+#endif
   std::string error;
   const pid_t pid = Spawn({"xdg-open", std::string(url)}, &error);
   if (pid < 0) {

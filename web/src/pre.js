@@ -1,0 +1,67 @@
+// Runs before the game's main: the save folder in IndexedDB, the page's settings, the
+// language, and the sync that stores the save after the frames that changed it.
+/* global Module, FS, IDBFS, ENV, addRunDependency, removeRunDependency, _vz_web_save_synced */
+Module.vzArg = (name) => new URLSearchParams(location.search).get(name);
+Module.vzSyncs = 0;          // syncs to IndexedDB completed
+Module.vzSyncFailures = 0;
+Module.vzReady = Module.vzReady || (() => {});
+Module.vzStopped = Module.vzStopped || (() => {});
+Module.vzFailed = Module.vzFailed || (() => {});
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  const lang = (navigator.language || 'en').replace('-', '_');
+  ENV.LANG = lang + '.UTF-8';
+  ENV.HOME = '/save';
+  // The connection probe and the version check ask the site itself: the service worker
+  // answers from its cache when the network is gone, so an installed game plays on.
+  const here = new URL('.', location.href);
+  FS.mkdir('/web');
+  FS.writeFile('/web/settings.json', JSON.stringify({
+    net: { probeUrl: new URL('version.json?probe', here).href,
+           versionUrl: new URL('version.json', here).href },
+    // The web game's "store page" is the site: its update panel reloads into the new deploy.
+    links: { gameStorePage: here.href },
+  }));
+  FS.mkdir('/save');
+  // A script page keeps its data in memory only: it never touches the player's save.
+  if (Module.vzArg('script') !== null) return;
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('vz-save');
+  FS.syncfs(true, (err) => {
+    if (err) console.error('web: cannot read the save from the browser storage: ' + err);
+    removeRunDependency('vz-save');
+  });
+  // Any change under /save marks it for the next sync (the file system's own entry points,
+  // which the C library's calls all go through).
+  let dirty = false;
+  const under = (p) => typeof p === 'string' && p.startsWith('/save');
+  for (const name of ['write', 'rename', 'unlink', 'mkdir', 'rmdir', 'truncate', 'ftruncate']) {
+    const original = FS[name];
+    FS[name] = function (...args) {
+      const a = args[0];
+      if (under(a) || (a && under(a.path)) || under(args[1])) dirty = true;
+      return original.apply(this, args);
+    };
+  }
+  let inFlight = false;
+  let again = false;
+  Module.vzSaveIdle = () => !dirty && !inFlight && !again;
+  Module.vzSyncSave = (now) => {
+    if (!dirty && !now) return;
+    if (inFlight) { again = true; return; }
+    dirty = false;
+    inFlight = true;
+    FS.syncfs(false, (err) => {
+      inFlight = false;
+      if (err) {
+        Module.vzSyncFailures++;
+        console.error('web: cannot store the save: ' + err);
+      } else {
+        Module.vzSyncs++;
+      }
+      if (typeof _vz_web_save_synced === 'function') _vz_web_save_synced(err ? 0 : 1);
+      if (again || dirty) { again = false; Module.vzSyncSave(true); }
+    });
+  };
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+});
