@@ -2,7 +2,6 @@
 // R = Ry * Rx * Rz (Z applied first), left-handed, degrees.
 #include "engine/math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,9 @@ namespace {
 // AngleAxis about the unit axis `axis` (0 x, 1 y, 2 z), bit for bit: a unit axis normalises to
 // itself, and a turn of +0 degrees is the identity.
 Quaternion AboutAxis(float degrees, int axis) {
-  if (std::bit_cast<uint32_t>(degrees) == 0) return {0, 0, 0, 1};
+  uint32_t bits;  // memcpy, not std::bit_cast: the web build's C++ library has none
+  std::memcpy(&bits, &degrees, sizeof bits);
+  if (bits == 0) return {0, 0, 0, 1};
   const float h = degrees * Mathf::Deg2Rad * 0.5f;
   const float s = std::sin(h);
   const float on = 1, off = 0;  // the axis' components, multiplied as AngleAxis does
