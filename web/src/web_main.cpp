@@ -97,13 +97,9 @@ std::optional<std::string> PageArg(const char* name) {
 
 }  // namespace
 
-extern "C" {
-void vz_web_sdl_deps();  // web/src/library.js
-
-// A driver script run headless in the page (the `?script=` parameter and the browser tests):
-// `args` is the command line of `veravoz script` after the subcommand, one argument a line.
-EMSCRIPTEN_KEEPALIVE int vz_web_run_script(const char* args) {
-  std::vector<std::string> words{"veravoz script"};
+// The page hands a command line over as one argument a line.
+static std::vector<std::string> CommandLine(const char* first, const char* args) {
+  std::vector<std::string> words{first};
   std::string cur;
   for (const char* p = args; *p; ++p) {
     if (*p == '\n') {
@@ -114,6 +110,16 @@ EMSCRIPTEN_KEEPALIVE int vz_web_run_script(const char* args) {
     }
   }
   if (!cur.empty()) words.push_back(cur);
+  return words;
+}
+
+extern "C" {
+void vz_web_sdl_deps();  // web/src/library.js
+
+// A driver script run headless in the page (the `?script=` parameter and the browser tests):
+// `args` is the command line of `veravoz script` after the subcommand, one argument a line.
+EMSCRIPTEN_KEEPALIVE int vz_web_run_script(const char* args) {
+  std::vector<std::string> words = CommandLine("veravoz script", args);
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   const int code = vz::driver::RunScriptCli(static_cast<int>(argv.size()), argv.data(),
@@ -128,17 +134,7 @@ EMSCRIPTEN_KEEPALIVE int vz_web_run_script(const char* args) {
 // --frame-stats` does on the desktop (the benchmark, web/bench): `args` as for
 // vz_web_run_script (FILE first, then --data-dir DIR ...). Prints the frame stats.
 EMSCRIPTEN_KEEPALIVE int vz_web_play_script(const char* args) {
-  std::vector<std::string> words{"play"};
-  std::string cur;
-  for (const char* p = args; *p; ++p) {
-    if (*p == '\n') {
-      words.push_back(cur);
-      cur.clear();
-    } else {
-      cur += *p;
-    }
-  }
-  if (!cur.empty()) words.push_back(cur);
+  std::vector<std::string> words = CommandLine("play", args);
   std::vector<std::string> rest(words.begin() + 2, words.end());
   vz::driver::ScriptOptions o = vz::driver::ParseScriptOptions(rest, true);
   if (!o.error.empty()) {
