@@ -278,11 +278,20 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
   const float halfW = p.screen.x * 0.5f, halfH = p.screen.y * 0.5f;
   for (size_t k = 0; k < corners; ++k) {
     const MeshVertex& lp = mesh.corners[k];
-    const Vector3 v = co + cax * lp.x + cay * lp.y + caz * lp.z;
-    cornerCam_[k] = v;
-    if (!p.orthographic && v.z < p.nearClip) continue;  // every face on it is clipped
-    const float s = p.orthographic ? p.pixelsPerUnit : p.focal / v.z;
-    cornerScreen_[k] = SDL_FPoint{halfW + v.x * s, halfH - v.y * s};
+    // co + cax * x + cay * y + caz * z, written out: stored field by field, the way a whole
+    // Vector3 copy is not.
+    const float x = co.x + cax.x * lp.x + cay.x * lp.y + caz.x * lp.z;
+    const float y = co.y + cax.y * lp.x + cay.y * lp.y + caz.y * lp.z;
+    const float z = co.z + cax.z * lp.x + cay.z * lp.y + caz.z * lp.z;
+    Vector3& v = cornerCam_[k];
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    if (!p.orthographic && z < p.nearClip) continue;  // every face on it is clipped
+    const float s = p.orthographic ? p.pixelsPerUnit : p.focal / z;
+    SDL_FPoint& screen = cornerScreen_[k];
+    screen.x = halfW + x * s;
+    screen.y = halfH - y * s;
   }
   // A face's shade depends on its normal, its colour and the light, not on the view: kept per
   // slot while the renderer stands as it stood.
