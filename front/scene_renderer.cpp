@@ -18,7 +18,7 @@ uint8_t ToByte(float v) {
 void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components())
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->enabled()) out.push_back(r);
+    if (auto* r = ComponentCast<MeshRenderer>(c.get()); r && r->enabled()) out.push_back(r);
   Transform& t = go.transform();
   for (size_t i = 0; i < t.childCount(); ++i) CollectFrom(t.GetChild(i).gameObject(), out);
 }
