@@ -181,12 +181,15 @@ void World::RefilterLive() {
   filter(lateList, lateLive, LateCall);
   filter(fixedList, fixedLive, FixedCall);
   liveDirty = false;
+  liveEdits = 0;
 }
 
 void World::LiveChanged(Component& c, bool live) {
   if (liveDirty) return;  // a full filtering comes first
-  if (orderDirty && traversing == 0) {
-    liveDirty = true;  // the lists are made again with the order
+  // Outside a phase, many switches at once (a panel closing, a scene going) are cheaper as one
+  // filtering before the next phase than as an edit each.
+  if (traversing == 0 && (orderDirty || ++liveEdits > kLiveEditsBeforeRefilter)) {
+    liveDirty = true;
     return;
   }
   // Otherwise the lists are the order snapshot's, which a phase may be walking: edit them.

@@ -67,6 +67,8 @@ struct World {
   };
   LiveList updateLive, lateLive, fixedLive;
   bool liveDirty = true;  // refiltered in full before the next walk
+  int liveEdits = 0;      // edits outside phases since the last filtering
+  static constexpr int kLiveEditsBeforeRefilter = 32;
   // `c` (with hooks) became live or stopped being live (enabled and started).
   void LiveChanged(Component& c, bool live);
   void PlaceLive(const std::vector<Component*>& list, LiveList& lv, Component& c, bool live,
