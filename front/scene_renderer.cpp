@@ -107,7 +107,7 @@ void SceneRenderer::Order(bool sameSlots) {
   }
   // Last frame's order of the triangles still drawn, with their new keys...
   constexpr Key kNone = ~Key{0};
-  slotKey_.assign(raw_.size(), kNone);
+  std::fill(slotKey_.begin(), slotKey_.end(), kNone);
   for (const Key k : keys_) slotKey_[SlotOf(k)] = k;
   merged_.clear();
   for (const Key k : order_) {
@@ -195,9 +195,19 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   for (size_t i = 0; sameSlots && i < n; ++i)
     sameSlots = last_[i].renderer == placements_[i].renderer && last_[i].mesh == placements_[i].mesh;
   if (!sameSlots) {
+    // Everything sized by the slots, at once: later frames, still or turning, only refill.
     raw_.resize(most);
     slotColor_.assign(most, SDL_Color{});
     slotShaded_.assign(most, 0);
+    slotKey_.resize(most);
+    slotMoved_.resize(most);
+    if (cornerCam_.empty()) {
+      size_t corners = 0;
+      for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
+        corners = std::max(corners, UnitMesh(static_cast<MeshKind>(k)).corners.size());
+      cornerCam_.resize(corners);
+      cornerScreen_.resize(corners);
+    }
   }
   const bool sameLight = cached_ && view_.light == lightDirection && view_.ambient == ambient;
   // What moved since the last frame, when the view and the set of renderers are the same.
@@ -225,7 +235,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   } else if (!movedList_.empty()) {
     // The still triangles keep their order; the moved ones are made again, sorted among
     // themselves and merged in.
-    slotMoved_.assign(most, 0);
+    std::fill(slotMoved_.begin(), slotMoved_.end(), 0);
     for (uint32_t i : movedList_)
       std::fill(slotMoved_.begin() + slotBase_[i], slotMoved_.begin() + slotBase_[i + 1], 1);
     merged_.clear();
@@ -270,11 +280,7 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
   const size_t n = std::min<size_t>(mesh.triangleCount(), slotBase_[owner + 1] - first);
 
   // Every corner once: to camera space and, where it can be drawn, to the screen.
-  const size_t corners = mesh.corners.size();
-  if (cornerCam_.size() < corners) {
-    cornerCam_.resize(corners);
-    cornerScreen_.resize(corners);
-  }
+  const size_t corners = mesh.corners.size();  // cornerCam_ holds the largest mesh's
   const float halfW = p.screen.x * 0.5f, halfH = p.screen.y * 0.5f;
   for (size_t k = 0; k < corners; ++k) {
     const MeshVertex& lp = mesh.corners[k];
