@@ -161,12 +161,16 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   CollectRenderers(renderers_);
   placements_.clear();
   for (const MeshRenderer* r : renderers_) {
-    // The object's local-to-world map, read off the engine's own TransformPoint so any
-    // parent chain (rotations, non-uniform scales) is followed exactly.
-    const Transform& t = r->gameObject().transform();
-    const Vector3 o = t.TransformPoint({0, 0, 0});
-    placements_.push_back({r, o, t.TransformPoint({1, 0, 0}) - o, t.TransformPoint({0, 1, 0}) - o,
-                           t.TransformPoint({0, 0, 1}) - o,
+    // The object's local-to-world map: the origin and the three unit points taken up the
+    // parent chain together, each step as the engine's TransformPoint takes it (same
+    // operations, same bits), so any chain (rotations, non-uniform scales) is followed exactly.
+    Vector3 pt[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Transform* t = &r->gameObject().transform(); t; t = t->parent()) {
+      const Quaternion q = t->localRotation();
+      for (Vector3& v : pt) v = q * Scale(t->localScale, v) + t->localPosition;
+    }
+    const Vector3 o = pt[0];
+    placements_.push_back({r, o, pt[1] - o, pt[2] - o, pt[3] - o,
                            r->sharedMaterial ? r->sharedMaterial->color : Color{1, 1, 1, 1},
                            r->mesh});
   }
