@@ -2,8 +2,11 @@
 // rooms drawn per iteration on SDL's software or GL renderer, against the floor of handing the
 // same, already transformed and sorted triangles straight to SDL_RenderGeometry (and, for the
 // whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
-// Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room left
-// alone) and scene_ratio (3D / triangles).
+// Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room, still
+// or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
+// triangles) and build_share (rooms: the part of the frame spent making the triangles).
+// The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
+// offscreen driver is used, where it has GL); the label names the renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
