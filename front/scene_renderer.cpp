@@ -124,16 +124,15 @@ void SceneRenderer::Order(bool sameSlots) {
   bool sorted = true;
   for (size_t i = 1; i < n && sorted; ++i) {
     const Key x = a[i];
+    if (!(a[i - 1] > x)) continue;  // most are where they were
     size_t j = i;
-    while (j > 0 && a[j - 1] > x) {
+    do {
       a[j] = a[j - 1];
       --j;
-      if (++shifts > budget) {
-        sorted = false;
-        break;
-      }
-    }
+    } while (j > 0 && a[j - 1] > x);
     a[j] = x;
+    shifts += i - j;
+    sorted = shifts <= budget;
   }
   if (sorted)
     ++insertionOrders_;
