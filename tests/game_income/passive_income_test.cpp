@@ -2,7 +2,9 @@
 // never overlapping, and the floating "+ N" that rises, fades and is gone 2.5 s later.
 #include <cerrno>
 #include <chrono>
+#include <functional>
 
+#include "engine/time.h"
 #include "game/state/payments.h"
 #include "income_fixture.h"
 #include "platform/files.h"
@@ -12,6 +14,24 @@ namespace vz::test {
 namespace {
 
 using PassiveIncomeTest = IncomeTest;
+
+// After the payouts of its frame: calls `onPayout` once when the mirror's coins have grown.
+class AfterPayout : public Component {
+ public:
+  VZ_COMPONENT(AfterPayout)
+  TempVar_FromJsonClass* mirror = nullptr;
+  std::function<void()> onPayout;
+  void LateUpdate() override {
+    if (last_ >= 0 && mirror->coinsTemp > last_ && onPayout) {
+      onPayout();
+      onPayout = nullptr;
+    }
+    last_ = mirror->coinsTemp;
+  }
+
+ private:
+  int64_t last_ = -1;
+};
 
 TEST_F(PassiveIncomeTest, PaysEveryTenSecondsWithItsCarries) {
   BootRoom(Record(1, 1, 50));
@@ -128,6 +148,38 @@ TEST_F(PassiveIncomeTest, APayoutLeavesTimeAwayOwedUntilItsPanelIsCollected) {
   EXPECT_EQ(coins, collected + 6);
   EXPECT_GT(Clock::ParseLocal(until), Clock::ParseLocal(collectedAt))
       << "the payout after the collection marks its time paid";
+}
+
+// The end of the room within the payout's own frame: a quit asked for in that frame, a scene
+// loaded at its end (the room purchase, the wardrobe). The save holds the payout either way.
+TEST_F(PassiveIncomeTest, TheRoomEndingInThePayoutsOwnFrameKeepsIt) {
+  enum class End { QuitAsked, QuitAfter, SceneLoad };
+  for (End end : {End::QuitAsked, End::QuitAfter, End::SceneLoad}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    BootRoom(Record(4, 5, 1000));
+    auto& probe = GameObject::Create("AfterPayout").AddComponent<AfterPayout>();
+    probe.mirror = tempVar_;
+    bool ended = false;
+    const std::string next = EmptyScene();
+    probe.onPayout = [&] {
+      ended = true;
+      if (end == End::QuitAsked) Application::Quit();
+      if (end == End::SceneLoad) SceneManager::LoadScene(next);
+    };
+    for (int i = 0; i < 700 && !ended; ++i) Frames(1);
+    ASSERT_TRUE(ended) << "no payout in 700 frames";
+    if (end == End::SceneLoad) {
+      EXPECT_EQ(SceneManager::GetActiveSceneName(), next);
+      EXPECT_EQ(ReadSave().coins, 1020);
+      Quit();
+    } else {
+      if (end == End::QuitAsked) {
+        EXPECT_TRUE(runtime_->quitRequested());
+      }
+      Quit();
+      EXPECT_EQ(ReadSave().coins, 1020);
+    }
+  }
 }
 
 // A payout whose write fails stays in the mirror and reaches the file with the next save.
