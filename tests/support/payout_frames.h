@@ -14,18 +14,25 @@
 #include "engine/object.h"
 #include "game/income/passive_income.h"
 #include "game/state/temp_var.h"
+#include "platform/internal.h"
 #include "tests/support/steady_script.h"
 
 namespace vz::test_support {
 
 class PayoutFrames {
  public:
-  // Wires itself into `run` (its eachCounted and beforeFirstCounted, which it chains).
+  // Wires itself into `run` (its eachCounted and beforeFirstCounted, which it chains) and
+  // notes the files each counted frame writes, to name them when a frame should not have.
   void Attach(SteadyRun& run) {
     countSystemCalls_ = run.countSystemCalls;
+    Written().reserve(8192);  // appended to within the frames: no allocation of its own
+    platform_detail::SetWriteObserverForTests([](const std::string& path) {
+      if (Written().size() + path.size() + 1 < Written().capacity()) Written().append(path) += ' ';
+    });
     auto before = run.beforeFirstCounted;
     run.beforeFirstCounted = [this, before] {
       if (GuadagniPassivi* ticker = Ticker()) ticker->SavePayout();
+      Written().clear();
       lastCoins_ = MirrorCoins();
       if (before) before();
     };
@@ -35,6 +42,7 @@ class PayoutFrames {
   // All the checks; `what` names the run in the messages.
   void Expect(const std::string& what) const {
     SCOPED_TRACE(what);
+    EXPECT_EQ(strayWrites_, "") << "files written outside the payout frames";
     EXPECT_GE(payouts_.size(), 1u) << "the income paid in the frames counted";
     std::vector<int> writing;
     for (const FrameCost& f : writing_) writing.push_back(f.index);
@@ -71,10 +79,19 @@ class PayoutFrames {
     return m ? m->coinsTemp : -1;
   }
 
+  static std::string& Written() {
+    static std::string files;
+    return files;
+  }
+
   void Frame(const FrameCost& cost) {
     const int64_t coins = MirrorCoins();
-    if (coins != lastCoins_) payouts_.push_back(cost.index);
+    const bool payout = coins != lastCoins_;
+    if (payout) payouts_.push_back(cost.index);
     lastCoins_ = coins;
+    if (!payout && cost.diskWrites > 0)
+      strayWrites_ += "frame " + std::to_string(cost.index) + ": " + Written() + "\n";
+    Written().clear();
     if (cost.diskWrites == 0) {
       otherAllocations_ += cost.allocations;
       otherSyscalls_ += cost.syscalls;
@@ -86,6 +103,7 @@ class PayoutFrames {
     FrameCost save;
     if (ticker) save = MeasureCost([ticker] { ticker->SavePayout(); }, countSystemCalls_);
     reference_.push_back(save);
+    Written().clear();
   }
 
   bool countSystemCalls_ = false;
@@ -94,6 +112,7 @@ class PayoutFrames {
   std::vector<FrameCost> writing_, reference_;
   long long otherAllocations_ = 0, otherSyscalls_ = 0;
   int firstDirty_ = -1;
+  std::string strayWrites_;
 };
 
 }  // namespace vz::test_support
