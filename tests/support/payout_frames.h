@@ -32,6 +32,9 @@ class PayoutFrames {
     auto before = run.beforeFirstCounted;
     run.beforeFirstCounted = [this, before] {
       if (GuadagniPassivi* ticker = Ticker()) ticker->SavePayout();
+      // Preferences changed before the count (a panel's opening) are written a second of wall
+      // time after the last write: in a slow build that second ends within the counted frames.
+      platform_detail::FlushPrefs();
       Written().clear();
       lastCoins_ = MirrorCoins();
       if (before) before();
