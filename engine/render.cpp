@@ -2,6 +2,7 @@
 // animator parameters, the floor-polygon navigation agent and audio state.
 #include "engine/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,18 +32,36 @@ float FocalScale(const Camera& c) {
 }
 }  // namespace
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Transform& t = transform();
-  Vector3 c = t.rotation().Inverse() * (world - t.position());
-  Vector2 s = Input::screenSize();
+namespace {
+
+// One point through a camera whose pose (inverse rotation, position) is already read.
+Vector3 Project(const Camera& cam, const Quaternion& inverse, Vector3 position, Vector2 s,
+                Vector3 world) {
+  Vector3 c = inverse * (world - position);
   float hh = s.y * 0.5f;
-  if (orthographic) {
-    float k = orthographicSize > 1e-9f ? hh / orthographicSize : 0;
+  if (cam.orthographic) {
+    float k = cam.orthographicSize > 1e-9f ? hh / cam.orthographicSize : 0;
     return {s.x * 0.5f + c.x * k, hh - c.y * k, c.z};
   }
   float z = std::fabs(c.z) > 1e-9f ? c.z : 1e-9f;
-  float f = FocalScale(*this) * hh;
+  float f = FocalScale(cam) * hh;
   return {s.x * 0.5f + c.x / z * f, hh - c.y / z * f, c.z};
+}
+
+}  // namespace
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Transform& t = transform();
+  return Project(*this, t.rotation().Inverse(), t.position(), Input::screenSize(), world);
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> out) const {
+  const Transform& t = transform();
+  const Quaternion inverse = t.rotation().Inverse();
+  const Vector3 position = t.position();
+  const Vector2 s = Input::screenSize();
+  const size_t n = std::min(world.size(), out.size());
+  for (size_t i = 0; i < n; ++i) out[i] = Project(*this, inverse, position, s, world[i]);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 p) const {

@@ -3,7 +3,10 @@
 // step below.
 #include "game/economy/upgrade_prices.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/log.h"
@@ -137,22 +140,70 @@ bool PurchaseAllowed(int track, int32_t level, int32_t maxLevel) {
   return IsLockable(track) ? level < maxLevel : maxLevel >= level;
 }
 
+namespace {
+
+struct PriceSteps {
+  float price, lastIncrement, lastSum;
+};
+
+PriceSteps StepPrice(int32_t levelCategory, float percentF, float basePrice, float roomPercent) {
+  PriceSteps r{basePrice, 0, 0};
+  for (int32_t i = 1; i <= levelCategory; ++i) {
+    const float increment = roomPercent * ((r.price / 100.0f) * percentF);
+    r.lastIncrement = increment;
+    r.lastSum = r.price + increment;
+    const float next = static_cast<float>(SaturateToInt(std::floor(r.price + increment)));
+    // A price whose growth is floored away, or that has saturated, stays where it is at every
+    // later step: stopping here gives the same price without looping over a huge level.
+    if (next == r.price) break;
+    r.price = next;
+  }
+  return r;
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+// The loop is as long as the level, and the same few prices are asked again and again (the
+// shop, the goal card, the planner's look-ahead): the last answers are kept per thread, keyed
+// on the inputs' exact bits.
 float NextLevelPrice(int32_t levelCategory, int32_t percent, float basePrice, int32_t levelRoom,
                      float& roomPercent, float* lastIncrement, float* lastSum) {
   if (const float factor = RoomPercentFor(levelRoom); factor > 0) roomPercent = factor;
-  const float percentF = static_cast<float>(percent);
-  float price = basePrice;
-  for (int32_t i = 1; i <= levelCategory; ++i) {
-    const float increment = roomPercent * ((price / 100.0f) * percentF);
-    if (lastIncrement) *lastIncrement = increment;
-    if (lastSum) *lastSum = price + increment;
-    const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
-    // A price whose growth is floored away, or that has saturated, stays where it is at every
-    // later step: stopping here gives the same price without looping over a huge level.
-    if (next == price) break;
-    price = next;
+  struct Entry {
+    bool filled = false;
+    int32_t level = 0;
+    int32_t percent = 0;
+    uint32_t base = 0, room = 0;
+    PriceSteps steps{};
+  };
+  static thread_local std::array<Entry, 256> cache;
+  const uint32_t base = Bits(basePrice), room = Bits(roomPercent);
+  const uint32_t slot =
+      (static_cast<uint32_t>(levelCategory) * 2654435761u ^ static_cast<uint32_t>(percent) * 40503u ^
+       base * 97u ^ room) %
+      cache.size();
+  Entry& e = cache[slot];
+  if (!e.filled || e.level != levelCategory || e.percent != percent || e.base != base ||
+      e.room != room) {
+    e.filled = true;
+    e.level = levelCategory;
+    e.percent = percent;
+    e.base = base;
+    e.room = room;
+    e.steps = StepPrice(levelCategory, static_cast<float>(percent), basePrice, roomPercent);
   }
-  return price;
+  // The working values are those of the last step; with no step taken they stay as they were.
+  if (levelCategory >= 1) {
+    if (lastIncrement) *lastIncrement = e.steps.lastIncrement;
+    if (lastSum) *lastSum = e.steps.lastSum;
+  }
+  return e.steps.price;
 }
 
 // ---- AggiornaLivelliText_UpgradeTab -------------------------------------------------------

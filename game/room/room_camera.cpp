@@ -2,6 +2,7 @@
 #include "game/room/room_camera.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -177,16 +178,23 @@ void KeepRoomInView::LateUpdate() {
   if (screen.x <= 0 || screen.y <= 0) return;
   // Everything in screen pixels as the camera sees it now; the view's centre is this object.
   const Vector3 here = transform().position();
-  const Vector3 c = cam->WorldToScreenPoint(here);
-  const Vector3 p = cam->WorldToScreenPoint(target->transform().position());
-  float r0x = 1e30f, r1x = -1e30f, r0y = 1e30f, r1y = -1e30f;
+  // The view's centre, the avatar and the room's eight corners, projected in one go.
+  std::array<Vector3, 10> world, screenOf;
+  world[0] = here;
+  world[1] = target->transform().position();
+  size_t n = 2;
   for (float x : {roomLow.x, roomHigh.x})
     for (float y : {roomLow.y, roomHigh.y})
-      for (float z : {roomLow.z, roomHigh.z}) {
-        const Vector3 s = cam->WorldToScreenPoint({x, y, z});
-        r0x = std::min(r0x, s.x), r1x = std::max(r1x, s.x);
-        r0y = std::min(r0y, s.y), r1y = std::max(r1y, s.y);
-      }
+      for (float z : {roomLow.z, roomHigh.z}) world[n++] = {x, y, z};
+  cam->WorldToScreenPoints(world, screenOf);
+  const Vector3 c = screenOf[0];
+  const Vector3 p = screenOf[1];
+  float r0x = 1e30f, r1x = -1e30f, r0y = 1e30f, r1y = -1e30f;
+  for (size_t i = 2; i < n; ++i) {
+    const Vector3 s = screenOf[i];
+    r0x = std::min(r0x, s.x), r1x = std::max(r1x, s.x);
+    r0y = std::min(r0y, s.y), r1y = std::max(r1y, s.y);
+  }
   const Rect w = UI::CanvasToScreen(window);
   // How far the view may move (pixels): the room kept inside the window while it fits, the
   // window kept on the room once it does not.
