@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/log.h"
 #include "game/flow/amount_format.h"
@@ -167,43 +168,67 @@ uint32_t Bits(float f) {
   return b;
 }
 
+// One price series (a growth percent, a base price, a room factor) stepped as far as it was
+// asked: entry L is what L steps leave. Once a step leaves the price where it is, every later
+// level stops at that step too: the series ends there and its last entry answers for them all.
+struct PriceSeries {
+  bool filled = false, ended = false;
+  int32_t percent = 0;
+  uint32_t base = 0, room = 0;
+  std::vector<PriceSteps> steps;
+};
+
+constexpr size_t kSeriesSlots = 256;
+constexpr size_t kLongestKeptSeries = 8192;  // beyond: stepped each time, as before
+
 }  // namespace
 
-// The loop is as long as the level, and the same few prices are asked again and again (the
-// shop, the goal card, the planner's look-ahead): the last answers are kept per thread, keyed
-// on the inputs' exact bits.
+// The loop is as long as the level, and the same few series are asked again and again, level
+// after level (the shop, the goal card, the planner's look-ahead): each series is kept per
+// thread, keyed on the inputs' exact bits, and stepped on from where it was left.
 float NextLevelPrice(int32_t levelCategory, int32_t percent, float basePrice, int32_t levelRoom,
                      float& roomPercent, float* lastIncrement, float* lastSum) {
   if (const float factor = RoomPercentFor(levelRoom); factor > 0) roomPercent = factor;
-  struct Entry {
-    bool filled = false;
-    int32_t level = 0;
-    int32_t percent = 0;
-    uint32_t base = 0, room = 0;
-    PriceSteps steps{};
-  };
-  static thread_local std::array<Entry, 256> cache;
+  if (levelCategory < 1) return basePrice;  // no step: the working values stay as they were
+  const float percentF = static_cast<float>(percent);
   const uint32_t base = Bits(basePrice), room = Bits(roomPercent);
-  const uint32_t slot =
-      (static_cast<uint32_t>(levelCategory) * 2654435761u ^ static_cast<uint32_t>(percent) * 40503u ^
-       base * 97u ^ room) %
-      cache.size();
-  Entry& e = cache[slot];
-  if (!e.filled || e.level != levelCategory || e.percent != percent || e.base != base ||
-      e.room != room) {
-    e.filled = true;
-    e.level = levelCategory;
-    e.percent = percent;
-    e.base = base;
-    e.room = room;
-    e.steps = StepPrice(levelCategory, static_cast<float>(percent), basePrice, roomPercent);
+  static thread_local std::array<PriceSeries, kSeriesSlots> slots;
+  PriceSeries& series =
+      slots[(static_cast<uint32_t>(percent) * 2654435761u ^ base * 40503u ^ room * 97u) %
+            kSeriesSlots];
+  if (!series.filled || series.percent != percent || series.base != base || series.room != room) {
+    series.filled = true;
+    series.ended = false;
+    series.percent = percent;
+    series.base = base;
+    series.room = room;
+    series.steps.clear();
+    series.steps.push_back({basePrice, 0, 0});
   }
-  // The working values are those of the last step; with no step taken they stay as they were.
-  if (levelCategory >= 1) {
-    if (lastIncrement) *lastIncrement = e.steps.lastIncrement;
-    if (lastSum) *lastSum = e.steps.lastSum;
+  std::vector<PriceSteps>& steps = series.steps;
+  const auto level = static_cast<size_t>(levelCategory);
+  if (!series.ended && level >= steps.size()) {
+    if (level >= kLongestKeptSeries) {
+      const PriceSteps r = StepPrice(levelCategory, percentF, basePrice, roomPercent);
+      if (lastIncrement) *lastIncrement = r.lastIncrement;
+      if (lastSum) *lastSum = r.lastSum;
+      return r.price;
+    }
+    while (steps.size() <= level) {
+      const float price = steps.back().price;
+      const float increment = roomPercent * ((price / 100.0f) * percentF);
+      const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
+      steps.push_back({next, increment, price + increment});
+      if (next == price) {
+        series.ended = true;
+        break;
+      }
+    }
   }
-  return e.steps.price;
+  const PriceSteps& r = steps[std::min(level, steps.size() - 1)];
+  if (lastIncrement) *lastIncrement = r.lastIncrement;
+  if (lastSum) *lastSum = r.lastSum;
+  return r.price;
 }
 
 // ---- AggiornaLivelliText_UpgradeTab -------------------------------------------------------
