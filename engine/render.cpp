@@ -360,11 +360,26 @@ void NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::CacheCornerSight() {
   if (sightFloor_ == floor) return;
   sightFloor_ = floor;
+  // Every load of a room lays the same floor again: the sight of the last few floors is kept
+  // (per thread), since testing every pair of corners costs more than the rest of the load.
+  struct Seen {
+    std::vector<Vector2> floor;
+    std::vector<char> sight;
+  };
+  static thread_local std::vector<Seen> seen;
+  constexpr size_t kKept = 8;
+  for (const Seen& s : seen)
+    if (s.floor == floor) {
+      cornerSight_ = s.sight;
+      return;
+    }
   const size_t m = floor.size();
   cornerSight_.assign(m * m, 0);
   for (size_t i = 0; i < m; ++i)
     for (size_t j = 0; j < m; ++j)
       if (i != j) cornerSight_[i * m + j] = Visible(floor, floor[i], floor[j]) ? 1 : 0;
+  if (seen.size() >= kKept) seen.erase(seen.begin());
+  seen.push_back({floor, cornerSight_});
 }
 
 void NavMeshAgent::Start() {
