@@ -212,6 +212,11 @@ Vector2 RectTransform::RectSize() const {
   Frame f = FrameOf(gameObject());
   return {f.local.w, f.local.h};
 }
+void RectTransform::CanvasRectAndSize(Rect& rect, Vector2& size) const {
+  const Frame f = FrameOf(gameObject());
+  rect = ToCanvasRect(f);
+  size = {f.local.w, f.local.h};
+}
 
 // ------------------------------------------------------------ controls
 

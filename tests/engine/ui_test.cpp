@@ -131,6 +131,12 @@ TEST_F(UiTest, FramesNestThroughPlainObjectsInnerCanvasesAndDeepChains) {
     const Vector2 size = boxes[static_cast<size_t>(s.depth - 1)]->RectSize();
     EXPECT_EQ(size.x, 20) << "depth " << s.depth;
     EXPECT_EQ(size.y, 10) << "depth " << s.depth;
+    Rect both;
+    Vector2 bothSize;
+    boxes[static_cast<size_t>(s.depth - 1)]->CanvasRectAndSize(both, bothSize);
+    EXPECT_EQ(both, got) << "depth " << s.depth;
+    EXPECT_EQ(bothSize.x, size.x) << "depth " << s.depth;
+    EXPECT_EQ(bothSize.y, size.y) << "depth " << s.depth;
   }
 }
 
