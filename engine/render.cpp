@@ -35,7 +35,7 @@ float FocalScale(const Camera& c) {
 namespace {
 
 // One point through a camera whose pose (inverse rotation, position) is already read.
-Vector3 Project(const Camera& cam, const Quaternion& inverse, Vector3 position, Vector2 s,
+Vector3 ProjectThrough(const Camera& cam, const Quaternion& inverse, Vector3 position, Vector2 s,
                 Vector3 world) {
   Vector3 c = inverse * (world - position);
   float hh = s.y * 0.5f;
@@ -52,7 +52,16 @@ Vector3 Project(const Camera& cam, const Quaternion& inverse, Vector3 position, 
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   const Transform& t = transform();
-  return Project(*this, t.rotation().Inverse(), t.position(), Input::screenSize(), world);
+  return ProjectThrough(*this, t.rotation().Inverse(), t.position(), Input::screenSize(), world);
+}
+
+Camera::ScreenPose Camera::Pose() const {
+  const Transform& t = transform();
+  return {t.rotation().Inverse(), t.position(), Input::screenSize()};
+}
+
+Vector3 Camera::Project(const ScreenPose& pose, Vector3 world) const {
+  return ProjectThrough(*this, pose.inverse, pose.position, pose.screen, world);
 }
 
 void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> out) const {
@@ -61,7 +70,7 @@ void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vecto
   const Vector3 position = t.position();
   const Vector2 s = Input::screenSize();
   const size_t n = std::min(world.size(), out.size());
-  for (size_t i = 0; i < n; ++i) out[i] = Project(*this, inverse, position, s, world[i]);
+  for (size_t i = 0; i < n; ++i) out[i] = ProjectThrough(*this, inverse, position, s, world[i]);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 p) const {
