@@ -39,8 +39,12 @@ std::optional<OfflineSpan> MeasureOfflineSpan(std::string_view lastLogin, Clock:
     return std::nullopt;
   }
   if (!(now > *stamp)) return std::nullopt;  // the clock went back: nothing is owed
+  return OfflineSpanOf(std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count());
+}
+
+OfflineSpan OfflineSpanOf(int64_t totalSeconds) {
   OfflineSpan span;
-  span.totalSeconds = std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count();
+  span.totalSeconds = std::max<int64_t>(totalSeconds, 0);
   span.cappedSeconds = span.totalSeconds >= kOfflineCapSeconds
                            ? kOfflineCapSeconds
                            : static_cast<int32_t>(span.totalSeconds);
@@ -76,16 +80,6 @@ OfflineAmounts ComputeOfflineAmounts(int32_t roomLevel, int32_t smartphoneLevel,
   const float u = static_cast<float>(std::clamp(units, 0, kMaxUnits));
   return {std::floor(unit.views * u), std::floor(unit.coins * u), std::floor(unit.likes * u),
           std::floor(unit.followers * u)};
-}
-
-bool OfflineEarningsOwed() {
-  const DateTime_Offline* offline = DateTime_Offline::Instance();
-  if (!offline) return false;
-  if (offline->panelPending()) return true;
-  const GameObject* panel = offline->offlineRewardsPanel.Get();
-  if (!panel || !panel->activeSelf()) return false;
-  const auto* earnings = panel->GetComponent<Genera_GuadagniOffline>();
-  return earnings && !earnings->paid();
 }
 
 // ---- DateTime_Offline ---------------------------------------------------------------------
@@ -140,14 +134,29 @@ void DateTime_Offline::OnApplicationQuit() {
 void DateTime_Offline::CalcolaTempoOffline() {
   // Time away already paid (the save says up to when) is not measured again.
   Payments::SettleFromDisk();
-  const std::optional<OfflineSpan> span =
-      MeasureOfflineSpan(PlayerPrefs::GetStringView(pref::LastLogin), Clock::Now());
+  const Clock::time_point now = Clock::Now();
+  std::optional<OfflineSpan> span =
+      MeasureOfflineSpan(PlayerPrefs::GetStringView(pref::LastLogin), now);
+  // A time away offered before and never collected (the game died with its panel open) is
+  // offered again, with the time away since; the time played in between is not.
+  const GameObject* panel = offlineRewardsPanel.Get();
+  const bool panelOpen = panel && panel->activeSelf();
+  if (const int64_t owed = Payments::OfflineOwed(); owed > 0 && !panelOpen)
+    span = OfflineSpanOf(owed + (span ? span->totalSeconds : 0));
   if (!span) return;
   offlineSecondsTot = span->cappedSeconds;
   PlayerPrefs::SetInt(pref::OfflineSeconds, offlineSecondsTot);
   // A newer measurement replaces one still waiting for a room: "OfflineSeconds" is its now.
   pending_.reset();
-  if (!span->opensPanel) return;
+  if (!span->opensPanel) {
+    // Too short to offer (only a damaged ledger owes so little): nothing stays owed.
+    if (Payments::OfflineOwed() > 0 && !panelOpen)
+      Payments::MarkOfflineCollected(Clock::FormatLocal(now));
+    return;
+  }
+  // Owed from here on, in the same write as the stamp that says up to when it was measured:
+  // passive payouts may then mark the time played as paid without losing this.
+  if (!panelOpen) Payments::MarkOfflineOwed(span->totalSeconds, Clock::FormatLocal(now));
   OpenPanel(*span);
 }
 
@@ -257,8 +266,9 @@ void Genera_GuadagniOffline::SaveOfflineRewards() {
     return;
   }
   paid_ = true;
-  // Paid up to now, in the same write as the coins: a start after a kill measures from here.
-  Payments::MarkOfflinePaid(Clock::FormatLocal(Clock::Now()));
+  // Paid up to now, in the same write as the coins: a start after a kill measures from here
+  // and owes nothing from before.
+  Payments::MarkOfflineCollected(Clock::FormatLocal(Clock::Now()));
   mirror->coinsTemp = AddAmount(mirror->coinsTemp, coinsReward);
   mirror->likesTemp = AddAmount(mirror->likesTemp, likesReward);
   mirror->followersTemp = AddAmount(mirror->followersTemp, followersReward);

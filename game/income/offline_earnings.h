@@ -40,6 +40,8 @@ struct OfflineSpan {
 // nullopt when there is nothing to measure: no stamp, an unreadable one (a warning is logged),
 // or a clock that is not later than the stamp.
 std::optional<OfflineSpan> MeasureOfflineSpan(std::string_view lastLogin, Clock::time_point now);
+// A span of `totalSeconds` whole seconds (negative taken as 0).
+OfflineSpan OfflineSpanOf(int64_t totalSeconds);
 // What follows the "OfflinePer_" phrase: " 3 D 2 O 15 M 4 S ", " 2 H 5 M  7 S" or " 11 M  0 S".
 std::string OfflineSpanText(const OfflineSpan&);
 
@@ -49,10 +51,6 @@ struct OfflineAmounts {
 };
 OfflineAmounts ComputeOfflineAmounts(int32_t roomLevel, int32_t smartphoneLevel, int32_t units,
                                      OfflineAmounts* perUnit = nullptr);
-
-// True while a measured time away waits for its payment: its panel is pending or open and not
-// yet collected.
-bool OfflineEarningsOwed();
 
 class DateTime_Offline : public Component {
  public:

@@ -133,9 +133,9 @@ bool GuadagniPassivi::SavePayout() {
   TempVar_FromJsonClass* mirror = tempVar.Get();
   JSON_LoadSaveSystem* saves = mirror ? mirror->loadSaveSystem.Get() : nullptr;
   if (!saves || !saves->playerData) return false;
-  // While time away is still owed (its panel not collected), the time away must not be marked
-  // paid: a kill then would lose it.
-  if (!OfflineEarningsOwed()) Payments::MarkOfflinePaid(Clock::FormatLocal(Clock::Now()));
+  // The time played up to now is paid; a time away still owed (its panel not collected) is kept
+  // apart in the ledger and stays owed.
+  Payments::MarkOfflinePaid(Clock::FormatLocal(Clock::Now()));
   // The mirror reaches the record only after the frame otherwise.
   mirror->CopyToRecord(*saves->playerData);
   return saves->SaveToJson();

@@ -16,6 +16,8 @@ namespace {
 struct State {
   Ledger known;    // as last read from or written to the save file
   Ledger unsaved;  // paid since, not yet on disk (a write failed, or none came yet)
+  bool owedChanged = false;  // unsaved.offlineOwed replaces known's (0 = collected)
+  std::string toldOwed;      // the last damaged "offlineOwed" logged
 };
 State& state() {
   static State s;
@@ -65,7 +67,9 @@ struct LedgerJson {
 }  // namespace
 
 Ledger Current() {
-  return Merge(state().known, state().unsaved);
+  Ledger out = Merge(state().known, state().unsaved);
+  out.offlineOwed = state().owedChanged ? state().unsaved.offlineOwed : state().known.offlineOwed;
+  return out;
 }
 
 bool ResultPaid(std::string_view id) {
@@ -92,6 +96,22 @@ void MarkReviewPaid() {
 
 void MarkOfflinePaid(std::string stamp) {
   state().unsaved.offlineUntil = Later(state().unsaved.offlineUntil, stamp);
+}
+
+void MarkOfflineOwed(int64_t seconds, std::string stamp) {
+  state().unsaved.offlineOwed = std::clamp<int64_t>(seconds, 0, kMaxOwedSeconds);
+  state().owedChanged = true;
+  MarkOfflinePaid(std::move(stamp));
+}
+
+void MarkOfflineCollected(std::string stamp) {
+  state().unsaved.offlineOwed = 0;
+  state().owedChanged = true;
+  MarkOfflinePaid(std::move(stamp));
+}
+
+int64_t OfflineOwed() {
+  return Current().offlineOwed;
 }
 
 std::string NewId() {
@@ -122,6 +142,27 @@ Ledger FromSaveJson(std::string_view json) {
   out.review = read.review;
   out.offlineUntil = std::move(read.offlineUntil);
   out.imported = read.imported;
+  // Read on its own, so that a damaged value costs only itself and not the rest of the ledger.
+  if (auto owed = it->find(std::string(kOwedMember)); owed != it->end()) {
+    std::string change;
+    if (!owed->is_number_integer()) {
+      change = "offlineOwed " + owed->dump().substr(0, 64) + " -> 0";
+    } else {
+      const bool unsignedValue = owed->is_number_unsigned();
+      const uint64_t u = unsignedValue ? owed->get<uint64_t>() : 0;
+      const int64_t i = unsignedValue ? 0 : owed->get<int64_t>();
+      out.offlineOwed = unsignedValue
+                            ? static_cast<int64_t>(std::min<uint64_t>(u, kMaxOwedSeconds))
+                            : std::clamp<int64_t>(i, 0, kMaxOwedSeconds);
+      if (unsignedValue ? u != static_cast<uint64_t>(out.offlineOwed) : i != out.offlineOwed)
+        change = "offlineOwed " + owed->dump() + " -> " + std::to_string(out.offlineOwed);
+    }
+    // The same file is read more than once in a start: its damage is told once.
+    if (!change.empty() && change != state().toldOwed) {
+      Debug::LogWarning("save file: " + change + ", brought into its range");
+      state().toldOwed = change;
+    }
+  }
   return out;
 }
 
@@ -129,7 +170,10 @@ std::string SaveJson(const PlayerDataClass& record, const Ledger& ledger) {
   if (ledger.empty()) return SerializeRecord(record);
   Json::Value v = Json::ToJson(record);
   LedgerJson out{ledger.results, ledger.review, ledger.offlineUntil, ledger.imported};
-  v[std::string(kMember)] = Json::ToJson(out);
+  Json::Value& member = v[std::string(kMember)];
+  member = Json::ToJson(out);
+  // Only when something is owed: a save that owes nothing stays as older builds wrote it.
+  if (ledger.offlineOwed != 0) member[std::string(kOwedMember)] = ledger.offlineOwed;
   return v.dump(4, ' ', false, Json::Value::error_handler_t::replace);
 }
 
@@ -140,6 +184,7 @@ void Loaded(Ledger onDisk) {
 void Written(const Ledger& written) {
   state().known = written;
   state().unsaved = {};
+  state().owedChanged = false;
 }
 
 void Settle() {
@@ -153,11 +198,14 @@ void Settle() {
     Debug::Log("ricompensa recensione già pagata nel salvataggio");
     PlayerPrefs::SetInt(pref::ReviewDone, 1);
   }
-  if (!ledger.offlineUntil.empty()) {
+  // Only what the save file holds: a stamp not yet written may come with a time away owed that
+  // is not written either, and the preferences may reach the disk first.
+  const std::string& paidUntil = state().known.offlineUntil;
+  if (!paidUntil.empty()) {
     const std::string last = PlayerPrefs::GetString(pref::LastLogin);
-    if (Later(last, ledger.offlineUntil) != last) {
-      Debug::Log("tempo offline già pagato fino a " + ledger.offlineUntil);
-      PlayerPrefs::SetString(pref::LastLogin, ledger.offlineUntil);
+    if (Later(last, paidUntil) != last) {
+      Debug::Log("tempo offline già pagato fino a " + paidUntil);
+      PlayerPrefs::SetString(pref::LastLogin, paidUntil);
     }
   }
 }

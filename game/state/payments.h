@@ -5,6 +5,7 @@
 // paid once or not at all, whenever the process dies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +19,23 @@ struct Ledger {
   std::vector<std::string> results;  // ids of the last results paid, oldest first
   bool review = false;               // the review reward
   std::string offlineUntil;          // "LastLogin" stamp up to which time away is paid
+  // A measured time away offered but not yet collected, in whole seconds: the time up to
+  // `offlineUntil` may be paid meanwhile (passive payouts) while this stays owed.
+  int64_t offlineOwed = 0;
   // Written by `import-save`: a first start that finds this save takes it as the player's
   // (the import may have died before it marked the preferences).
   bool imported = false;
 
-  bool empty() const { return results.empty() && !review && offlineUntil.empty() && !imported; }
+  bool empty() const {
+    return results.empty() && !review && offlineUntil.empty() && offlineOwed == 0 && !imported;
+  }
 };
 
 inline constexpr std::string_view kMember = "payments";
 inline constexpr size_t kKeptResults = 8;
+inline constexpr std::string_view kOwedMember = "offlineOwed";
+// The longest time away a save can owe: a hundred years.
+inline constexpr int64_t kMaxOwedSeconds = int64_t{100} * 366 * 86400;
 
 // What the save on disk holds, merged with what was paid since the last successful write.
 Ledger Current();
@@ -37,6 +46,13 @@ bool ReviewPaid();
 void MarkResultPaid(std::string id);
 void MarkReviewPaid();
 void MarkOfflinePaid(std::string stamp);
+// A time away measured at `stamp` and offered: owed from now on, and the time up to `stamp`
+// taken as counted in it, both in the next write.
+void MarkOfflineOwed(int64_t seconds, std::string stamp);
+// The offered time away collected at `stamp`: nothing owed any more.
+void MarkOfflineCollected(std::string stamp);
+// The time away still owed (0 for none).
+int64_t OfflineOwed();
 
 // A fresh id for a result that has just become owed.
 std::string NewId();

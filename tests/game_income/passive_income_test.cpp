@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <tuple>
 
 #include "engine/time.h"
 #include "game/state/payments.h"
@@ -113,13 +114,13 @@ TEST_F(PassiveIncomeTest, EachPayoutIsInTheSaveFileInTheFrameItIsPaid) {
   }
 }
 
-// While the time away waits on its panel, a payout saves its coins but leaves the time away
-// owed: a kill then must not lose it. Once it is collected, payouts mark their time paid again.
+// While the time away waits on its panel, a payout saves its coins and marks the time played
+// paid, and the measured time away stays owed beside it: a start after a kill here offers that
+// time away and not the time played. Once it is collected, nothing is owed.
 TEST_F(PassiveIncomeTest, APayoutLeavesTimeAwayOwedUntilItsPanelIsCollected) {
   Payments::ResetForTests();
   ASSERT_TRUE(Fakes::SetClockLocal("2026-12-20T10:00:00"));
   PlayerPrefs::SetString(pref::LastLogin, Clock::FormatLocal(Clock::Now() - std::chrono::hours(2)));
-  const std::string away = PlayerPrefs::GetString(pref::LastLogin);
   BootRoom(Record(2, 3, 500));
   ASSERT_TRUE(panel().activeSelf()) << "two hours away";
   auto ledger = [this] {
@@ -127,25 +128,33 @@ TEST_F(PassiveIncomeTest, APayoutLeavesTimeAwayOwedUntilItsPanelIsCollected) {
     PlayerDataClass r;
     EXPECT_TRUE(SaveFile::Read(root_ + "/playerData.json", kSaveScrambleKey, r, nullptr, nullptr,
                                &json));
-    return std::make_pair(r.coins, Payments::FromSaveJson(json).offlineUntil);
+    const Payments::Ledger l = Payments::FromSaveJson(json);
+    return std::make_tuple(r.coins, l.offlineUntil, l.offlineOwed);
   };
   Seconds(9.5f);  // the panel is still open, uncollected
   ASSERT_TRUE(panel().activeSelf());
   EXPECT_EQ(tempVar_->coinsTemp, 506);
-  EXPECT_EQ(ledger(), std::make_pair(506, std::string())) << "coins saved, time away still owed";
-  // A start after a kill here would measure from the stamp before the absence.
+  const auto [paidCoins, paidAt, paidOwed] = ledger();
+  EXPECT_EQ(paidCoins, 506) << "coins saved";
+  EXPECT_EQ(paidOwed, 7200) << "time away still owed";
+  ASSERT_TRUE(Clock::ParseLocal(paidAt)) << "time played paid: " << paidAt;
+  EXPECT_GE(*Clock::ParseLocal(paidAt), *Clock::ParseLocal("2026-12-20 10:00:00"));
+  EXPECT_LE(*Clock::ParseLocal(paidAt), Clock::Now());
+  // A start after a kill here measures the time since the payout, and the owed time beside it.
   Payments::SettleFromDisk();
-  EXPECT_EQ(PlayerPrefs::GetString(pref::LastLogin), away);
+  EXPECT_EQ(PlayerPrefs::GetString(pref::LastLogin), paidAt);
+  EXPECT_EQ(Payments::OfflineOwed(), 7200);
 
   Tap("OfflineBox/CloseButton");
   const int32_t collected = tempVar_->coinsTemp;
   EXPECT_GT(collected, 506);
   const std::string collectedAt = Clock::FormatLocal(Clock::Now());
-  EXPECT_EQ(ledger(), std::make_pair(collected, collectedAt));
+  EXPECT_EQ(ledger(), std::make_tuple(collected, collectedAt, int64_t{0}));
   Seconds(10);
   EXPECT_EQ(tempVar_->coinsTemp, collected + 6);
-  const auto [coins, until] = ledger();
+  const auto [coins, until, owed] = ledger();
   EXPECT_EQ(coins, collected + 6);
+  EXPECT_EQ(owed, 0);
   EXPECT_GT(Clock::ParseLocal(until), Clock::ParseLocal(collectedAt))
       << "the payout after the collection marks its time paid";
 }

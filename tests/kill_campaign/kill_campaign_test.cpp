@@ -23,6 +23,7 @@
 #include "driver/session.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "game/income/offline_earnings.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -429,6 +430,7 @@ struct PassiveReport {
   int32_t coinsAfter[kMaxPayouts] = {};   // the mirror's coins after it
   int32_t writesBefore[kMaxPayouts] = {}, writesAfter[kMaxPayouts] = {};  // around that frame
   int64_t paidAt[kMaxPayouts] = {};       // the wall clock at that frame, whole seconds
+  bool offlinePaid[kMaxPayouts] = {};     // the offline panel's opening paid, after that frame
   int64_t endAt = 0;                      // the wall clock after the last frame
   int32_t ok = 0;
 };
@@ -454,12 +456,17 @@ PassiveReport PlayPassive(const Passive& p, const fs::path& dir, Kill kill, int 
   });
   driver::SessionHooks hooks = GameHooks();
   int32_t last = -1;
-  hooks.runFrame = [&rep, &last, kill, at](float dt) {
+  bool offlinePaid = false;
+  hooks.runFrame = [&rep, &last, &offlinePaid, kill, at](float dt) {
     ++rep.frames;
     if (kill == Kill::AtFrame && rep.frames == at) ::raise(SIGKILL);
     const int32_t writesBefore = rep.writes;
     Runtime::Current().Frame(dt);
     const int32_t coins = MirrorCoins();
+    // Once paid, the panel's opening stays paid (the panel itself goes after its closing slide).
+    const GameObject* panel = GameObject::Find("OfflineRewardsPanel");
+    const auto* earnings = panel ? panel->GetComponent<Genera_GuadagniOffline>() : nullptr;
+    offlinePaid = offlinePaid || (earnings && earnings->paid());
     if (last >= 0 && coins > last && rep.payouts < kMaxPayouts) {
       const int i = rep.payouts++;
       rep.payFrame[i] = rep.frames;
@@ -469,6 +476,7 @@ PassiveReport PlayPassive(const Passive& p, const fs::path& dir, Kill kill, int 
       rep.paidAt[i] = std::chrono::duration_cast<std::chrono::seconds>(
                           Clock::Now().time_since_epoch())
                           .count();
+      rep.offlinePaid[i] = offlinePaid;
     }
     if (coins >= 0) last = coins;
     rep.endAt =
@@ -591,6 +599,132 @@ TEST(KillCampaign, PassivePayoutsAreOnDiskRightAfterThemAndTheirTimeIsNotPaidAga
   EXPECT_EQ(lost, 0) << list;
   EXPECT_EQ(broken, 0) << list;
   fs::remove_all(seed);
+}
+
+// ---- passive income while the offline panel waits ----------------------------------------
+// The time away is offered and not yet collected while payouts are made and saved. A kill then
+// must leave that time away owed (offered once by the next start) and the time played paid (not
+// offered again as time away).
+
+TEST(KillCampaign, KillsWhileTheOfflinePanelWaitsNeitherLoseTheTimeAwayNorPayTheTimePlayed) {
+  struct Scenario {
+    const char* name;
+    std::string play;
+    bool collects;  // the panel is collected during the play
+  };
+  const Scenario scenarios[] = {
+      // Left open to the end: the quit pays it.
+      {"panel open to the quit", "clock 2026-12-20T10:00:00\nstart\nwait 48\nquit\n", false},
+      // Collected after two payouts, then more payouts.
+      {"collected between payouts",
+       "clock 2026-12-20T10:00:00\nstart\nwait 25\nback\nwait 23\nquit\n", true},
+  };
+  constexpr int64_t kAway = 1200;  // twenty minutes before the session: under the hour's cap
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.name);
+    Passive p;
+    p.setup = "save nickname=\"Ada\" roomLevel=3 smartphoneLevel=2 coins=100 internetLevel=1 "
+              "entertainmentLevel=1\n" +
+              kPlayer + "pref LastLogin text \"2026-12-20 09:40:00\"\n";
+    p.play = sc.play;
+    // Five minutes after the session: what is owed then still opens the panel.
+    p.restart = "clock 2026-12-20T10:05:00\nstart\nwait 1\n";
+    p.baseCoins = 100;
+    p.lastLogin = Seconds("2026-12-20 09:40:00");
+    p.restartAt = Seconds("2026-12-20 10:05:00");
+    ASSERT_GT(p.lastLogin, 0);
+
+    const PaymentPath seedPath{"offline panel", p.setup, "", "", "", "", 0, 0};
+    const fs::path seed = Seed(seedPath);
+    PassiveReport ref;
+    int32_t refFinal = -1;
+    {
+      const fs::path dir = test_support::MakeTempDir("veravoz-kill-ref");
+      fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      ASSERT_TRUE(InChild([&] { return PlayPassive(p, dir, Kill::None, 0); }, ref));
+      Aftermath done;
+      ASSERT_TRUE(InChild([&] { return SettlePassive(p, dir); }, done));
+      refFinal = done.coins;
+      fs::remove_all(dir);
+    }
+    ASSERT_EQ(ref.ok, 1) << "the unkilled run fails";
+    ASSERT_GE(ref.payouts, 4) << "the unkilled run pays too little";
+    int unpaidPayouts = 0;
+    for (int i = 0; i < ref.payouts; ++i) unpaidPayouts += ref.offlinePaid[i] ? 0 : 1;
+    ASSERT_GE(unpaidPayouts, 2) << "payouts made while the panel waits";
+    ASSERT_EQ(ref.offlinePaid[ref.payouts - 1], sc.collects);
+    // What the quit pays: the offline panel's coins when it was still open.
+    const int32_t quitPays = refFinal - ref.coinsAfter[ref.payouts - 1];
+    if (sc.collects)
+      EXPECT_EQ(quitPays, 0);
+    else
+      ASSERT_GT(quitPays, 0) << "the quit pays the open panel";
+
+    struct Case {
+      Kill kill;
+      int at;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < ref.payouts; ++i)
+      for (int d : {0, 1, 2, 3, 6}) cases.push_back({Kill::AtFrame, ref.payFrame[i] + d});
+    for (int w = 1; w <= ref.writes; ++w) cases.push_back({Kill::AtWrite, w});
+    const int step = std::max(1, ref.frames / 8);
+    for (int f = 1; f <= ref.frames; f += step) cases.push_back({Kill::AtFrame, f});
+
+    std::vector<std::function<int32_t()>> jobs;
+    for (const Case& c : cases)
+      jobs.push_back([&p, &seed, &ref, quitPays, kAway, c]() -> int32_t {
+        const fs::path dir = test_support::MakeTempDir("veravoz-kill");
+        fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        PassiveReport killed;
+        InChild([&] { return PlayPassive(p, dir, c.kill, c.at); }, killed);
+        Aftermath after;
+        InChild([&] { return SettlePassive(p, dir); }, after);
+        fs::remove_all(dir);
+        if (after.coins < 0 || after.offlineSeconds < 0) return kBroken;
+        // The payments made in frames before the kill (passive payouts and a collection).
+        int paid = 0;
+        for (int i = 0; i < ref.payouts; ++i)
+          if (c.kill == Kill::AtFrame ? ref.payFrame[i] < c.at : ref.writesAfter[i] <= c.at)
+            paid = i + 1;
+        const int32_t coins = paid > 0 ? ref.coinsAfter[paid - 1] : p.baseCoins;
+        bool offlinePaid = paid > 0 && ref.offlinePaid[paid - 1];
+        int64_t from = paid > 0 ? ref.paidAt[paid - 1] : p.lastLogin;
+        if (!offlinePaid && quitPays > 0 && after.coins == coins + quitPays) {
+          offlinePaid = true;  // killed in the quit, after its payment
+          from = ref.endAt;
+        } else if (after.coins < coins) {
+          return kLost;
+        } else if (after.coins > coins) {
+          return kTwice;
+        }
+        // Still owed: the time away before the session, plus the time since the last payment on
+        // disk; never the time played before it. Paid: only the time since. A second either way
+        // for the clock's whole seconds.
+        const int64_t owed = offlinePaid || paid == 0 ? 0 : kAway;
+        if (after.offlineSeconds > owed + p.restartAt - from + 1) return kTwice;
+        const int64_t least = (offlinePaid ? 0 : kAway) + p.restartAt - ref.endAt - 1;
+        if (after.offlineSeconds < least) return kLost;
+        return kOnce;
+      });
+    const std::vector<int32_t> verdicts = RunAll(jobs, 6);
+    int twice = 0, lost = 0, broken = 0;
+    std::string list;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const std::string where = (cases[i].kill == Kill::AtWrite ? "write " : "frame ") +
+                                std::to_string(cases[i].at);
+      if (verdicts[i] == kTwice) ++twice, list += "  " + where + ": paid twice\n";
+      if (verdicts[i] == kLost) ++lost, list += "  " + where + ": lost\n";
+      if (verdicts[i] == kBroken) ++broken, list += "  " + where + ": no save after the restart\n";
+    }
+    std::cout << sc.name << ": " << cases.size() << " kills over " << ref.payouts
+              << " payments, " << twice << " paid twice, " << lost << " lost\n";
+    EXPECT_GE(cases.size(), 30u);
+    EXPECT_EQ(twice, 0) << list;
+    EXPECT_EQ(lost, 0) << list;
+    EXPECT_EQ(broken, 0) << list;
+    fs::remove_all(seed);
+  }
 }
 
 }  // namespace
