@@ -88,6 +88,13 @@ PanelFrame MakePanelFrame(Transform& canvas, std::string name, Color dim, bool b
   Image& back = blocks
                     ? FullImage(panel.transform(), "Backdrop", dim)
                     : MakeImage(panel.transform(), "Backdrop", {0, 5}, {kCanvasWidth, 1490}, dim);
+  if (!blocks) {
+    // Between the bars, however tall the canvas: 210 above, 220 below.
+    RectTransform& rt = *back.gameObject().GetComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 1490 - kCanvasHeight};
+  }
   back.raycastTarget = blocks;
   CanvasGroup& group = back.gameObject().AddComponent<CanvasGroup>();
   group.blocksRaycasts = blocks;

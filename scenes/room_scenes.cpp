@@ -326,7 +326,7 @@ void BuildRoom(int roomLevel) {
   Transform& c = canvas.transform();
 
   // Top bar: nickname and coins.
-  GameObject& bar = Node(c, "TopBar", {0, 855}, {1080, 210});
+  GameObject& bar = PinToTop(Node(c, "TopBar", {0, 855}, {1080, 210}));
   bar.AddComponent<Image>().color = Color{0.10f, 0.08f, 0.22f, 0.88f};
   auto& formatter = bar.AddComponent<MostraImportiConLettere>();
   auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
@@ -361,9 +361,11 @@ void BuildRoom(int roomLevel) {
   sfx::Prepare();
   BuildCoinCounter(bar.transform(), coins, coinIcon.gameObject(), tempVar);
 
-  MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
-  MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
-           48);
+  PinToTop(MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded")
+               .gameObject());
+  PinToTop(MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700},
+                    {360, 84}, 48)
+               .gameObject());
   BuildNextGoalCard(c, tempVar);
 
   // The nickname plate floats above the avatar's head.
@@ -385,7 +387,7 @@ void BuildRoom(int roomLevel) {
   BuildSaveNotice();
 
   // The bottom bar: the record control, then upgrades, rooms and the wardrobe.
-  GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
+  GameObject& controls = PinToBottom(Node(c, "BottomBar", {0, -850}, {1080, 220}));
   Transform& b = controls.transform();
   auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
   wardrobe.loadSaveSystem = &saveSystem;

@@ -95,8 +95,10 @@ WardrobeBase BuildWardrobeBase(std::string_view titleKey) {
 
   GameObject& canvas = MakeCanvas("Canvas");
   base.canvas = &canvas.transform();
-  MakeImage(*base.canvas, "TitleBand", {0, 860}, {1080, 200}, colors::kNight);
-  MakeText(*base.canvas, "Title", Phrase(titleKey), {0, 860}, {1000, 120}, 72, colors::kPaper);
+  PinToTop(MakeImage(*base.canvas, "TitleBand", {0, 860}, {1080, 200}, colors::kNight).gameObject());
+  PinToTop(MakeText(*base.canvas, "Title", Phrase(titleKey), {0, 860}, {1000, 120}, 72,
+                    colors::kPaper)
+               .gameObject());
   return base;
 }
 
@@ -132,7 +134,7 @@ void BuildGuardaroba() {
   commit.leaveWardrobe = &leave;
 
   Transform& c = *base.canvas;
-  GameObject& card = Node(c, "Choices", {0, -575}, {1080, 770});
+  GameObject& card = PinToBottom(Node(c, "Choices", {0, -575}, {1080, 770}));
   card.AddComponent<Image>().color = colors::kCard;
   Transform& k = card.transform();
   auto& labels = card.AddComponent<CreatePlayerText>();
@@ -140,30 +142,30 @@ void BuildGuardaroba() {
   using CM = ChangeMaterials;
   const float left = -270, right = 270;
   labels.hairModel =
-      &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 290},
+      &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 300},
                  Call(editor, &CM::HairPreviusModel), Call(editor, &CM::HairNextModel));
   labels.hairColor =
-      &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 290},
+      &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 300},
                  Call(editor, &CM::HairPreviusColor), Call(editor, &CM::HairNextColor));
   labels.shirtModel =
-      &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 130},
+      &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 140},
                  Call(editor, &CM::ShirtPreviusModel), Call(editor, &CM::ShirtNextModel));
   labels.shirtColor =
-      &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 130},
+      &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 140},
                  Call(editor, &CM::ShirtPreviusColor), Call(editor, &CM::ShirtNextColor));
   labels.pantsModel =
-      &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -30},
+      &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -20},
                  Call(editor, &CM::PantsPreviusModel), Call(editor, &CM::PantsNextModel));
   labels.pantsColor =
-      &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -30},
+      &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -20},
                  Call(editor, &CM::PantsPreviusColor), Call(editor, &CM::PantsNextColor));
   labels.skinColor =
-      &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -190},
+      &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -180},
                  Call(editor, &CM::PreviousSkinColor), Call(editor, &CM::NextSkinColor));
   labels.shoesColor =
-      &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -190},
+      &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -180},
                  Call(editor, &CM::PreviousShoesColor), Call(editor, &CM::NextShoesColor));
-  MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -315}, {400, 120}, colors::kPrimary,
+  MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -320}, {400, 120}, colors::kPrimary,
              Call(commit, &Wardrobe_SavePlayer::ConfermaEEsci));
 
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
@@ -309,11 +311,12 @@ void BuildRoomGuardaroba() {
 
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
-  MakeImage(c, "TitleBand", {0, 860}, {1080, 200}, colors::kNight);
+  PinToTop(MakeImage(c, "TitleBand", {0, 860}, {1080, 200}, colors::kNight).gameObject());
   Text& title = MakeText(c, "TitleText", "", {0, 860}, {1000, 120}, 68, colors::kPaper);
+  PinToTop(title.gameObject());
 
   // The pages' card: tabs, the model / colour switch, the list with its arrows, save and back.
-  GameObject& card = Node(c, "WardrobeCard", {0, -655}, {1080, 610});
+  GameObject& card = PinToBottom(Node(c, "WardrobeCard", {0, -655}, {1080, 610}));
   card.AddComponent<Image>().color = colors::kCard;
   Transform& k = card.transform();
 
