@@ -216,6 +216,10 @@ struct Window::Impl : AdPresenter {
     SDL_Event e;
     bool keepOpen = true;
     while (SDL_PollEvent(&e)) {
+#ifdef __EMSCRIPTEN__
+      if (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN)
+        audio.OpenAfterTap();
+#endif
       switch (e.type) {
         case SDL_QUIT:
           keepOpen = false;

@@ -167,7 +167,9 @@ bool JSON_LoadSaveSystem::SaveToJson() {
       return false;
     }
     Payments::Written(ledger);
+#ifndef __EMSCRIPTEN__
     SaveHealth::Succeeded();
+#endif  // in the browser the file is in memory until the storage sync reports (web/src)
     return true;
   } catch (const std::exception& e) {
     Debug::LogWarning("Encrypt non riuscita");
