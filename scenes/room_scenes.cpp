@@ -56,6 +56,34 @@ using namespace ui;
 
 namespace {
 
+// A window resized in the room (the desktop's, a phone turned): the room's framing follows the
+// canvas's new shape, keeping the player's zoom in proportion.
+class RoomViewFollowsScreen : public Component {
+ public:
+  VZ_COMPONENT(RoomViewFollowsScreen)
+  int level = 1;
+  Vector3 centre;
+  Ref<Camera> camera;
+  Ref<Camera_Zoom> zoom;
+  Ref<KeepRoomInView> keep;
+  float size = 0;  // the overview size the camera was framed for
+  Vector2 screen;
+  float canvasHeight = 0;
+
+  void Update() override {
+    const Vector2 s = Input::screenSize();
+    const float h = UI::CanvasHeight();
+    if (s == screen && h == canvasHeight) return;
+    screen = s;
+    canvasHeight = h;
+    const CameraSetup cam = RoomCamera(level, centre);
+    if (Camera* c = camera.Get(); c && size > 0) c->orthographicSize *= cam.size / size;
+    if (Camera_Zoom* z = zoom.Get()) z->overviewSize = cam.size;
+    if (KeepRoomInView* k = keep.Get()) k->window = cam.window;
+    size = cam.size;
+  }
+};
+
 // The nickname plate's backdrop shows only while the plate has a nickname to show (a
 // player whose nickname preference is empty gets no empty dark bar over the avatar), and is
 // as wide as the nickname, not a bar across the furniture.
@@ -321,6 +349,19 @@ void BuildRoom(int roomLevel) {
                      .keepOut = EquipmentFootprints(roomLevel, kObstacleAbove, kObstacleBelow),
                      .floor = {centre.x - look.width / 2, centre.z - look.depth / 2,
                                centre.x + look.width / 2, centre.z + look.depth / 2}});
+
+  if (life.camera) {
+    auto& follow = life.camera->gameObject().AddComponent<RoomViewFollowsScreen>();
+    follow.level = roomLevel;
+    follow.centre = centre;
+    follow.camera = life.camera;
+    follow.zoom = life.camera->gameObject().GetComponent<Camera_Zoom>();
+    if (GameObject* anchor = GameObject::Find("ViewAnchor"))
+      follow.keep = anchor->GetComponent<KeepRoomInView>();
+    follow.size = cam.size;
+    follow.screen = Input::screenSize();
+    follow.canvasHeight = UI::CanvasHeight();
+  }
 
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();

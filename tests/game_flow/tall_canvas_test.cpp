@@ -169,5 +169,52 @@ TEST_F(TallCanvasTest, TheRoomFillsTheTallerViewBetweenTheBars) {
   }
 }
 
+// The name plate floats over the avatar's head on any canvas, not where a 1920 canvas would
+// have put it.
+TEST_F(TallCanvasTest, TheNamePlateStaysOverTheAvatar) {
+  for (float h : {1920.0f, 2340.0f, 2520.0f}) {
+    SCOPED_TRACE(h);
+    Show({"Room1", h});
+    GameObject* plate = GameObject::Find("NicknamePlate");
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(player, nullptr);
+    const Rect r = UI::ScreenRect(*plate->GetComponent<RectTransform>());
+    const Vector3 feet = Camera::main()->WorldToScreenPoint(player->transform().position());
+    EXPECT_NEAR(r.x + r.w / 2, feet.x, 2);
+    EXPECT_LT(r.y + r.h, feet.y) << "above the feet";
+    EXPECT_GT(r.y, feet.y - 500) << "and close over the head";
+    runtime_.reset();
+  }
+}
+
+// A window made taller in the room: the view's frame and the camera follow, so the whole room
+// still shows between the bars at the proportion it had.
+TEST_F(TallCanvasTest, AResizedWindowReframesTheRoom) {
+  Show({"Room1", kCanvasHeight});
+  const float before = Camera::main()->orthographicSize;
+  runtime_->SetScreenSize({1080, 2520});
+  UI::SetCanvasHeight(2520);
+  Frames(2);
+  EXPECT_NEAR(Camera::main()->orthographicSize, before * 2520 / 1920, before * 0.01f)
+      << "the same room width on a canvas as wide and taller";
+  GameObject* room = GameObject::Find("Room");
+  ASSERT_NE(room, nullptr);
+  const Rect top = UI::ScreenRect(*GameObject::Find("TopBar")->GetComponent<RectTransform>());
+  const Rect bottom =
+      UI::ScreenRect(*GameObject::Find("WardrobeButton")->GetComponent<RectTransform>());
+  EXPECT_NEAR(top.y, 0, 0.5f);
+  EXPECT_NEAR(bottom.y + bottom.h, 2520 - 35, 1) << "the bottom bar moved down with the edge";
+  for (size_t i = 0; i < room->transform().childCount(); ++i) {
+    const Transform& part = room->transform().GetChild(i);
+    if (!part.gameObject().GetComponent<MeshRenderer>()) continue;
+    const Vector3 p = Camera::main()->WorldToScreenPoint(part.position());
+    EXPECT_GE(p.y, top.y + top.h) << part.gameObject().name();
+    EXPECT_LE(p.y, bottom.y) << part.gameObject().name();
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x, 1080);
+  }
+}
+
 }  // namespace
 }  // namespace vz

@@ -94,8 +94,8 @@ Module.preRun.push(() => {
   // so when it ends.
   let pauseWaiting = false;
   Module.vzSaveIdle = () => !dirty && !inFlight && !again;
-  Module.vzSyncSave = (now, pause) => {
-    if (pause) pauseWaiting = true;
+  Module.vzPauseComing = () => { pauseWaiting = true; };
+  Module.vzSyncSave = (now) => {
     if (!dirty && !now) return;
     if (inFlight) { again = true; return; }
     dirty = false;

@@ -36,8 +36,8 @@ Game* game = nullptr;
 
 // Writes under /save reach IndexedDB only through a sync; pre.js runs one after any frame
 // that changed a file there and tells when the transaction completed.
-void SyncSave(bool now, bool pause = false) {
-  EM_ASM({ Module.vzSyncSave($0, $1); }, now ? 1 : 0, pause ? 1 : 0);
+void SyncSave(bool now) {
+  EM_ASM({ Module.vzSyncSave($0); }, now ? 1 : 0);
 }
 
 void Stop() {
@@ -70,8 +70,10 @@ void Frame() {
 // freeze or close the page.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (game && game->running && e->hidden) {
+    // The next sync to start carries the pause's save: it says when it is stored.
+    EM_ASM({ Module.vzPauseComing(); });
     Frame();
-    SyncSave(true, true);
+    SyncSave(true);
   }
   return EM_FALSE;
 }
