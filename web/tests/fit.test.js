@@ -35,6 +35,19 @@ async function logged(page, text, timeout = 20000) {
   }, text, { timeout, polling: 100 });
 }
 
+// How many lines of the game's log hold `text`; waits until that many do.
+async function countInLog(page, text) {
+  return (await gameLog(page)).filter((l) => l.includes(text)).length;
+}
+async function waitForCount(page, text, n, timeout = 20000) {
+  await page.waitForFunction(([t, k]) => {
+    try {
+      return FS.readFile('/save/veravoz/veravoz.log', { encoding: 'utf8' }).split('\n')
+        .filter((l) => l.includes(t)).length >= k;
+    } catch (e) { return false; }
+  }, [text, n], { timeout, polling: 100 });
+}
+
 // Where a control is on the page (CSS pixels), or null.
 async function rectOf(page, p) {
   const r = await query(page, 'rect', p);
@@ -150,28 +163,24 @@ test('a storage that refuses the save shows the notice, and one that takes it ag
     };
   });
   const notice = () => query(page, 'text', 'SaveNotice/SaveNoticeText');
-  let failures = 0;
-  for (const c of [{ how: 'abort', reason: 'writing fails.' }, { how: 'quota', reason: 'the storage is full.' }]) {
-    await page.evaluate((how) => { window.vzBreakStorage = how; }, c.how);
-    await page.evaluate(() => { window.vzLines.length = 0; });
+  const notStored = "web: the pause's save is not stored in the browser's storage";
+  const stored = "web: the pause's save is stored in the browser's storage";
+  for (const c of [{ how: 'abort', reason: 'writing fails.', error: /AbortError|TransactionInactiveError/ },
+                   { how: 'quota', reason: 'the storage is full.', error: /QuotaExceededError/ }]) {
+    await page.evaluate((how) => { window.vzBreakStorage = how; window.vzLines.length = 0; }, c.how);
+    const before = { failed: await countInLog(page, notStored), stored: await countInLog(page, stored) };
     await setHidden(page, true);  // the pause: its save point and a sync
-    await page.waitForFunction((n) => Module.vzSyncFailures > n, failures, { timeout: 20000 });
-    failures = await page.evaluate(() => Module.vzSyncFailures);
-    await page.waitForFunction((t) => window.vzLines.some((l) => l.includes(t)),
-                               "web: the pause's save is not stored in the browser's storage", { timeout: 20000 });
+    await waitForCount(page, notStored, before.failed + 1);
+    assert.strictEqual(await countInLog(page, stored), before.stored, `${c.how}: never called stored`);
+    assert.ok(await page.evaluate((re) => window.vzLines.some((l) => new RegExp(re).test(l)), c.error.source),
+              `${c.how}: the storage's own error is in the console`);
     await setHidden(page, false);
     await waitFor(page, 'active', 'SaveNotice', '1');
     assert.strictEqual(await notice(), `Progress is not being saved: ${c.reason} Trying again at every save.`, c.how);
     // The next syncs go on (a failed one does not stall them) and reach IndexedDB.
     await page.evaluate(() => { window.vzBreakStorage = ''; });
-    const stored = (await gameLog(page)).filter((l) => l.includes("web: the pause's save is stored")).length;
     await setHidden(page, true);
-    await page.waitForFunction((n) => {
-      try {
-        return FS.readFile('/save/veravoz/veravoz.log', { encoding: 'utf8' })
-          .split("web: the pause's save is stored").length - 1 > n;
-      } catch (e) { return false; }
-    }, stored, { timeout: 20000 });
+    await waitForCount(page, stored, before.stored + 1);
     await setHidden(page, false);
     await waitFor(page, 'text', 'SaveNotice/SaveNoticeText', 'Progress is being saved again.');
     assert.strictEqual(await query(page, 'active', 'SaveNotice'), '1', c.how);
