@@ -167,9 +167,8 @@ bool JSON_LoadSaveSystem::SaveToJson() {
       return false;
     }
     Payments::Written(ledger);
-#ifndef __EMSCRIPTEN__
-    SaveHealth::Succeeded();
-#endif  // in the browser the file is in memory until the storage sync reports (web/src)
+    // Where the file reaches the storage later (the browser's IndexedDB), that storage says.
+    if (!SaveHealth::storageConfirms()) SaveHealth::Succeeded();
     return true;
   } catch (const std::exception& e) {
     Debug::LogWarning("Encrypt non riuscita");
@@ -187,6 +186,7 @@ struct Health {
   bool failing = false;
   std::string reason;
   uint64_t changes = 0;
+  bool storageConfirms = false;
 };
 Health& health() {
   static Health h;
@@ -212,6 +212,13 @@ void Succeeded() {
 
 bool failing() {
   return health().failing;
+}
+
+void SetStorageConfirms(bool on) {
+  health().storageConfirms = on;
+}
+bool storageConfirms() {
+  return health().storageConfirms;
 }
 const std::string& reason() {
   return health().reason;

@@ -64,6 +64,11 @@ void Succeeded();
 bool failing();
 const std::string& reason();  // the last failure's cause, as the system said it
 uint64_t changes();           // grows at each change between failing and working
+// On where a written file is stored only later (the browser page: IndexedDB after the in-memory
+// file system): a write that worked is not yet a success; the storage reports with Succeeded
+// or Failed once its transaction ended.
+void SetStorageConfirms(bool on);
+bool storageConfirms();
 void ResetForTests();
 }  // namespace SaveHealth
 

@@ -201,6 +201,7 @@ int main() {
   config.lang = PageArg("lang").value_or("");
   if (config.lang != "it" && config.lang != "en") config.lang.clear();
   vz::Platform::Install(config);
+  vz::SaveHealth::SetStorageConfirms(true);  // a save is done when IndexedDB has it
   vz::front::SetSpritePainter(&vz::app::PaintEquipmentIcon);
   game = new Game;
   vz::front::WindowOptions wo;
