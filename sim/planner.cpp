@@ -17,6 +17,10 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // A category's unlock is judged with the levels that make it worth recording.
 constexpr int kLookAheadLevels = 60;
+// A level that raises the income at once and costs at most this part of the coins in hand is
+// bought even when it will not repay before the next room: next to the balance on the screen
+// it is small change, and the balance is what a player sees, not a rate.
+constexpr double kSmallChangeShare = 0.05;
 
 int32_t TimerFor(const TimerBaseCategorie& t, int category) {
   const int32_t v[kCategories] = {t.intrattenimento, t.voiceOver, t.challenge, t.ballo,
@@ -154,6 +158,13 @@ double Planner::Payback(const PlayerView& v, int track) const {
   return best;
 }
 
+bool Planner::SmallChange(const PlayerView& v, int track, int64_t price) const {
+  if (static_cast<double>(price) > kSmallChangeShare * static_cast<double>(v.coins)) return false;
+  PlayerView next = v;
+  ++next.levels[static_cast<size_t>(track)];
+  return IncomeRate(next) > IncomeRate(v) + 1e-9;
+}
+
 double Planner::Horizon(const PlayerView& v, double playSecondsLeft) const {
   const double rate = std::max(IncomeRate(v), 1e-6);
   double horizon;
@@ -178,7 +189,7 @@ Planner::Choice Planner::Next(const PlayerView& v, double playSecondsLeft) const
   for (int t = 0; t < kTracks; ++t) {
     const int64_t price = Price(v, t);
     if (price < 0 || price > v.coins) continue;
-    if (Payback(v, t) >= horizon) continue;
+    if (!SmallChange(v, t, price) && Payback(v, t) >= horizon) continue;
     if (c.kind == Choice::Kind::None || price < c.price) c = {Choice::Kind::Track, t, price};
   }
   return c;

@@ -71,7 +71,9 @@ class Planner {
     int index = 0;  // the room, or the track
     int64_t price = 0;
   };
-  // The purchase the policy makes now with the coins in hand; None to keep saving.
+  // The purchase the policy makes now with the coins in hand; None to keep saving. Every
+  // policy takes the cheapest level that repays within its horizon (the next room, or in the
+  // top room the play left) or that is small change next to the coins in hand (SmallChange).
   Choice Next(const PlayerView&, double playSecondsLeft) const;
   // Whether to double a result of `coins` with an advertisement rather than record on.
   bool WatchDoubling(const PlayerView&, double coins) const;
@@ -82,6 +84,9 @@ class Planner {
 
  private:
   double Horizon(const PlayerView&, double playSecondsLeft) const;
+  // Whether `price` for the next level of `track` is a small part of the coins in hand and the
+  // level raises the income at once.
+  bool SmallChange(const PlayerView&, int track, int64_t price) const;
 
   const GameData& data_;
   Policy policy_;

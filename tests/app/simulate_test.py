@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """`veravoz simulate` end to end: the greedy pacing keeps its three targets (room 2 after about
 20 minutes of play, room 4 after about three hours, room 8 after about two weeks at an hour a
-day) within a factor of 1.5, keeps its longest stretch of play without a purchase well under
-the 2 1/2 hours of the economy before, and spends less than a quarter of the play on
-advertisements; the table agrees with the save the run leaves, with its own sums and with the
-series it wrote; the series and plots are written; the same seed gives the same table; bad
-options are refused with exit 2, naming the option."""
+day) within a factor of 1.5, never plays more than half an hour without a purchase (nor does
+the casual player), and spends less than a quarter of the play on advertisements; the table
+agrees with the save the run leaves, with its own sums and with the series it wrote; the series
+and plots are written; the same seed gives the same table; bad options are refused with exit 2,
+naming the option."""
 import csv
 import json
 import os
@@ -17,9 +17,9 @@ import tempfile
 FAILURES = []
 MINUTE, HOUR = 60, 3600
 AD_SECONDS = 30
-# The shipped economy keeps every stretch without a purchase under two hours of play (the one
-# before left 2:33 saving for room 8).
-LONGEST_STRETCH = 2 * HOUR + 15 * MINUTE
+# No stretch of play without a purchase longer than half an hour, greedy or casual (an economy
+# before, whose players left cheap upgrades unbought while saving, had nearly two hours).
+LONGEST_STRETCH = 30 * MINUTE
 
 
 def run(args, timeout=1200):
@@ -129,7 +129,8 @@ def check_pacing_and_save(exe, tmp):
         fail("start + earned - spent is not the end balance", p)
     if total["ads"] == 0 or total["vlips"] == 0 or total["upgrades"] == 0:
         fail("a run of two weeks with no vlip, upgrade or advertisement", p)
-    check_stretches_and_ads(rooms, total, p)
+    check_stretches(rooms, total, p)
+    check_ads(total, p)
 
     # The save the run left says the same.
     exported = os.path.join(tmp, "save.json")
@@ -185,10 +186,23 @@ def speed_line_days(p):
     return int(m.group(1)) if m else None
 
 
-def check_stretches_and_ads(rooms, total, p):
+def check_casual_stretch(exe, tmp):
+    """Two weeks of four short sessions a day, to the top room and on in it: the same bound on
+    the stretches without a purchase, the table's own figures consistent."""
+    p = run([exe, "simulate", "--policy", "casual", "--days", "14", "--seed", "1"])
+    if p.returncode != 0:
+        return fail("the casual run", p)
+    rooms, total, _, _ = parse_table(p.stdout)
+    if len(rooms) != 8 or total is None or "longest" not in total:
+        return fail("the casual table does not read as a table", p)
+    if not rooms[8]["reached"]:
+        fail("the casual player did not reach room 8 in two weeks", p)
+    check_stretches(rooms, total, p)
+
+
+def check_stretches(rooms, total, p):
     """Each room's longest stretch without a purchase fits the time spent in the room, the
-    total is the longest of them and stays under the bound; advertisements take less than a
-    quarter of the play, and their play is what their count takes."""
+    total is the longest of them and stays under the bound."""
     reached = [r for r in range(1, 9) if rooms[r]["reached"]]
     for i, room in enumerate(reached):
         left = rooms[reached[i + 1]]["play"] if i + 1 < len(reached) else total["play"]
@@ -203,6 +217,11 @@ def check_stretches_and_ads(rooms, total, p):
     if longest > LONGEST_STRETCH:
         fail(f"{longest // MINUTE} min of play without a purchase in room "
              f"{total['longest_room']}; at most {LONGEST_STRETCH // MINUTE} are expected", p)
+
+
+def check_ads(total, p):
+    """Advertisements take less than a quarter of the play, and their play is what their count
+    takes."""
     ad_play = total["ads"] * AD_SECONDS
     if not total["play"] or ad_play >= total["play"] / 4:
         fail(f"advertisements took {ad_play / max(total['play'], 1):.0%} of the play; "
@@ -288,6 +307,7 @@ def main():
         check_bad_options(exe, tmp)
         check_same_seed(exe, tmp)
         check_pacing_and_save(exe, tmp)
+        check_casual_stretch(exe, tmp)
     for f in FAILURES:
         print("FAIL:", f)
     return 1 if FAILURES else 0

@@ -73,12 +73,66 @@ TEST(Planner, GreedyTakesTheCheapestUpgradeThatRepaysBeforeTheRoom) {
   c = greedy.Next(v, 3600);
   ASSERT_EQ(c.kind, Kind::Track);
   EXPECT_EQ(c.index, 2);
-  // A few coins short of the room: nothing repays that soon, so it saves.
-  EXPECT_EQ(greedy.Next(Fresh(1, 3290), 3600).kind, Kind::None);
+  // A few coins short of the room: nothing repays that soon and no level is small change next
+  // to the 3,290 coins (the cheapest costs 312), so it saves.
+  PlayerView climbed = Fresh(1, 3290);
+  climbed.levels = {20, 20, 20, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(greedy.Next(climbed, 3600).kind, Kind::None);
   // Never a price it cannot pay, nor a category its room keeps locked.
   EXPECT_EQ(greedy.Next(Fresh(1, 5), 3600).kind, Kind::None);
   EXPECT_EQ(greedy.Price(Fresh(1, 0), 3), -1);
   EXPECT_EQ(greedy.Price(Fresh(2, 0), 3), 100);
+}
+
+TEST(Planner, BuysSmallChangeNextToTheBalanceWhenItRaisesTheIncome) {
+  const GameData d = SmallEconomy();
+  // Ten coins short of the next room, so nothing repays in time: only a level that costs at
+  // most a twentieth of the coins in hand and raises the income at once is bought.
+  PlayerView room1 = Fresh(1, 3290);
+  PlayerView room2 = Fresh(2, 31990);
+  room2.levels = {30, 30, 30, 1, 0, 0, 0, 0, 0};  // Intrattenimento stays the best
+  PlayerView room2Locked = room2;
+  room2Locked.levels[3] = 0;
+  struct Case {
+    const char* what;
+    PlayerView view;
+    Kind kind;
+    int track;
+  } cases[] = {
+      // The smartphone's 12 coins against 3,290: bought, the cheapest of the small ones.
+      {"fresh room 1", room1, Kind::Track, 0},
+      // VoiceOver's next level (about 117 coins) is small but adds nothing while the quicker
+      // Intrattenimento pays better; the others cost more than 1,599 (5 % of 31,990).
+      {"room 2, VoiceOver unlocked", room2, Kind::None, 0},
+      // Nor is an unlock bought on the side when recording it would not pay better at once.
+      {"room 2, VoiceOver locked", room2Locked, Kind::None, 0},
+  };
+  for (Policy p : {Policy::Greedy, Policy::Saver, Policy::Casual}) {
+    const Planner planner(d, p, false);
+    for (const Case& c : cases) {
+      const Planner::Choice got = planner.Next(c.view, 3600);
+      EXPECT_EQ(got.kind, c.kind) << PolicyName(p) << ": " << c.what;
+      if (c.kind == Kind::Track && got.kind == Kind::Track) {
+        EXPECT_EQ(got.index, c.track) << PolicyName(p) << ": " << c.what;
+        EXPECT_LE(static_cast<double>(got.price), 0.05 * static_cast<double>(c.view.coins));
+      }
+    }
+  }
+  // The edge: the smartphone's next level at exactly a twentieth of the coins is bought, one
+  // coin fewer in hand and it is not (room 3 set just above, so nothing repays in time).
+  GameData near = d;
+  PlayerView edge = room2;
+  edge.levels[0] = 5;
+  const Planner greedy(near, Policy::Greedy, false);
+  const int64_t price = greedy.Price(edge, 0);
+  ASSERT_GT(price, 0);
+  edge.coins = price * 20;
+  near.roomPrice[3] = edge.coins + 30;
+  Planner::Choice c = greedy.Next(edge, 3600);
+  EXPECT_EQ(c.kind, Kind::Track);
+  EXPECT_EQ(c.index, 0);
+  edge.coins -= 1;
+  EXPECT_EQ(greedy.Next(edge, 3600).kind, Kind::None);
 }
 
 TEST(Planner, SaverBuysOnlyWhatGreedyWouldAndLessOfIt) {
