@@ -2,6 +2,7 @@
 // for every choice, confirm), and "1_Room_Guardaroba", reached from the room (a page per part
 // of the look with one button per value, the gliding camera, the turntable, save and back).
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,8 @@ void BuildGuardaroba() {
 namespace {
 
 // "Saved" over the save control for a moment after a save that reached the file: the file is
-// read back and must hold the record as it stands, so a failed write is never called saved.
+// read back and must hold the record as it stands, so a failed write is never called saved;
+// where the storage confirms later (the browser's IndexedDB), it shows once the storage has it.
 class SavedNotice : public Component {
  public:
   VZ_COMPONENT(SavedNotice)
@@ -190,22 +192,36 @@ class SavedNotice : public Component {
     std::string error;
     const bool stored = SaveFile::Read(service->path, service->key, onDisk, &error) &&
                         service->playerData && onDisk == *service->playerData;
+    waiting_ = false;
     if (!stored) {
       notice->SetActive(false);
       return;
     }
-    notice->SetActive(true);
-    left_ = kShownSeconds;
+    waitFor_ = SaveHealth::writes();
+    if (SaveHealth::confirmedWrites() >= waitFor_)
+      Show();
+    else
+      waiting_ = true;
   }
 
   void Update() override {
+    if (waiting_ && SaveHealth::confirmedWrites() >= waitFor_) {
+      waiting_ = false;
+      Show();
+    }
     if (left_ <= 0) return;
     left_ -= Time::deltaTime();
     if (left_ <= 0 && notice) notice->SetActive(false);
   }
 
  private:
+  void Show() {
+    if (GameObject* n = notice.Get()) n->SetActive(true);
+    left_ = kShownSeconds;
+  }
   float left_ = 0;
+  bool waiting_ = false;
+  uint64_t waitFor_ = 0;
 };
 
 // One page of the room wardrobe: a scrolling row with one choice button per value.

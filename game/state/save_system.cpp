@@ -168,7 +168,7 @@ bool JSON_LoadSaveSystem::SaveToJson() {
     }
     Payments::Written(ledger);
     // Where the file reaches the storage later (the browser's IndexedDB), that storage says.
-    if (!SaveHealth::storageConfirms()) SaveHealth::Succeeded();
+    SaveHealth::Wrote();
     return true;
   } catch (const std::exception& e) {
     Debug::LogWarning("Encrypt non riuscita");
@@ -187,6 +187,7 @@ struct Health {
   std::string reason;
   uint64_t changes = 0;
   bool storageConfirms = false;
+  uint64_t writes = 0, confirmed = 0;
 };
 Health& health() {
   static Health h;
@@ -219,6 +220,24 @@ void SetStorageConfirms(bool on) {
 }
 bool storageConfirms() {
   return health().storageConfirms;
+}
+
+void Wrote() {
+  Health& h = health();
+  ++h.writes;
+  if (!h.storageConfirms) Confirmed(h.writes);
+}
+uint64_t writes() {
+  return health().writes;
+}
+uint64_t confirmedWrites() {
+  return health().confirmed;
+}
+void Confirmed(uint64_t upTo) {
+  Health& h = health();
+  if (upTo > h.writes) upTo = h.writes;
+  if (upTo > h.confirmed) h.confirmed = upTo;
+  Succeeded();
 }
 const std::string& reason() {
   return health().reason;

@@ -214,9 +214,11 @@ TEST_F(SaveServiceTest, AWriteIsNotASuccessUntilTheStorageConfirmsIt) {
     EXPECT_EQ(ReadSave().coins, 7) << "the file itself is written either way";
     EXPECT_EQ(SaveHealth::failing(), confirms);
     EXPECT_EQ(SaveHealth::changes(), confirms ? changes : changes + 1);
-    SaveHealth::Succeeded();  // the storage's transaction completed
+    EXPECT_EQ(SaveHealth::confirmedWrites() == SaveHealth::writes(), !confirms);
+    SaveHealth::Confirmed(SaveHealth::writes() + 5);  // the storage's transaction completed
     EXPECT_FALSE(SaveHealth::failing());
     EXPECT_EQ(SaveHealth::changes(), changes + 1);
+    EXPECT_EQ(SaveHealth::confirmedWrites(), SaveHealth::writes()) << "never beyond the writes";
   }
   SaveHealth::ResetForTests();
   EXPECT_FALSE(SaveHealth::storageConfirms());

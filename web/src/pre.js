@@ -95,12 +95,15 @@ Module.preRun.push(() => {
   let pauseWaiting = false;
   Module.vzSaveIdle = () => !dirty && !inFlight && !again;
   Module.vzPauseComing = () => { pauseWaiting = true; };
-  Module.vzSyncSave = (now) => {
+  let writes = 0;  // the game's save writes so far, as last told
+  Module.vzSyncSave = (now, written) => {
+    if (written > writes) writes = written;
     if (!dirty && !now) return;
     if (inFlight) { again = true; return; }
     dirty = false;
     inFlight = true;
     const forPause = pauseWaiting;
+    const covers = writes;
     pauseWaiting = false;
     FS.syncfs(false, (err) => {
       inFlight = false;
@@ -112,7 +115,7 @@ Module.preRun.push(() => {
       }
       if (typeof _vz_web_save_synced === 'function') {
         const quota = err && err.name === 'QuotaExceededError';
-        _vz_web_save_synced(err ? 0 : 1, quota ? 1 : 0, forPause ? 1 : 0);
+        _vz_web_save_synced(err ? 0 : 1, quota ? 1 : 0, forPause ? 1 : 0, covers);
       }
       if (again || dirty) { again = false; Module.vzSyncSave(true); }
     });

@@ -37,7 +37,9 @@ Game* game = nullptr;
 // Writes under /save reach IndexedDB only through a sync; pre.js runs one after any frame
 // that changed a file there and tells when the transaction completed.
 void SyncSave(bool now) {
-  EM_ASM({ Module.vzSyncSave($0); }, now ? 1 : 0);
+  // With the count of the writes so far: the sync that starts next covers them.
+  EM_ASM({ Module.vzSyncSave($0, $1); }, now ? 1 : 0,
+         static_cast<double>(vz::SaveHealth::writes()));
 }
 
 void Stop() {
@@ -174,9 +176,9 @@ EMSCRIPTEN_KEEPALIVE int vz_web_state() {
 // Called by pre.js when a save sync to IndexedDB ended: a save point is done only now, so the
 // save service's health (the "progress cannot be saved" notice) follows the storage, not the
 // in-memory write before it.
-EMSCRIPTEN_KEEPALIVE void vz_web_save_synced(int ok, int quota, int pause) {
+EMSCRIPTEN_KEEPALIVE void vz_web_save_synced(int ok, int quota, int pause, double writes) {
   if (ok) {
-    vz::SaveHealth::Succeeded();
+    vz::SaveHealth::Confirmed(static_cast<uint64_t>(writes));
     if (pause) vz::Debug::Log("web: the pause's save is stored in the browser's storage");
     return;
   }
