@@ -1,8 +1,9 @@
 // The game on screens of every shape, and what a player does once: no bands on a tall phone
 // (390 x 844, a 9:21 one) and a centred column on a wide desktop window, in Italian and English
 // (screenshots to $VERAVOZ_SHOTS); a storage that refuses the save brings the notice and a
-// working one clears it; the wardrobe turntable under one finger; links that open a new tab or
-// the mail app; sound only after the first tap; the reminders' one log line.
+// working one clears it; the wardrobe turntable under one finger, and its "Saved" only once
+// IndexedDB has the save; links that open a new tab or the mail app; sound only after the
+// first tap; the reminders' one log line.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -230,6 +231,22 @@ test('the wardrobe turntable follows one finger', async () => {
   const back = Number(await query(page, 'yaw', 'Avatar'));
   const returned = ((back - before) % 360 + 540) % 360 - 180;
   assert.ok(Math.abs(returned) < Math.abs(turned) / 2, `yaw ${before} -> ${after} -> ${back}`);
+  // "Saved" only once IndexedDB holds the save: not while every write transaction aborts.
+  await page.evaluate(() => {
+    window.vzBreakStorage = true;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const req = put.apply(this, args);
+      if (window.vzBreakStorage) this.transaction.abort();
+      return req;
+    };
+  });
+  const failures = await page.evaluate(() => Module.vzSyncFailures);
+  await tap(page, 'SaveButton');
+  await page.waitForFunction((n) => Module.vzSyncFailures > n + 1, failures, { timeout: 20000 });
+  assert.strictEqual(await query(page, 'active', 'SavedNotice'), '0', 'not called saved');
+  await page.evaluate(() => { window.vzBreakStorage = false; });
+  await waitFor(page, 'active', 'SavedNotice', '1');  // the next sync stores it
   await context.close();
 });
 
