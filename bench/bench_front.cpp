@@ -1,19 +1,24 @@
 // Drawing cost of the window: the demo scene (3D primitives under the UI) and the game's own
-// rooms drawn per iteration on SDL's software renderer, against the floor of handing the
+// rooms drawn per iteration on SDL's software or GL renderer, against the floor of handing the
 // same, already transformed and sorted triangles straight to SDL_RenderGeometry (and, for the
 // whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
-// Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room left
-// alone) and scene_ratio (3D / triangles).
+// Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room, still
+// or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
+// triangles) and build_share (rooms: the part of the frame spent making the triangles).
+// The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
+// offscreen driver is used, where it has GL); the label names the renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/game_commands.h"
 #include "driver/session.h"
@@ -49,6 +54,7 @@ struct Canvas {
   // threads, so the main thread's CPU time is what the frame costs the game.
   explicit Canvas(bool gl = false) {
     if (gl) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // the window's own; SDL_RENDER_DRIVER wins
       SDL_InitSubSystem(SDL_INIT_VIDEO);
       window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -204,13 +210,29 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 
+// Median and range of per-block ratios, as counters named `name`, `name`_lo, `name`_hi.
+void RatioCounters(benchmark::State& state, const char* name, std::vector<double> r) {
+  if (r.empty()) return;
+  std::sort(r.begin(), r.end());
+  const size_t n = r.size();
+  const double median = n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+  state.counters[name] = median;
+  state.counters[std::string(name) + "_lo"] = r.front();
+  state.counters[std::string(name) + "_hi"] = r.back();
+}
+
 // A room of the game with all its equipment at its top models, entered through the real boot
-// as a returning player, then left alone: the game runs its frames (the avatar and whatever else
-// moves, moves) and each iteration draws one. range(0): the room; range(1): 1 for the GL canvas
-// (main-thread CPU, as in the window).
+// as a returning player. The game runs its frames (the avatar and whatever else moves, moves),
+// and each iteration draws one real frame and one floor frame of the same triangles and UI
+// calls, in alternating order, on the main thread's CPU clock: both see the same machine.
+// The counters are the median and range of the frame/floor ratio over blocks of kBlock frames.
+// range(0): the room; range(1): 1 for the GL canvas (main-thread CPU, as in the window);
+// range(2): 1 while a finger drags the camera left and right across its whole arc.
+constexpr int kBlock = 10;
 void BM_RoomFrame(benchmark::State& state) {
   const int room = static_cast<int>(state.range(0));
   const bool gl = state.range(1) != 0;
+  const bool turning = state.range(2) != 0;
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "vz-bench-room-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) {
@@ -236,8 +258,9 @@ void BM_RoomFrame(benchmark::State& state) {
   hooks.registerScenes = [] { vz::scenes::RegisterGameScenes(); };
   hooks.firstScene = vz::scenes::FirstScene();
   hooks.runFrame = [&](float dt) {
-    vz::Runtime::Current().SetScreenSize({kW, kH});
-    vz::Runtime::Current().Frame(dt);
+    vz::Runtime& rt = vz::Runtime::Current();
+    rt.SetScreenSize({kW, kH});
+    rt.Frame(dt);
     if (measured || vz::SceneManager::GetActiveSceneName() != scene || ++inRoom < 120) return true;
     measured = true;  // settled: first tweens, texts, caches
     Canvas s(gl);
@@ -245,30 +268,80 @@ void BM_RoomFrame(benchmark::State& state) {
       state.SkipWithError("no renderer");
       return true;
     }
-    s.Frame();
-    const double floor = FloorSeconds(s, 100, true);
-    double total = 0, scene3d = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-      vz::Runtime::Current().Frame(1.0f / 60);
-      const double t0 = ThreadSeconds();
-      s.Clear();
-      s.Scene();
-      SDL_RenderFlush(s.renderer);
-      s.Finish();
-      const double t1 = ThreadSeconds();
-      s.ui.Draw(s.renderer, s.text, s.sprites, s.pointer);
-      s.text.EndFrame();
-      SDL_RenderFlush(s.renderer);
-      s.Finish();
-      scene3d += t1 - t0;
-      total += ThreadSeconds() - t0;
-      ++n;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    state.SetLabel(info.name ? info.name : "?");
+    // The finger rests on the room's floor, below the avatar and above the bottom bar.
+    const vz::Vector2 finger{kW * 0.5f, kH * 0.62f};
+    float dx = 0, step = 7;  // 7 px a frame: about a third of a degree
+    if (turning) {
+      rt.TouchDown(0, finger);
+      rt.Frame(1.0f / 60);
     }
-    const double sceneFloor = FloorSeconds(s, 100, false);
-    state.counters["ratio"] = n ? (total / n) / floor : 0;
-    state.counters["scene_ratio"] = n ? (scene3d / n) / sceneFloor : 0;
-    state.counters["floor_ms"] = floor * 1e3;
+    const std::vector<vz::front::DrawOp> ops = s.RecordUi();
+    std::vector<SDL_Vertex> tris;
+    for (int i = 0; i < 20; ++i) {
+      s.Frame();
+      tris = s.scene.vertices();
+      s.Floor(tris, &ops);
+    }
+    std::vector<double> ratios, buildShare;
+    double frameSum = 0, floorSum = 0, buildSum = 0;
+    int inBlock = 0, turned = 0, frames = 0;
+    vz::Quaternion lastTurn = vz::Camera::main()->gameObject().transform().rotation();
+    for (auto _ : state) {
+      if (turning) {
+        if (dx + step > 300 || dx + step < -300) step = -step;
+        dx += step;
+        rt.TouchMove(0, {finger.x + dx, finger.y});
+      }
+      rt.Frame(1.0f / 60);
+      const vz::Quaternion q = vz::Camera::main()->gameObject().transform().rotation();
+      if (q.x != lastTurn.x || q.y != lastTurn.y || q.z != lastTurn.z || q.w != lastTurn.w)
+        ++turned;
+      lastTurn = q;
+      ++frames;
+      double frameT = 0, floorT = 0;
+      auto frame = [&] {
+        const double t0 = ThreadSeconds();
+        s.Clear();
+        s.scene.Build(*vz::Camera::main(), {kW, kH});
+        const double t1 = ThreadSeconds();
+        s.scene.Draw(s.renderer);
+        s.ui.Draw(s.renderer, s.text, s.sprites, s.pointer);
+        s.text.EndFrame();
+        SDL_RenderFlush(s.renderer);
+        s.Finish();
+        const double t2 = ThreadSeconds();
+        frameT = t2 - t0;
+        buildSum += t1 - t0;
+      };
+      auto floor = [&] {
+        tris.assign(s.scene.vertices().begin(), s.scene.vertices().end());
+        const double t0 = ThreadSeconds();
+        s.Floor(tris, &ops);
+        floorT = ThreadSeconds() - t0;
+      };
+      if (frames % 2) {
+        frame();
+        floor();
+      } else {
+        floor();  // the last frame's triangles: one frame older, as many
+        frame();
+      }
+      frameSum += frameT;
+      floorSum += floorT;
+      if (++inBlock == kBlock) {
+        ratios.push_back(floorSum > 0 ? frameSum / floorSum : 0);
+        buildShare.push_back(frameSum > 0 ? buildSum / frameSum : 0);
+        frameSum = floorSum = buildSum = 0;
+        inBlock = 0;
+      }
+    }
+    if (turning) rt.TouchUp(0, {finger.x + dx, finger.y});
+    RatioCounters(state, "ratio", ratios);
+    RatioCounters(state, "build_share", buildShare);
+    state.counters["turned"] = frames ? static_cast<double>(turned) / frames : 0;
     state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
     return true;
   };
@@ -280,16 +353,17 @@ void BM_RoomFrame(benchmark::State& state) {
     state.SkipWithError(("the room did not come up: " + err.str()).c_str());
 }
 BENCHMARK(BM_RoomFrame)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}})
-    ->ArgNames({"room", "gl"})
-    ->Iterations(300)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}, {0, 1}})
+    ->ArgNames({"room", "gl", "turning"})
+    ->Iterations(400)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Nothing here opens a window; a video driver that needs no display keeps SDL quiet.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Under a display (tools/with-xvfb.sh) the GL canvas is a hidden window of it.
+  setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

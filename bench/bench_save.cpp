@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/state/payments.h"
 #include "game/state/player_data.h"
 #include "game/state/save_system.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -54,6 +56,19 @@ void BM_SaveToJson(benchmark::State& state) {
   for (auto _ : state) service.SaveToJson();
 }
 BENCHMARK(BM_SaveToJson)->Unit(benchmark::kMicrosecond);
+
+// What a passive payout writes, every ten seconds of play: the record with the time played
+// marked paid in the ledger beside it.
+void BM_PayoutSave(benchmark::State& state) {
+  vz::JSON_LoadSaveSystem service;
+  *service.playerData = Typical();
+  for (auto _ : state) {
+    vz::Payments::MarkOfflinePaid(vz::Clock::FormatLocal(vz::Clock::Now()));
+    service.SaveToJson();
+  }
+  vz::Payments::ResetForTests();
+}
+BENCHMARK(BM_PayoutSave)->Unit(benchmark::kMicrosecond);
 
 void BM_DurableWriteFloor(benchmark::State& state) {
   std::string bytes;

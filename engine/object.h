@@ -53,6 +53,12 @@ uint32_t ComponentTypeId() {
   return kComponentTypeId<T>;
 }
 enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// A per-frame hook of one exact component type, called without the virtual lookup: the
+// frame's hook lists hold these beside the component.
+using HookCall = void (*)(Component&);
+struct HookCalls {
+  HookCall update, late, fixed;
+};
 }  // namespace detail
 
 // Base of everything a Ref can point at.
@@ -129,6 +135,7 @@ class Component : public Object {
   uint8_t hooks_ = 0;
   uint32_t enableGeneration_ = 0;  // Start-batch in which it was first enabled
   uint32_t typeId_ = 0;            // its exact type's ComponentTypeId; 0: not known
+  const detail::HookCalls* hookCalls_ = nullptr;  // its exact type's; none: virtual calls
   GameObject* gameObject_ = nullptr;
   template <class T>
   friend bool IsA(const Component& c);
@@ -158,6 +165,23 @@ constexpr uint8_t HookMask() {
     m |= kHookFixedUpdate;
   return m;
 }
+
+// T's own override, called as T (AddComponent<T> makes exactly a T, so it is the final one);
+// one T does not let the caller see goes through the virtual call.
+#define VZ_HOOK_CALL(Hook)                                                        \
+  template <class T>                                                             \
+  void Call##Hook(Component& c) {                                                \
+    if constexpr (requires(T& t) { t.T::Hook(); })                               \
+      static_cast<T&>(c).T::Hook();                                              \
+    else                                                                         \
+      c.Hook();                                                                  \
+  }
+VZ_HOOK_CALL(Update)
+VZ_HOOK_CALL(LateUpdate)
+VZ_HOOK_CALL(FixedUpdate)
+#undef VZ_HOOK_CALL
+template <class T>
+inline constexpr HookCalls kHookCalls{&CallUpdate<T>, &CallLateUpdate<T>, &CallFixedUpdate<T>};
 }  // namespace detail
 
 // Is `c` a T (or derived from T)? As dynamic_cast, remembered per exact type.
@@ -268,6 +292,7 @@ class GameObject : public Object {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
     ref.typeId_ = detail::ComponentTypeId<T>();
+    ref.hookCalls_ = &detail::kHookCalls<T>;
     Attach(std::move(c), detail::HookMask<T>());
     return ref;
   }

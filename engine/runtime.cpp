@@ -146,20 +146,84 @@ void World::RebuildOrder() {
   liveDirty = true;
 }
 
+namespace {
+template <void (Component::*Hook)()>
+void VirtualHook(Component& c) {
+  (c.*Hook)();
+}
+HookCall UpdateCall(const HookCalls* calls) {
+  return calls ? calls->update : &VirtualHook<&Component::Update>;
+}
+HookCall LateCall(const HookCalls* calls) {
+  return calls ? calls->late : &VirtualHook<&Component::LateUpdate>;
+}
+HookCall FixedCall(const HookCalls* calls) {
+  return calls ? calls->fixed : &VirtualHook<&Component::FixedUpdate>;
+}
+}  // namespace
+
 void World::RefilterLive() {
-  auto filter = [](const std::vector<Component*>& list, LiveList& out) {
+  auto filter = [](const std::vector<Component*>& list, LiveList& out, auto callOf) {
     out.items.clear();
     out.at.clear();
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i]->enabledState_ && list[i]->started_) {
-        out.items.push_back(list[i]);
+    // Room for every entry of the whole list: switching on in a steady frame allocates nothing.
+    out.items.reserve(list.size());
+    out.at.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (c->enabledState_ && c->started_) {
+        out.items.push_back({c, callOf(c->hookCalls_)});
         out.at.push_back(static_cast<uint32_t>(i));
       }
+    }
   };
-  filter(updateList, updateLive);
-  filter(lateList, lateLive);
-  filter(fixedList, fixedLive);
+  filter(updateList, updateLive, UpdateCall);
+  filter(lateList, lateLive, LateCall);
+  filter(fixedList, fixedLive, FixedCall);
   liveDirty = false;
+  liveEdits = 0;
+}
+
+void World::LiveChanged(Component& c, bool live) {
+  if (liveDirty) return;  // a full filtering comes first
+  // Outside a phase, many switches at once (a panel closing, a scene going) are cheaper as one
+  // filtering before the next phase than as an edit each.
+  if (traversing == 0 && (orderDirty || ++liveEdits > kLiveEditsBeforeRefilter)) {
+    liveDirty = true;
+    return;
+  }
+  // Otherwise the lists are the order snapshot's, which a phase may be walking: edit them.
+  if (c.hooks_ & kHookUpdate) PlaceLive(updateList, updateLive, c, live, UpdateCall(c.hookCalls_));
+  if (c.hooks_ & kHookLateUpdate) PlaceLive(lateList, lateLive, c, live, LateCall(c.hookCalls_));
+  if (c.hooks_ & kHookFixedUpdate)
+    PlaceLive(fixedList, fixedLive, c, live, FixedCall(c.hookCalls_));
+}
+
+void World::PlaceLive(const std::vector<Component*>& list, LiveList& lv, Component& c, bool live,
+                      HookCall call) {
+  const auto it = std::find(list.begin(), list.end(), &c);
+  if (it == list.end()) return;  // made after the snapshot: it comes with the next one
+  const auto pos = static_cast<uint32_t>(it - list.begin());
+  const auto where = std::lower_bound(lv.at.begin(), lv.at.end(), pos);
+  const size_t p = static_cast<size_t>(where - lv.at.begin());
+  const bool present = where != lv.at.end() && *where == pos;
+  if (live == present) return;
+  if (lv.walking && !lv.edited) {  // the first edit during this call
+    lv.edited = true;
+    lv.next = lv.current + 1;
+    lv.lastAt = lv.at[lv.current];
+  }
+  // Behind the walk (or the one being called): the walk's next item moves with the edit.
+  const bool behind = lv.walking && static_cast<int64_t>(pos) <= lv.lastAt;
+  if (live) {
+    lv.at.insert(where, pos);
+    lv.items.insert(lv.items.begin() + static_cast<std::ptrdiff_t>(p), LiveList::Entry{&c, call});
+    if (behind) ++lv.next;
+  } else {
+    lv.at.erase(where);
+    lv.items.erase(lv.items.begin() + static_cast<std::ptrdiff_t>(p));
+    if (behind) --lv.next;
+  }
 }
 
 // ------------------------------------------------------------ activation
@@ -174,7 +238,7 @@ void World::SyncComponent(Component& c) {
   // pendingStarts counts the enabled components still waiting for Start.
   if (want && !c.enabledState_) {
     c.enabledState_ = true;
-    if (c.hooks_) LiveChanged(c.started_);
+    if (c.hooks_ && c.started_) LiveChanged(c, true);
     if (!c.started_) {
       ++pendingStarts;
       c.enableGeneration_ = startGeneration;
@@ -182,7 +246,7 @@ void World::SyncComponent(Component& c) {
     Guarded(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c.enabledState_) {
     c.enabledState_ = false;
-    if (c.hooks_) LiveChanged(false);
+    if (c.hooks_ && c.started_) LiveChanged(c, false);
     if (!c.started_) --pendingStarts;
     Guarded(c, &Component::OnDisable, "OnDisable");
   }
@@ -786,7 +850,7 @@ void detail::World::RunFrame(float wallDelta) {
           !c->enabledState_)
         continue;
       c->started_ = true;
-      if (c->hooks_) w.LiveChanged(true);
+      if (c->hooks_) w.LiveChanged(*c, true);
       --w.pendingStarts;
       detail::Guarded(*c, &Component::Start, "Start");
     }

@@ -47,20 +47,32 @@ struct World {
   // component makes its first list.
   std::vector<Component*> sequenceOwners;
   bool sequenceOwnersDirty = true;
-  // Where in each hook list the components enabled and started at the last filtering stand:
-  // a phase walks only these. Whatever becomes enabled and started while a phase runs is
-  // caught by `liveGrown`, and the phase then goes on over its whole list, as before.
+  // The components of each hook list that are enabled and started, in the same order, each
+  // beside its hook: a phase walks these and nothing else. Kept exact as components switch
+  // (LiveChanged), also while a phase walks the list: a switch behind the walk waits for the
+  // next frame, one ahead of it is seen when the walk gets there, as in a walk of the whole list.
   struct LiveList {
-    std::vector<Component*> items;
+    struct Entry {
+      Component* c;
+      HookCall call;
+    };
+    std::vector<Entry> items;
     std::vector<uint32_t> at;  // each one's position in its whole list
+    // While a phase walks it: the item being called. An edit during that call sets `edited`,
+    // `next` (the walk's next item, moved with the edits) and `lastAt` (the whole-list
+    // position of the one being called); the walk then goes on from `next`.
+    size_t current = 0, next = 0;
+    int64_t lastAt = -1;
+    bool walking = false, edited = false;
   };
   LiveList updateLive, lateLive, fixedLive;
-  bool liveDirty = true;
-  uint64_t liveGrown = 0;
-  void LiveChanged(bool grown) {
-    liveDirty = true;
-    if (grown) ++liveGrown;
-  }
+  bool liveDirty = true;  // refiltered in full before the next walk
+  int liveEdits = 0;      // edits outside phases since the last filtering
+  static constexpr int kLiveEditsBeforeRefilter = 32;
+  // `c` (with hooks) became live or stopped being live (enabled and started).
+  void LiveChanged(Component& c, bool live);
+  void PlaceLive(const std::vector<Component*>& list, LiveList& lv, Component& c, bool live,
+                 HookCall call);
   void RefilterLive();
   void RebuildOrder();
   bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
@@ -212,31 +224,41 @@ template <void (Component::*Hook)()>
 void World::RunHookList(std::vector<Component*> World::*which, LiveList World::*live,
                         const char* name) {
   EnsureOrder();
-  const bool filtered = !orderDirty && (!liveDirty || traversing == 0);
-  if (filtered && liveDirty) RefilterLive();
+  if (liveDirty && traversing == 0 && !orderDirty) RefilterLive();
   ++traversing;
-  // Not rebuilt while traversing, so the storage is stable for the whole loop.
-  const std::vector<Component*>& v = this->*which;
-  size_t from = 0;  // where the walk over the whole list starts
-  if (filtered) {
-    const LiveList& lv = this->*live;
-    Component* const* items = lv.items.data();
-    const uint64_t grown = liveGrown;
-    from = v.size();
-    for (size_t k = 0, n = lv.items.size(); k < n; ++k) {
-      Component* c = items[k];
-      // Started when filtered, and Start is never undone: enabled is all there is to ask.
-      if (c->enabledState_) CallHook<Hook>(*c, name);
-      if (liveGrown != grown) [[unlikely]] {
-        from = lv.at[k] + size_t{1};
-        break;
+  if (!liveDirty && !(this->*live).walking) {
+    LiveList& lv = this->*live;
+    lv.walking = true;
+    lv.edited = false;
+    // The index stays in a register; only an edit (rare) sends the walk back to memory.
+    const LiveList::Entry* items = lv.items.data();
+    size_t n = lv.items.size();
+    for (size_t k = 0; k < n;) {
+      lv.current = k;
+      const LiveList::Entry e = items[k];
+      try {
+        e.call(*e.c);
+      } catch (...) {
+        ReportHookException(*e.c, name);
+      }
+      if (lv.edited) [[unlikely]] {
+        lv.edited = false;
+        k = lv.next;
+        items = lv.items.data();
+        n = lv.items.size();
+      } else {
+        ++k;
       }
     }
-  }
-  Component* const* list = v.data();
-  for (size_t i = from, n = v.size(); i < n; ++i) {
-    Component* c = list[i];
-    if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
+    lv.walking = false;
+  } else {
+    // Not rebuilt while traversing, so the storage is stable for the whole loop.
+    const std::vector<Component*>& v = this->*which;
+    Component* const* list = v.data();
+    for (size_t i = 0, n = v.size(); i < n; ++i) {
+      Component* c = list[i];
+      if (c->enabledState_ && c->started_) CallHook<Hook>(*c, name);
+    }
   }
   --traversing;
 }

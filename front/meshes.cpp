@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "engine/render.h"
 
@@ -109,11 +111,25 @@ Mesh QuadMesh() {
   return m;
 }
 
+Mesh Indexed(Mesh m) {
+  std::map<std::array<uint32_t, 3>, uint32_t> seen;
+  m.cornerOf.reserve(m.positions.size());
+  for (const MeshVertex& v : m.positions) {
+    std::array<uint32_t, 3> bits;
+    std::memcpy(bits.data(), &v, sizeof bits);
+    const auto [it, fresh] = seen.emplace(bits, static_cast<uint32_t>(m.corners.size()));
+    if (fresh) m.corners.push_back(v);
+    m.cornerOf.push_back(it->second);
+  }
+  return m;
+}
+
 }  // namespace
 
 const Mesh& UnitMesh(MeshKind kind) {
   static const std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes = {
-      Box(), Sphere(), Cylinder(), Capsule(), Plane(), QuadMesh()};
+      Indexed(Box()),   Indexed(Sphere()), Indexed(Cylinder()),
+      Indexed(Capsule()), Indexed(Plane()),  Indexed(QuadMesh())};
   return meshes[static_cast<size_t>(kind)];
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vz {
@@ -21,6 +22,10 @@ struct Mesh {
   std::vector<MeshVertex> positions;    // three per triangle
   std::vector<MeshVertex> normals;      // one per triangle, cross(b - a, c - a), not normalised
   MeshVertex boundsMin{}, boundsMax{};  // axis-aligned box around the mesh
+  // Each distinct position once (bit for bit), and each triangle's three into it: a drawing
+  // transforms a shared corner once.
+  std::vector<MeshVertex> corners;
+  std::vector<uint32_t> cornerOf;  // three per triangle
   size_t triangleCount() const { return positions.size() / 3; }
 };
 

@@ -46,19 +46,22 @@ class SceneRenderer {
   void Draw(SDL_Renderer* renderer) const;
 
   const std::vector<SDL_Vertex>& vertices() const { return sorted_; }
+  // Frames whose order came from the frame before it by a short insertion pass, for tests.
+  size_t insertionOrders() const { return insertionOrders_; }
   size_t triangleCount() const { return sorted_.size() / 3; }
   // Triangles the last Build kept from the frame before it, untouched.
   size_t reusedTriangles() const { return reused_; }
   Color background() const { return background_; }
 
  private:
-  struct Tri {
-    float depth;
-    uint32_t first;  // index into raw_
-    uint32_t owner;  // index of its renderer, in hierarchy order
-    uint32_t seq;    // emit order within the renderer
-    bool ground;     // a plane's: drawn first
-  };
+  // A triangle's place in the drawing order as one integer: ground layer first, then far
+  // first, then by its slot (renderers in hierarchy order, each one's triangles in mesh order).
+  // Sorting these orders the triangles exactly as comparing those fields one by one would.
+  using Key = uint64_t;
+  static constexpr uint32_t kSlotBits = 31;
+  static constexpr Key kSlotMask = (Key{1} << kSlotBits) - 1;
+  static Key MakeKey(bool ground, float depth, uint32_t slot);
+  static uint32_t SlotOf(Key k) { return static_cast<uint32_t>(k & kSlotMask); }
   // All a renderer's triangles depend on, besides the view.
   struct Placement {
     const MeshRenderer* renderer;
@@ -77,27 +80,41 @@ class SceneRenderer {
     float ambient;
     bool operator==(const View&) const;
   };
-  static bool Before(const Tri& a, const Tri& b);
-  void AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward);
-  void Emit(const Projection& p, Vector3 a, Vector3 b, Vector3 c);  // camera space
-  void Gather();                                                    // sorted_ from tris_
+  // keepShade: it stands as last frame under the same light, so its shaded slots hold.
+  void AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
+                   bool keepShade);
+  // order_ from keys_ (this frame's, in slot order), starting from last frame's order when
+  // the slots still mean the same triangles: the view moved a little, so did the order.
+  void Order(bool sameSlots);
+  void Gather();  // sorted_ from order_
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Placement> placements_, last_;  // this frame's, the last built one's
-  std::vector<char> moved_;
+  std::vector<char> moved_, slotMoved_;
   std::vector<uint32_t> movedList_;
+  std::vector<uint32_t> slotBase_;  // each renderer's first slot
   View view_{};
-  bool cached_ = false;  // last_ and tris_ hold the last frame
-  std::vector<SDL_Vertex> raw_;
-  std::vector<Tri> tris_, kept_, merged_;
+  bool cached_ = false;  // last_, order_ and raw_ hold the last frame
+  // A drawn triangle's corners on the screen and its shade, at its slot.
+  struct Corners {
+    SDL_FPoint a, b, c;
+    SDL_Color color;
+  };
+  std::vector<Corners> raw_;
+  std::vector<Key> slotKey_;       // scratch of Order
+  std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
+  std::vector<char> slotShaded_;
+  std::vector<Key> keys_, order_, fresh_, merged_;
+  std::vector<Key>* emitTo_ = &keys_;
   std::vector<SDL_Vertex> sorted_;
   size_t reused_ = 0;  // triangles kept from the last frame, for tests
+  size_t insertionOrders_ = 0;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool hasCamera_ = false;
-  // The renderer being emitted.
-  SDL_Color color_{};
+  // The renderer being emitted, its corners in camera space and on the screen.
   bool ground_ = false;
-  uint32_t owner_ = 0, seq_ = 0;
+  std::vector<Vector3> cornerCam_;
+  std::vector<SDL_FPoint> cornerScreen_;
 };
 
 // The active, enabled MeshRenderers of the persistent set and the current scene, in

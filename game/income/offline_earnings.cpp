@@ -78,6 +78,16 @@ OfflineAmounts ComputeOfflineAmounts(int32_t roomLevel, int32_t smartphoneLevel,
           std::floor(unit.followers * u)};
 }
 
+bool OfflineEarningsOwed() {
+  const DateTime_Offline* offline = DateTime_Offline::Instance();
+  if (!offline) return false;
+  if (offline->panelPending()) return true;
+  const GameObject* panel = offline->offlineRewardsPanel.Get();
+  if (!panel || !panel->activeSelf()) return false;
+  const auto* earnings = panel->GetComponent<Genera_GuadagniOffline>();
+  return earnings && !earnings->paid();
+}
+
 // ---- DateTime_Offline ---------------------------------------------------------------------
 
 DateTime_Offline* DateTime_Offline::Instance() {

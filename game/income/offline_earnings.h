@@ -50,6 +50,10 @@ struct OfflineAmounts {
 OfflineAmounts ComputeOfflineAmounts(int32_t roomLevel, int32_t smartphoneLevel, int32_t units,
                                      OfflineAmounts* perUnit = nullptr);
 
+// True while a measured time away waits for its payment: its panel is pending or open and not
+// yet collected.
+bool OfflineEarningsOwed();
+
 class DateTime_Offline : public Component {
  public:
   VZ_COMPONENT(DateTime_Offline)

@@ -7,8 +7,12 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "game/income/offline_earnings.h"
 #include "game/production/video_results.h"
+#include "game/state/payments.h"
+#include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "platform/clock.h"
 
 namespace vz {
 
@@ -120,6 +124,21 @@ void GuadagniPassivi::PayOut() {
   } else {
     SetDebug(followersDebug, "followers: Valore inferiore a 1: ", followers);
   }
+
+  // A level of 0 pays nothing: no write for it.
+  if (coins != 0 || pay.likesPaid || pay.followersPaid) SavePayout();
+}
+
+bool GuadagniPassivi::SavePayout() {
+  TempVar_FromJsonClass* mirror = tempVar.Get();
+  JSON_LoadSaveSystem* saves = mirror ? mirror->loadSaveSystem.Get() : nullptr;
+  if (!saves || !saves->playerData) return false;
+  // While time away is still owed (its panel not collected), the time away must not be marked
+  // paid: a kill then would lose it.
+  if (!OfflineEarningsOwed()) Payments::MarkOfflinePaid(Clock::FormatLocal(Clock::Now()));
+  // The mirror reaches the record only after the frame otherwise.
+  mirror->CopyToRecord(*saves->playerData);
+  return saves->SaveToJson();
 }
 
 // ---- FloatingText_values ------------------------------------------------------------------

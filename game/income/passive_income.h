@@ -1,7 +1,8 @@
 // Passive income of a room: `GuadagniPassivi` pays coins, likes and followers about every ten
 // seconds from the room and smartphone levels, and `FloatingText_values` shows each coin payout
 // as a "+ N" that rises and fades (`Destroy_floatingText`, gone 2.5 s later). The room scene
-// builder (scenes/idle_income) wires them; payouts go into the mirror only.
+// builder (scenes/idle_income) wires them; each payout goes into the mirror and, in the same
+// frame, into the save file.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +64,12 @@ class GuadagniPassivi : public Component {
   void Start() override;
   void FixedUpdate() override;  // starts the next payout sequence when none runs
 
-  // Coins, then likes, then followers into the mirror.
+  // Coins, then likes, then followers into the mirror, then `SavePayout` when anything was paid.
   void PayOut();
+  // Writes the mirror as it stands through its save service, with the time played so far marked
+  // as paid: a kill right after a payout neither loses it nor pays that time again as time away.
+  // Returns false when nothing was written (no service, or the write failed).
+  bool SavePayout();
 
  private:
   Sequence PayoutSequence();

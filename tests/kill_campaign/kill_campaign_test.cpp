@@ -1,6 +1,7 @@
 // A kill at any moment of a payment: the game is killed (SIGKILL, in a child process) after each
 // of its disk writes and before chosen frames, then started again in the same data folder, where a
-// reward still owed is collected. Every run must end with the reward paid exactly once.
+// reward still owed is collected. Every run must end with the reward paid exactly once. Passive
+// income, which owes nothing after a kill, must be on disk from the frame of each payout.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,9 +23,12 @@
 #include "driver/session.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "platform/clock.h"
 #include "platform/internal.h"
+#include "platform/prefs.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
 #include "tests/support/temp_dir.h"
@@ -411,6 +415,182 @@ TEST(KillCampaign, AnImportKilledAfterItsSaveIsWrittenIsThePlayersSave) {
   }
   EXPECT_EQ(lost, 0) << list;
   fs::remove_all(source);
+}
+
+// ---- passive income ----------------------------------------------------------------------
+// Nothing is owed after a kill: every payout must already be on disk, and the time it covered
+// must not be paid again as time away by the next start.
+
+constexpr int kMaxPayouts = 16;
+
+struct PassiveReport {
+  int32_t frames = 0, writes = 0, payouts = 0;
+  int32_t payFrame[kMaxPayouts] = {};     // the frame that paid
+  int32_t coinsAfter[kMaxPayouts] = {};   // the mirror's coins after it
+  int32_t writesBefore[kMaxPayouts] = {}, writesAfter[kMaxPayouts] = {};  // around that frame
+  int64_t paidAt[kMaxPayouts] = {};       // the wall clock at that frame, whole seconds
+  int64_t endAt = 0;                      // the wall clock after the last frame
+  int32_t ok = 0;
+};
+
+struct Passive {
+  std::string setup, play, restart;
+  int32_t baseCoins = 0;
+  int64_t lastLogin = 0;  // the stamp before the session, whole seconds
+  int64_t restartAt = 0;  // the restart's wall clock, whole seconds
+};
+
+int64_t Seconds(const std::string& local) {
+  const auto t = Clock::ParseLocal(local);
+  return t ? std::chrono::duration_cast<std::chrono::seconds>(t->time_since_epoch()).count() : -1;
+}
+
+PassiveReport PlayPassive(const Passive& p, const fs::path& dir, Kill kill, int at) {
+  Install(dir);
+  PassiveReport rep;
+  platform_detail::SetWriteObserverForTests([&rep, kill, at](const std::string&) {
+    ++rep.writes;
+    if (kill == Kill::AtWrite && rep.writes == at) ::raise(SIGKILL);
+  });
+  driver::SessionHooks hooks = GameHooks();
+  int32_t last = -1;
+  hooks.runFrame = [&rep, &last, kill, at](float dt) {
+    ++rep.frames;
+    if (kill == Kill::AtFrame && rep.frames == at) ::raise(SIGKILL);
+    const int32_t writesBefore = rep.writes;
+    Runtime::Current().Frame(dt);
+    const int32_t coins = MirrorCoins();
+    if (last >= 0 && coins > last && rep.payouts < kMaxPayouts) {
+      const int i = rep.payouts++;
+      rep.payFrame[i] = rep.frames;
+      rep.coinsAfter[i] = coins;
+      rep.writesBefore[i] = writesBefore;
+      rep.writesAfter[i] = rep.writes;
+      rep.paidAt[i] = std::chrono::duration_cast<std::chrono::seconds>(
+                          Clock::Now().time_since_epoch())
+                          .count();
+    }
+    if (coins >= 0) last = coins;
+    rep.endAt =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::Now().time_since_epoch()).count();
+    return true;
+  };
+  std::ostringstream out, err;
+  {
+    driver::ScriptSession s("kill-campaign-passive", hooks, out, err);
+    rep.ok = RunLines(s, p.play, "passive play");
+  }
+  Platform::Shutdown();
+  return rep;
+}
+
+// What a kill left: the coins on disk, then the time away the next start measures.
+struct Aftermath {
+  int32_t coins = -1;
+  int32_t offlineSeconds = -1;
+};
+
+Aftermath SettlePassive(const Passive& p, const fs::path& dir) {
+  Aftermath a;
+  Install(dir);
+  PlayerDataClass record;
+  if (SaveFile::Read(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, nullptr))
+    a.coins = record.coins;
+  {
+    const driver::SessionHooks hooks = GameHooks();
+    std::ostringstream out, err;
+    driver::ScriptSession s("kill-campaign-passive-check", hooks, out, err);
+    if (RunLines(s, p.restart, "passive restart"))
+      a.offlineSeconds = PlayerPrefs::GetInt(pref::OfflineSeconds);
+  }
+  Platform::Shutdown();
+  return a;
+}
+
+TEST(KillCampaign, PassivePayoutsAreOnDiskRightAfterThemAndTheirTimeIsNotPaidAgain) {
+  Passive p;
+  // Room 3 with the smartphone at level 2: 6 coins about every ten seconds.
+  p.setup = "save nickname=\"Ada\" roomLevel=3 smartphoneLevel=2 coins=100 internetLevel=1 "
+            "entertainmentLevel=1\n" +
+            kPlayer + "pref LastLogin text \"2026-12-20 09:59:30\"\n";
+  p.play = "clock 2026-12-20T10:00:00\nstart\nwait 48\nquit\n";
+  // Half an hour later: long enough for the time away to be measured and offered.
+  p.restart = "clock 2026-12-20T10:30:00\nstart\nwait 1\n";
+  p.baseCoins = 100;
+  p.lastLogin = Seconds("2026-12-20 09:59:30");
+  p.restartAt = Seconds("2026-12-20 10:30:00");
+  ASSERT_GT(p.lastLogin, 0);
+
+  const PaymentPath seedPath{"passive", p.setup, "", "", "", "", 0, 0};
+  const fs::path seed = Seed(seedPath);
+  PassiveReport ref;
+  {
+    const fs::path dir = test_support::MakeTempDir("veravoz-kill-ref");
+    fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(InChild([&] { return PlayPassive(p, dir, Kill::None, 0); }, ref));
+    fs::remove_all(dir);
+  }
+  ASSERT_EQ(ref.ok, 1) << "the unkilled run fails";
+  ASSERT_GE(ref.payouts, 3) << "the unkilled run pays too little";
+  for (int i = 0; i < ref.payouts; ++i)
+    EXPECT_EQ(ref.writesAfter[i], ref.writesBefore[i] + 1) << "payout " << i << " writes once";
+
+  struct Case {
+    Kill kill;
+    int at;
+  };
+  std::vector<Case> cases;
+  // Right before and right after each payout, and a little later.
+  for (int i = 0; i < ref.payouts; ++i)
+    for (int d : {0, 1, 2, 3, 6, 30}) cases.push_back({Kill::AtFrame, ref.payFrame[i] + d});
+  for (int w = 1; w <= ref.writes; ++w) cases.push_back({Kill::AtWrite, w});
+  const int step = std::max(1, ref.frames / 10);
+  for (int f = 1; f <= ref.frames; f += step) cases.push_back({Kill::AtFrame, f});
+
+  std::vector<std::function<int32_t()>> jobs;
+  for (const Case& c : cases)
+    jobs.push_back([&p, &seed, &ref, c]() -> int32_t {
+      const fs::path dir = test_support::MakeTempDir("veravoz-kill");
+      fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      PassiveReport killed;
+      InChild([&] { return PlayPassive(p, dir, c.kill, c.at); }, killed);
+      Aftermath after;
+      InChild([&] { return SettlePassive(p, dir); }, after);
+      fs::remove_all(dir);
+      if (after.coins < 0 || after.offlineSeconds < 0) return kBroken;
+      // The payouts made before the kill: in a frame that ran whole, or whose write was done.
+      int paid = 0;
+      for (int i = 0; i < ref.payouts; ++i)
+        if (c.kill == Kill::AtFrame ? ref.payFrame[i] < c.at : ref.writesAfter[i] <= c.at)
+          paid = i + 1;
+      const int32_t coins = paid > 0 ? ref.coinsAfter[paid - 1] : p.baseCoins;
+      if (after.coins < coins) return kLost;
+      if (after.coins > coins) return kTwice;
+      // The next start measures the time away from no earlier than the last payout on disk (the
+      // time before it is paid), and from no later than the end of the session (a quit's own
+      // stamp); a second either way for the clock's whole seconds.
+      const int64_t from = paid > 0 ? ref.paidAt[paid - 1] : p.lastLogin;
+      if (after.offlineSeconds > p.restartAt - from + 1) return kTwice;
+      if (after.offlineSeconds < p.restartAt - ref.endAt - 1) return kLost;
+      return kOnce;
+    });
+  const std::vector<int32_t> verdicts = RunAll(jobs, 6);
+  int twice = 0, lost = 0, broken = 0;
+  std::string list;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string where = (cases[i].kill == Kill::AtWrite ? "write " : "frame ") +
+                              std::to_string(cases[i].at);
+    if (verdicts[i] == kTwice) ++twice, list += "  " + where + ": paid twice\n";
+    if (verdicts[i] == kLost) ++lost, list += "  " + where + ": lost\n";
+    if (verdicts[i] == kBroken) ++broken, list += "  " + where + ": no save after the restart\n";
+  }
+  std::cout << "passive income: " << cases.size() << " kills over " << ref.payouts
+            << " payouts, " << twice << " paid twice, " << lost << " lost\n";
+  EXPECT_GE(cases.size(), 30u);
+  EXPECT_EQ(twice, 0) << list;
+  EXPECT_EQ(lost, 0) << list;
+  EXPECT_EQ(broken, 0) << list;
+  fs::remove_all(seed);
 }
 
 }  // namespace

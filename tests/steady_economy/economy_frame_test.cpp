@@ -1,12 +1,14 @@
 // A panel of the economy left open (the upgrade tab, the room-unlock panel, the insufficient-coins
 // offer) is a steady state too: once it has slid in, its frames make no heap allocation and no
-// disk write.
+// disk write, except the passive income's payout frames behind it, which write the save once
+// each and do nothing beyond that save.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/object.h"
 #include "tests/support/steady_script.h"
+#include "tests/support/payout_frames.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ struct Case {
   const char* panel;  // the panel whose frames are counted once it is open
 };
 
-vz::test_support::SteadyCounts RunPanel(const Case& c) {
+struct Counts {
+  vz::test_support::SteadyCounts run;
+  vz::test_support::PayoutFrames payoutFrames;
+};
+
+Counts RunPanel(const Case& c) {
   const std::string r = std::to_string(c.room);
   vz::test_support::SteadyRun run;
   run.folderPrefix = std::string("veravoz-steady-eco-") + c.name;
@@ -38,17 +45,20 @@ vz::test_support::SteadyCounts RunPanel(const Case& c) {
     return panel && panel->activeInHierarchy();
   };
   run.settleFrames = kSettleFrames;
-  return vz::test_support::RunSteadyScript(run);
+  Counts counts;
+  counts.payoutFrames.Attach(run);
+  counts.run = vz::test_support::RunSteadyScript(run);
+  return counts;
 }
 
 class SteadyEconomyFrame : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SteadyEconomyFrame, OpenPanelMakesNoAllocationAndNoDiskWrite) {
-  const vz::test_support::SteadyCounts c = RunPanel(GetParam());
+TEST_P(SteadyEconomyFrame, OpenPanelWritesOnlyInPayoutFramesAndAllocatesOnlyForThoseSaves) {
+  const Counts counts = RunPanel(GetParam());
+  const vz::test_support::SteadyCounts& c = counts.run;
   ASSERT_EQ(c.exitCode, 0) << c.errors;
   ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
-  EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames";
-  EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
+  counts.payoutFrames.Expect("over " + std::to_string(c.countedFrames) + " frames");
 }
 
 INSTANTIATE_TEST_SUITE_P(

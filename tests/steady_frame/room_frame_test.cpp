@@ -1,7 +1,8 @@
 // A room left alone is the game's steady state, its avatar wandering among all the equipment the
 // room holds at its top models and its passive income paying with a rising coin text and the
 // top bar counting up to the new balance, coins flying to it: its
-// frames must make no heap allocation, no disk write and no read or write system call. Each
+// frames must make no heap allocation, no disk write and no read or write system call, except
+// the payout frames, which write the save once each and do nothing beyond that save. Each
 // room is entered through the real boot, then its frames
 // are counted; so are the frames of a vlip recording (countdown, clapperboard, hints), which also
 // make no read or write system call.
@@ -15,6 +16,7 @@
 #include "game/state/temp_var.h"
 #include "scenes/feedback_fx.h"
 #include "tests/support/steady_script.h"
+#include "tests/support/payout_frames.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int kSettleFrames = 120;  // after the room appears: first tweens, tex
 constexpr int kCountedFrames = 600;
 
 struct Counts : vz::test_support::SteadyCounts {
+  vz::test_support::PayoutFrames payoutFrames;
   int walkingFrames = 0;       // counted frames in which the avatar walked
   int floatingTextFrames = 0;  // counted frames with a "+ N" on show
   int countingFrames = 0;      // counted frames with the top bar's coins counting up
@@ -82,6 +85,7 @@ Counts RunRoom(int room) {
   run.settleFrames = kSettleFrames;
   run.countSystemCalls = true;
   run.beforeFirstCounted = [&counts] { counts.coinsBefore = MirrorCoins(); };
+  counts.payoutFrames.Attach(run);
   run.afterCounted = [&counts] {
     counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
     if (vz::GameObject* bar = vz::GameObject::Find("TopBar"))
@@ -98,14 +102,14 @@ Counts RunRoom(int room) {
 
 class SteadyRoomFrame : public ::testing::TestWithParam<int> {};
 
-TEST_P(SteadyRoomFrame, MakesNoAllocationNoDiskWriteAndNoSystemCallWhileItEarns) {
+TEST_P(SteadyRoomFrame, OnlyItsPayoutFramesWriteTheSaveAndTheyDoNothingElse) {
   Counts c = RunRoom(GetParam());
   ASSERT_EQ(c.exitCode, 0) << c.errors;
   ASSERT_GE(c.countedFrames, kCountedFrames - kSettleFrames);
-  EXPECT_EQ(c.allocations, 0) << "over " << c.countedFrames << " frames";
-  EXPECT_EQ(c.diskWrites, 0u) << "over " << c.countedFrames << " frames";
+  // Frames without a payout: no allocation, no write, no read/write system call. A payout frame:
+  // one save, costing what that save costs alone.
+  c.payoutFrames.Expect("over " + std::to_string(c.countedFrames) + " frames");
   EXPECT_GT(c.walkingFrames, 60) << "the avatar walks in the frames counted";
-  EXPECT_EQ(c.syscalls, 0) << "read/write system calls over " << c.countedFrames << " frames";
   // Room level x smartphone level 5 paid at least once, and its "+ N" rose over the room.
   EXPECT_GE(c.coinsAfter - c.coinsBefore, GetParam() * 5);
   EXPECT_GT(c.floatingTextFrames, 60);

@@ -23,6 +23,14 @@
 
 namespace vz::test_support {
 
+// What one counted frame (or one call measured by `MeasureCost`) cost.
+struct FrameCost {
+  int index = -1;  // among the counted frames
+  long long allocations = 0;
+  long long syscalls = 0;  // with countSystemCalls only; the lines logged are taken off
+  uint64_t diskWrites = 0;  // atomic file writes
+};
+
 struct SteadyRun {
   std::string folderPrefix;  // of the run's own data folder
   std::string scriptName;    // as errors name the script
@@ -33,6 +41,9 @@ struct SteadyRun {
   bool countSystemCalls = false;
   std::function<void()> beforeFirstCounted;  // once, before the first counted frame
   std::function<void()> afterCounted;        // after every counted frame
+  // After every counted frame, before `afterCounted`, with that frame's own cost (what the
+  // callbacks do is not in it).
+  std::function<void(const FrameCost&)> eachCounted;
 };
 
 struct SteadyCounts {
@@ -44,6 +55,25 @@ struct SteadyCounts {
   int firstAllocatingFrame = -1;  // among the counted frames
   std::string errors;
 };
+
+// The cost of `body`, measured as a counted frame is (system calls when `countSystemCalls`).
+inline FrameCost MeasureCost(const std::function<void()>& body, bool countSystemCalls) {
+  const long long probeCost = countSystemCalls ? syscall_counter::ProbeCost() : 0;
+  FrameCost cost;
+  const uint64_t writes = Files::AtomicWriteCount();
+  const long long sysBefore = countSystemCalls ? syscall_counter::ReadWrite() : 0;
+  const size_t linesBefore = countSystemCalls ? platform_detail::KeptLogMark() : 0;
+  const long long before = allocation_counter::Now();
+  body();
+  cost.allocations = allocation_counter::Now() - before;
+  if (countSystemCalls) {
+    const auto logged = static_cast<long long>(platform_detail::KeptLogMark() - linesBefore);
+    const long long sys = syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
+    cost.syscalls = sys > 0 ? sys : 0;
+  }
+  cost.diskWrites = Files::AtomicWriteCount() - writes;
+  return cost;
+}
 
 inline SteadyCounts RunSteadyScript(const SteadyRun& run) {
   const std::filesystem::path dir = MakeTempDir(run.folderPrefix);
@@ -71,10 +101,15 @@ inline SteadyCounts RunSteadyScript(const SteadyRun& run) {
     const bool probe = count && run.countSystemCalls;
     const long long sysBefore = probe ? syscall_counter::ReadWrite() : 0;
     const size_t linesBefore = probe ? platform_detail::KeptLogMark() : 0;
+    const uint64_t frameWritesBefore = Files::AtomicWriteCount();
     const long long before = allocation_counter::Now();
     Runtime::Current().Frame(dt);
     const long long made = allocation_counter::Now() - before;
     if (count) {
+      FrameCost cost;
+      cost.index = counts.countedFrames;
+      cost.allocations = made;
+      cost.diskWrites = Files::AtomicWriteCount() - frameWritesBefore;
       if (made > 0 && counts.firstAllocatingFrame < 0)
         counts.firstAllocatingFrame = counts.countedFrames;
       counts.allocations += made;
@@ -83,7 +118,9 @@ inline SteadyCounts RunSteadyScript(const SteadyRun& run) {
         const auto logged = static_cast<long long>(platform_detail::KeptLogMark() - linesBefore);
         const long long sys = syscall_counter::ReadWrite() - sysBefore - probeCost - logged;
         if (sys > 0) counts.syscalls += sys;
+        cost.syscalls = sys > 0 ? sys : 0;
       }
+      if (run.eachCounted) run.eachCounted(cost);
       if (run.afterCounted) run.afterCounted();
       ++counts.countedFrames;
       counts.diskWrites = Files::AtomicWriteCount() - writesBefore;

@@ -291,6 +291,60 @@ TEST_F(DrawFixture, WhatMovesIsDrawnAgainAndTheRestIsKept) {
   }
 }
 
+// While the view turns, each frame's order starts from the last one's and is put right by
+// insertion; every frame must still be exactly what sorting from nothing gives, in both
+// projections, with things moving and coming into and out of view as it turns.
+TEST_F(DrawFixture, ATurningViewDrawsWhatAFreshDrawingDraws) {
+  Add("Floor", PrimitiveType::Box, {0, -0.25f, 0}, {0.5f, 0.4f, 0.3f, 1}, {8, 0.5f, 8});
+  Add("Rug", PrimitiveType::Plane, {0, 0.01f, 0}, {0.3f, 0.3f, 0.8f, 1}, {0.3f, 1, 0.3f});
+  Add("Crate", PrimitiveType::Box, {-2, 0.5f, 3}, {0, 0, 1, 1});
+  Add("Ball", PrimitiveType::Sphere, {2.5f, 0.5f, -2}, {0.2f, 0.9f, 0.2f, 1});
+  Add("Lamp", PrimitiveType::Cylinder, {2, 1, 2}, {0.9f, 0.9f, 0.2f, 1}, {0.5f, 2, 0.5f});
+  Add("Wall", PrimitiveType::Box, {-4, 1.5f, 0}, {0.8f, 0.8f, 0.8f, 1}, {0.2f, 3, 8});
+  MeshRenderer& avatar = Add("Avatar", PrimitiveType::Capsule, {0, 1, 0}, {1, 0, 0, 1});
+  struct Case {
+    const char* what;
+    bool ortho;
+  };
+  for (const Case& c : {Case{"orthographic", true}, Case{"perspective", false}}) {
+    SCOPED_TRACE(c.what);
+    camera_->orthographic = c.ortho;
+    camera_->orthographicSize = 4;
+    camera_->fieldOfView = 60;
+    SceneRenderer turning;
+    const size_t before = turning.insertionOrders();
+    float yaw = 0;
+    int small = 0;
+    for (int frame = 0; frame < 48; ++frame) {
+      // A finger drags left and right: a degree a frame, turning back at +-12; once a big
+      // swing, which the insertion pass must give up on.
+      yaw += (frame / 12) % 2 ? -1.0f : 1.0f;
+      const bool swing = frame == 30;
+      const float y = swing ? yaw + 150 : yaw;
+      const float r = y * Mathf::Deg2Rad;
+      camera_->transform().SetPosition({-10 * std::sin(r), 7, -10 * std::cos(r)});
+      camera_->transform().SetEulerAngles({30, y, 0});
+      if (frame % 3 == 0) avatar.transform().SetPosition({0.1f * frame - 2, 1, 0.05f * frame});
+      if (frame != 0 && frame != 30 && frame != 31) ++small;  // the first has nothing before
+      turning.Build(*camera_, screen_);
+      SceneRenderer fresh;
+      fresh.Build(*camera_, screen_);
+      ASSERT_EQ(turning.vertices().size(), fresh.vertices().size()) << "frame " << frame;
+      ASSERT_GT(fresh.triangleCount(), 20u) << "frame " << frame;
+      for (size_t i = 0; i < fresh.vertices().size(); ++i) {
+        const SDL_Vertex &a = turning.vertices()[i], &b = fresh.vertices()[i];
+        ASSERT_TRUE(a.position.x == b.position.x && a.position.y == b.position.y &&
+                    a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                    a.color.a == b.color.a)
+            << "frame " << frame << ", vertex " << i;
+      }
+    }
+    // The swing and the frame after it may sort from nothing; every other frame started
+    // from the last one's order.
+    EXPECT_GE(turning.insertionOrders() - before, static_cast<size_t>(small));
+  }
+}
+
 TEST_F(DrawFixture, AMovedObjectOrCameraChangesThePixels) {
   MeshRenderer& box = Add("Box", PrimitiveType::Box, {0, 0, 0}, {1, 0, 0, 1});
   EXPECT_GT(Draw({0, 0, 0}).r, 80);
