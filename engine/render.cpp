@@ -2,6 +2,7 @@
 // animator parameters, the floor-polygon navigation agent and audio state.
 #include "engine/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,18 +32,45 @@ float FocalScale(const Camera& c) {
 }
 }  // namespace
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Transform& t = transform();
-  Vector3 c = t.rotation().Inverse() * (world - t.position());
-  Vector2 s = Input::screenSize();
+namespace {
+
+// One point through a camera whose pose (inverse rotation, position) is already read.
+Vector3 ProjectThrough(const Camera& cam, const Quaternion& inverse, Vector3 position, Vector2 s,
+                Vector3 world) {
+  Vector3 c = inverse * (world - position);
   float hh = s.y * 0.5f;
-  if (orthographic) {
-    float k = orthographicSize > 1e-9f ? hh / orthographicSize : 0;
+  if (cam.orthographic) {
+    float k = cam.orthographicSize > 1e-9f ? hh / cam.orthographicSize : 0;
     return {s.x * 0.5f + c.x * k, hh - c.y * k, c.z};
   }
   float z = std::fabs(c.z) > 1e-9f ? c.z : 1e-9f;
-  float f = FocalScale(*this) * hh;
+  float f = FocalScale(cam) * hh;
   return {s.x * 0.5f + c.x / z * f, hh - c.y / z * f, c.z};
+}
+
+}  // namespace
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Transform& t = transform();
+  return ProjectThrough(*this, t.rotation().Inverse(), t.position(), Input::screenSize(), world);
+}
+
+Camera::ScreenPose Camera::Pose() const {
+  const Transform& t = transform();
+  return {t.rotation().Inverse(), t.position(), Input::screenSize()};
+}
+
+Vector3 Camera::Project(const ScreenPose& pose, Vector3 world) const {
+  return ProjectThrough(*this, pose.inverse, pose.position, pose.screen, world);
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> out) const {
+  const Transform& t = transform();
+  const Quaternion inverse = t.rotation().Inverse();
+  const Vector3 position = t.position();
+  const Vector2 s = Input::screenSize();
+  const size_t n = std::min(world.size(), out.size());
+  for (size_t i = 0; i < n; ++i) out[i] = ProjectThrough(*this, inverse, position, s, world[i]);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 p) const {
@@ -341,11 +369,26 @@ void NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::CacheCornerSight() {
   if (sightFloor_ == floor) return;
   sightFloor_ = floor;
+  // Every load of a room lays the same floor again: the sight of the last few floors is kept
+  // (per thread), since testing every pair of corners costs more than the rest of the load.
+  struct Seen {
+    std::vector<Vector2> floor;
+    std::vector<char> sight;
+  };
+  static thread_local std::vector<Seen> seen;
+  constexpr size_t kKept = 8;
+  for (const Seen& s : seen)
+    if (s.floor == floor) {
+      cornerSight_ = s.sight;
+      return;
+    }
   const size_t m = floor.size();
   cornerSight_.assign(m * m, 0);
   for (size_t i = 0; i < m; ++i)
     for (size_t j = 0; j < m; ++j)
       if (i != j) cornerSight_[i * m + j] = Visible(floor, floor[i], floor[j]) ? 1 : 0;
+  if (seen.size() >= kKept) seen.erase(seen.begin());
+  seen.push_back({floor, cornerSight_});
 }
 
 void NavMeshAgent::Start() {

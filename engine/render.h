@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,17 @@ class Camera : public Component {
   int depth = 0;  // higher draws later
 
   Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The same for many points at once (the pose walked up the hierarchy once); `out` holds at
+  // least as many as `world`.
+  void WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> out) const;
+  // The pose read once, and points projected through it as WorldToScreenPoint does.
+  struct ScreenPose {
+    Quaternion inverse;  // of the camera's world rotation
+    Vector3 position;
+    Vector2 screen;
+  };
+  ScreenPose Pose() const;
+  Vector3 Project(const ScreenPose& pose, Vector3 world) const;
   Ray ScreenPointToRay(Vector2 screen) const;
   Vector3 ScreenToWorldPoint(Vector3 screen) const;  // z: distance along forward
   // The first active, enabled camera tagged "MainCamera", else the first active camera.

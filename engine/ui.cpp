@@ -2,6 +2,7 @@
 // screen mapping, hit-testing for taps and the controls' own small logic.
 #include "engine/ui.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -27,16 +28,6 @@ Frame CanvasFrame() {
   return {{kCanvasWidth * 0.5f, h * 0.5f}, {1, 1}, {-kCanvasWidth * 0.5f, -h * 0.5f, kCanvasWidth, h}};
 }
 
-Frame FrameOf(const GameObject& g);
-
-Frame ParentFrameOf(const GameObject& g) {
-  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
-    const GameObject& a = t->gameObject();
-    if (a.GetComponent<Canvas>() || a.GetComponent<RectTransform>()) return FrameOf(a);
-  }
-  return CanvasFrame();
-}
-
 // g's frame from its RectTransform inside its parent's frame `pf`.
 Frame LocalFrame(const GameObject& g, const RectTransform* rt, const Frame& pf) {
   const Rect& p = pf.local;
@@ -54,11 +45,51 @@ Frame LocalFrame(const GameObject& g, const RectTransform* rt, const Frame& pf) 
   return f;
 }
 
+// The frame at `t`, found from `t` up: objects with a RectTransform nest their frames, those
+// with neither it nor a Canvas are passed through, and a Canvas (or the top) is the canvas's
+// own frame. Each object's components are looked at once, and the frames are then laid from
+// the top down, as the nesting has them.
+Frame FrameFrom(const Transform* t) {
+  struct Link {
+    const GameObject* object;
+    const RectTransform* rt;
+  };
+  constexpr size_t kDeepest = 64;
+  std::array<Link, kDeepest> chain;
+  size_t n = 0;
+  for (; t; t = t->parent()) {
+    const GameObject& g = t->gameObject();
+    const RectTransform* rt = nullptr;
+    bool canvas = false;
+    for (const auto& up : g.components()) {
+      const Component* c = up.get();
+      if (IsA<Canvas>(*c)) {
+        canvas = true;
+        break;
+      }
+      if (!rt) rt = ComponentCast<RectTransform>(c);
+    }
+    if (canvas) break;
+    if (!rt) continue;
+    if (n == kDeepest) {
+      // Deeper than any screen is built: the frame above is worked out the same way, again.
+      Frame above = FrameFrom(t);
+      for (size_t i = n; i-- > 0;) above = LocalFrame(*chain[i].object, chain[i].rt, above);
+      return above;
+    }
+    chain[n++] = {&g, rt};
+  }
+  Frame f = CanvasFrame();
+  for (size_t i = n; i-- > 0;) f = LocalFrame(*chain[i].object, chain[i].rt, f);
+  return f;
+}
+
+Frame ParentFrameOf(const GameObject& g) {
+  return FrameFrom(g.transform().parent());
+}
+
 Frame FrameOf(const GameObject& g) {
-  if (g.GetComponent<Canvas>()) return CanvasFrame();
-  const RectTransform* rt = g.GetComponent<RectTransform>();
-  if (!rt) return ParentFrameOf(g);
-  return LocalFrame(g, rt, ParentFrameOf(g));
+  return FrameFrom(&g.transform());
 }
 
 Rect ToCanvasRect(const Frame& f) {
@@ -179,6 +210,11 @@ Rect RectTransform::CanvasRect() const {
 Vector2 RectTransform::RectSize() const {
   Frame f = FrameOf(gameObject());
   return {f.local.w, f.local.h};
+}
+void RectTransform::CanvasRectAndSize(Rect& rect, Vector2& size) const {
+  const Frame f = FrameOf(gameObject());
+  rect = ToCanvasRect(f);
+  size = {f.local.w, f.local.h};
 }
 
 // ------------------------------------------------------------ controls

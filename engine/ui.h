@@ -41,6 +41,7 @@ class RectTransform : public Component {
   // pivots (rotation ignored). Objects without a RectTransform pass their parent's frame.
   Rect CanvasRect() const;
   Vector2 RectSize() const;  // unscaled width/height
+  void CanvasRectAndSize(Rect& rect, Vector2& size) const;  // both from one climb
 };
 
 struct ColorBlock {

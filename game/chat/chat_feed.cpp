@@ -36,9 +36,12 @@ void CommentGenerator::GeneraComment() {
   commentGenerated = std::isnan(comments)    ? 0
                      : comments >= kMaxLines ? kMaxLines
                                              : static_cast<int>(std::max(comments, -1.0f));
-  // At least one line, even for a result without comments.
+  // At least one line, even for a result without comments. The lines go under the container,
+  // after it in the hierarchy: the first object tagged for the chat stays the same one, so it is
+  // looked up once (a walk over every object) rather than once a line.
+  GameObject* container = GameObject::FindWithTag(kChatTag);
   do {
-    CreateComment();
+    CreateCommentIn(container);
     ++commentCounter;
   } while (commentCounter < commentGenerated);
   chatMovementController->SetActive(true);
@@ -46,7 +49,10 @@ void CommentGenerator::GeneraComment() {
 }
 
 void CommentGenerator::CreateComment() {
-  GameObject* container = GameObject::FindWithTag(kChatTag);
+  CreateCommentIn(GameObject::FindWithTag(kChatTag));
+}
+
+void CommentGenerator::CreateCommentIn(GameObject* container) {
   if (!container) {
     Debug::LogError("chat: no object tagged \"chat\" to hold the comment lines");
     return;

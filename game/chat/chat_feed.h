@@ -50,6 +50,7 @@ class CommentGenerator : public Component {
   void OnEnable() override;
   void GeneraComment();
   void CreateComment();
+  void CreateCommentIn(GameObject* container);  // `container`: the object tagged for the chat
 
   // The comment count of the result on show.
   float CommentsResult() const;

@@ -101,8 +101,10 @@ float ChatHeightOf(const GameObject& line, const GameObject& area) {
   const auto* lrt = line.GetComponent<RectTransform>();
   const auto* art = area.GetComponent<RectTransform>();
   if (!lrt || !art) return 0;
-  const Rect l = lrt->CanvasRect(), a = art->CanvasRect();
-  const Vector2 size = lrt->RectSize();
+  Rect l;
+  Vector2 size;
+  lrt->CanvasRectAndSize(l, size);
+  const Rect a = art->CanvasRect();
   // Canvas units per local unit of the line: the chat may sit in a scaled panel.
   const float scale = size.y > 1e-6f ? l.h / size.y : 1.0f;
   if (!(scale > 1e-6f)) return 0;

@@ -3,8 +3,12 @@
 // step below.
 #include "game/economy/upgrade_prices.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/log.h"
 #include "game/flow/amount_format.h"
@@ -137,22 +141,94 @@ bool PurchaseAllowed(int track, int32_t level, int32_t maxLevel) {
   return IsLockable(track) ? level < maxLevel : maxLevel >= level;
 }
 
+namespace {
+
+struct PriceSteps {
+  float price, lastIncrement, lastSum;
+};
+
+PriceSteps StepPrice(int32_t levelCategory, float percentF, float basePrice, float roomPercent) {
+  PriceSteps r{basePrice, 0, 0};
+  for (int32_t i = 1; i <= levelCategory; ++i) {
+    const float increment = roomPercent * ((r.price / 100.0f) * percentF);
+    r.lastIncrement = increment;
+    r.lastSum = r.price + increment;
+    const float next = static_cast<float>(SaturateToInt(std::floor(r.price + increment)));
+    // A price whose growth is floored away, or that has saturated, stays where it is at every
+    // later step: stopping here gives the same price without looping over a huge level.
+    if (next == r.price) break;
+    r.price = next;
+  }
+  return r;
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// One price series (a growth percent, a base price, a room factor) stepped as far as it was
+// asked: entry L is what L steps leave. Once a step leaves the price where it is, every later
+// level stops at that step too: the series ends there and its last entry answers for them all.
+struct PriceSeries {
+  bool filled = false, ended = false;
+  int32_t percent = 0;
+  uint32_t base = 0, room = 0;
+  std::vector<PriceSteps> steps;
+};
+
+constexpr size_t kSeriesSlots = 256;
+constexpr size_t kLongestKeptSeries = 8192;  // beyond: stepped each time, as before
+
+}  // namespace
+
+// The loop is as long as the level, and the same few series are asked again and again, level
+// after level (the shop, the goal card, the planner's look-ahead): each series is kept per
+// thread, keyed on the inputs' exact bits, and stepped on from where it was left.
 float NextLevelPrice(int32_t levelCategory, int32_t percent, float basePrice, int32_t levelRoom,
                      float& roomPercent, float* lastIncrement, float* lastSum) {
   if (const float factor = RoomPercentFor(levelRoom); factor > 0) roomPercent = factor;
+  if (levelCategory < 1) return basePrice;  // no step: the working values stay as they were
   const float percentF = static_cast<float>(percent);
-  float price = basePrice;
-  for (int32_t i = 1; i <= levelCategory; ++i) {
-    const float increment = roomPercent * ((price / 100.0f) * percentF);
-    if (lastIncrement) *lastIncrement = increment;
-    if (lastSum) *lastSum = price + increment;
-    const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
-    // A price whose growth is floored away, or that has saturated, stays where it is at every
-    // later step: stopping here gives the same price without looping over a huge level.
-    if (next == price) break;
-    price = next;
+  const uint32_t base = Bits(basePrice), room = Bits(roomPercent);
+  static thread_local std::array<PriceSeries, kSeriesSlots> slots;
+  PriceSeries& series =
+      slots[(static_cast<uint32_t>(percent) * 2654435761u ^ base * 40503u ^ room * 97u) %
+            kSeriesSlots];
+  if (!series.filled || series.percent != percent || series.base != base || series.room != room) {
+    series.filled = true;
+    series.ended = false;
+    series.percent = percent;
+    series.base = base;
+    series.room = room;
+    series.steps.clear();
+    series.steps.push_back({basePrice, 0, 0});
   }
-  return price;
+  std::vector<PriceSteps>& steps = series.steps;
+  const auto level = static_cast<size_t>(levelCategory);
+  if (!series.ended && level >= steps.size()) {
+    if (level >= kLongestKeptSeries) {
+      const PriceSteps r = StepPrice(levelCategory, percentF, basePrice, roomPercent);
+      if (lastIncrement) *lastIncrement = r.lastIncrement;
+      if (lastSum) *lastSum = r.lastSum;
+      return r.price;
+    }
+    while (steps.size() <= level) {
+      const float price = steps.back().price;
+      const float increment = roomPercent * ((price / 100.0f) * percentF);
+      const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
+      steps.push_back({next, increment, price + increment});
+      if (next == price) {
+        series.ended = true;
+        break;
+      }
+    }
+  }
+  const PriceSteps& r = steps[std::min(level, steps.size() - 1)];
+  if (lastIncrement) *lastIncrement = r.lastIncrement;
+  if (lastSum) *lastSum = r.lastSum;
+  return r.price;
 }
 
 // ---- AggiornaLivelliText_UpgradeTab -------------------------------------------------------

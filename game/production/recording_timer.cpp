@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/log.h"
@@ -312,13 +313,31 @@ void ClapperBoard_RotateAnimation::OnDisable() {
   if (clapperBoardBottom) clapperBoardBottom->transform().SetLocalEulerAngles({0, 0, 0});
 }
 
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void ClapperStickView::LateUpdate() {
   Transform& t = transform();
   const Quaternion q = t.localRotation();
+  const size_t n = t.childCount();
+  // Nothing else moves the segments: set from the very same bits, they already stand so.
+  if (posed_ && n == posedCount_ && SameBits(q, posedRotation_) &&
+      SameBits(segmentLength, posedLength_) && SameBits(hinge, posedHinge_))
+    return;
+  posed_ = true;
+  posedRotation_ = q;
+  posedCount_ = n;
+  posedLength_ = segmentLength;
+  posedHinge_ = hinge;
   // The opening angle about Z; the stick only ever turns about Z.
   const float radians = 2 * std::atan2(q.z, q.w);
   const float c = std::cos(radians), s = std::sin(radians);
-  const size_t n = t.childCount();
   for (size_t i = 0; i < n; ++i) {
     const float along = (static_cast<float>(i) + 0.5f) * segmentLength;
     Transform& segment = t.GetChild(i);

@@ -162,6 +162,14 @@ class ClapperStickView : public Component {
   Vector2 hinge{0, 0};       // where the first segment starts, in the stick's frame
 
   void LateUpdate() override;
+
+ private:
+  // What the segments were last set from: the stick stands still most of the time.
+  bool posed_ = false;
+  Quaternion posedRotation_;
+  size_t posedCount_ = 0;
+  float posedLength_ = 0;
+  Vector2 posedHinge_;
 };
 
 }  // namespace vz

@@ -243,6 +243,8 @@ void Reward_Script::LateUpdate() {
 
 bool Reward_Script::ParseRoomLists(int room) {
   const std::string& text = roomJSON[static_cast<size_t>(room - 1)];
+  if (room == parsedRoom_ && text == parsedText_) return true;
+  parsedRoom_ = 0;
   std::string error;
   bool ok = true;
   auto parse = [&](auto& list, int category) {
@@ -259,6 +261,10 @@ bool Reward_Script::ParseRoomLists(int room) {
   parse(myVideogiochiList, 4);
   parse(myFitnessList, 5);
   parse(myCucinaList, 6);
+  if (ok) {
+    parsedRoom_ = room;
+    parsedText_ = text;
+  }
   return ok;
 }
 

@@ -193,6 +193,10 @@ class Reward_Script : public Component {
   void CalcoloGuadagni(int category);
   int32_t CategoryLevel(int category) const;
   std::string numberText_;  // reused by AssegnaTesto
+  // The room and asset text the lists were last read from without an error: every result of a
+  // room reads the same text again, and the lists only ever hold what it says.
+  int parsedRoom_ = 0;
+  std::string parsedText_;
 };
 
 class RewardController : public Component {

@@ -122,7 +122,10 @@ void AvatarWalkCycle::LateUpdate() {
     if (phase_ > 2 * Mathf::PI) phase_ -= 2 * Mathf::PI;
   } else {
     phase_ = 0;
+    // Standing still sets the very same pose every frame: once is enough.
+    if (standing_) return;
   }
+  standing_ = weight_ == 0;
   const float s = std::sin(phase_);
   Pose(legSwing * s * weight_, armSwing * s * weight_, bob * std::fabs(std::cos(phase_)) * weight_);
 }

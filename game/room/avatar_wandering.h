@@ -76,6 +76,7 @@ class AvatarWalkCycle : public Component {
   float phase_ = 0;   // radians of the stride
   float weight_ = 0;  // 0 standing .. 1 walking, eased so a stop never snaps
   float figureY_ = 0;
+  bool standing_ = false;  // the standing pose is set and nothing else turns the joints
 };
 
 class AnimationController : public Component {

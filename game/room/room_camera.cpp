@@ -2,6 +2,8 @@
 #include "game/room/room_camera.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -177,16 +179,27 @@ void KeepRoomInView::LateUpdate() {
   if (screen.x <= 0 || screen.y <= 0) return;
   // Everything in screen pixels as the camera sees it now; the view's centre is this object.
   const Vector3 here = transform().position();
-  const Vector3 c = cam->WorldToScreenPoint(here);
-  const Vector3 p = cam->WorldToScreenPoint(target->transform().position());
-  float r0x = 1e30f, r1x = -1e30f, r0y = 1e30f, r1y = -1e30f;
-  for (float x : {roomLow.x, roomHigh.x})
-    for (float y : {roomLow.y, roomHigh.y})
-      for (float z : {roomLow.z, roomHigh.z}) {
-        const Vector3 s = cam->WorldToScreenPoint({x, y, z});
-        r0x = std::min(r0x, s.x), r1x = std::max(r1x, s.x);
-        r0y = std::min(r0y, s.y), r1y = std::max(r1y, s.y);
-      }
+  const Camera::ScreenPose pose = cam->Pose();
+  const Vector3 c = cam->Project(pose, here);
+  const Vector3 p = cam->Project(pose, target->transform().position());
+  // The room's eight corners on the screen: the same as last frame while the camera and the
+  // box keep their very bits (the avatar standing still, the view at rest).
+  CornerKey key{pose, roomLow, roomHigh, cam->orthographic ? 1.0f : 0.0f, cam->orthographicSize,
+                cam->fieldOfView};
+  if (!cornersKnown_ || std::memcmp(&key, &cornersKey_, sizeof key) != 0) {
+    float r0x = 1e30f, r1x = -1e30f, r0y = 1e30f, r1y = -1e30f;
+    for (float x : {roomLow.x, roomHigh.x})
+      for (float y : {roomLow.y, roomHigh.y})
+        for (float z : {roomLow.z, roomHigh.z}) {
+          const Vector3 s = cam->Project(pose, {x, y, z});
+          r0x = std::min(r0x, s.x), r1x = std::max(r1x, s.x);
+          r0y = std::min(r0y, s.y), r1y = std::max(r1y, s.y);
+        }
+    corners_ = {r0x, r1x, r0y, r1y};
+    cornersKey_ = key;
+    cornersKnown_ = true;
+  }
+  const float r0x = corners_[0], r1x = corners_[1], r0y = corners_[2], r1y = corners_[3];
   const Rect w = UI::CanvasToScreen(window);
   // How far the view may move (pixels): the room kept inside the window while it fits, the
   // window kept on the room once it does not.

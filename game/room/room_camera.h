@@ -122,6 +122,17 @@ class KeepRoomInView : public Component {
   Rect window;                // the part of the canvas the room is framed in
 
   void LateUpdate() override;
+
+ private:
+  // What the room's corners were last projected with (all floats: compared bit for bit).
+  struct CornerKey {
+    Camera::ScreenPose pose;
+    Vector3 low, high;
+    float orthographic, size, fieldOfView;
+  };
+  bool cornersKnown_ = false;
+  CornerKey cornersKey_{};
+  std::array<float, 4> corners_{};  // screen x from, to; y from, to
 };
 
 class fps_boost : public Component {

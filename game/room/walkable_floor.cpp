@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -196,9 +197,55 @@ std::vector<FloorRect> FootprintsUnder(const GameObject& root, float above, floa
   return out;
 }
 
+namespace {
+
+std::vector<Vector2> TraceOutline(FloorRect room, std::vector<FloorRect> obstacles,
+                                  float clearance, const std::vector<FloorOutline>& turned,
+                                  const std::vector<Vector2>& keepFree);
+
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+// Every load of a room traces the same floor again: the last few outlines are kept (per thread)
+// with the inputs' exact bits.
 std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obstacles,
                                      float clearance, const std::vector<FloorOutline>& turned,
                                      const std::vector<Vector2>& keepFree) {
+  struct Traced {
+    FloorRect room;
+    std::vector<FloorRect> obstacles;
+    float clearance;
+    std::vector<FloorOutline> turned;
+    std::vector<Vector2> keepFree, outline;
+  };
+  static thread_local std::vector<Traced> traced;
+  constexpr size_t kKept = 8;
+  for (size_t i = 0; i < traced.size(); ++i) {
+    const Traced& t = traced[i];
+    if (std::memcmp(&t.room, &room, sizeof room) != 0 ||
+        std::memcmp(&t.clearance, &clearance, sizeof clearance) != 0 ||
+        !SameBits(t.obstacles, obstacles) || !SameBits(t.keepFree, keepFree) ||
+        t.turned.size() != turned.size())
+      continue;
+    bool same = true;
+    for (size_t k = 0; k < turned.size() && same; ++k) same = SameBits(t.turned[k], turned[k]);
+    if (same) return t.outline;
+  }
+  std::vector<Vector2> outline = TraceOutline(room, obstacles, clearance, turned, keepFree);
+  if (traced.size() >= kKept) traced.erase(traced.begin());
+  traced.push_back({room, std::move(obstacles), clearance, turned, keepFree, outline});
+  return outline;
+}
+
+namespace {
+
+std::vector<Vector2> TraceOutline(FloorRect room, std::vector<FloorRect> obstacles,
+                                  float clearance, const std::vector<FloorOutline>& turned,
+                                  const std::vector<Vector2>& keepFree) {
   room = {room.x0 + clearance, room.z0 + clearance, room.x1 - clearance, room.z1 - clearance};
   if (room.x1 <= room.x0 || room.z1 <= room.z0) return {};
   std::vector<FloorRect> cut;
@@ -335,6 +382,8 @@ std::vector<Vector2> WalkableOutline(FloorRect room, std::vector<FloorRect> obst
   Straighten(outline, kStrip);
   return outline;
 }
+
+}  // namespace
 
 std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
   std::sort(points.begin(), points.end(),

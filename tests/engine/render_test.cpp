@@ -234,6 +234,61 @@ TEST_F(Nav, FacesItsWayAtOnceOrTurnsAtItsAngularSpeed) {
   EXPECT_NEAR(std::fabs(yaw()), 180, 1e-2);
 }
 
+// Each floor's corners see each other as that floor has them, however many floors of the same
+// corner count came before: a way round two notches is never cut short through a wall.
+TEST_F(EngineTest, EachFloorKeepsItsOwnCornerSight) {
+  // Two notches, one from each side: the way from (1, 7) to (11, 1) passes under the first and
+  // over the second, by four corners.
+  const std::vector<Vector2> notched = {{0, 0}, {7, 0},  {7, 5},  {9, 5}, {9, 0}, {12, 0},
+                                        {12, 8}, {5, 8}, {5, 3}, {3, 3}, {3, 8}, {0, 8}};
+  const float around = 2 * std::sqrt(20.0f) + 4 + std::sqrt(8.0f);
+  // Twelve corners too, all seeing each other.
+  std::vector<Vector2> round;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 2 * 3.14159265f / 12;
+    round.push_back({6 + 7 * std::cos(a), 4 + 7 * std::sin(a)});
+  }
+  // A U: from one arm to the other, down and round the middle (the arms' tops see each other
+  // only across the gap).
+  const std::vector<Vector2> u = {{0, 0}, {9, 0}, {9, 8}, {6, 8}, {6, 3}, {3, 3}, {3, 8}, {0, 8}};
+  std::vector<Vector2> octagon;
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 2 * 3.14159265f / 8;
+    octagon.push_back({4.5f + 6 * std::cos(a), 4 + 6 * std::sin(a)});
+  }
+  struct Case {
+    const std::vector<Vector2>* floor;
+    Vector3 from, to;
+    float length;
+  };
+  const Case cases[] = {{&octagon, {4, 0, 4}, {6, 0, 4}, 2},
+                        {&u, {1, 0, 7}, {8, 0, 7}, 2 * std::sqrt(20.0f) + 3},
+                        {&round, {6, 0, 4}, {9, 0, 4}, 3},
+                        {&notched, {1, 0, 7}, {11, 0, 1}, around},
+                        {&round, {6, 0, 4}, {6, 0, 8}, 4},
+                        {&notched, {1, 0, 7}, {11, 0, 1}, around},
+                        {&notched, {11, 0, 1}, {1, 0, 7}, around}};
+  int n = 0;
+  for (const Case& c : cases) {
+    auto& agent = GameObject::Create("Walker" + std::to_string(n++)).AddComponent<NavMeshAgent>();
+    agent.floor = *c.floor;
+    rt.Frame(0.02f);  // started: the floor's corners are looked at once
+    agent.Warp(c.from);
+    ASSERT_TRUE(agent.SetDestination(c.to));
+    EXPECT_NEAR(agent.remainingDistance(), c.length, 1e-3f) << "case " << n;
+  }
+  // The same agent given the other floor and back.
+  auto& agent = GameObject::Create("Turner").AddComponent<NavMeshAgent>();
+  const std::vector<Vector2>* floors[] = {&notched, &round, &notched};
+  for (const std::vector<Vector2>* floor : floors) {
+    agent.floor = *floor;
+    agent.Warp({1, 0, 7});
+    ASSERT_TRUE(agent.SetDestination({11, 0, 1}));
+    EXPECT_NEAR(agent.remainingDistance(),
+                floor == &notched ? around : std::sqrt(100.0f + 36.0f), 1e-3f);
+  }
+}
+
 TEST_F(EngineTest, AnimatorAudioAndMaterials) {
   auto& g = GameObject::Create("G");
   auto& anim = g.AddComponent<Animator>();

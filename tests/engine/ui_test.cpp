@@ -89,6 +89,59 @@ TEST_F(UiTest, ChildRectFollowsParentRectAndScale) {
   EXPECT_EQ(r.CanvasRect(), (Rect{590, 860, 50, 25}));
 }
 
+// Frames nest through objects without a RectTransform, start again at an inner Canvas, and
+// nest however deep a hierarchy goes.
+TEST_F(UiTest, FramesNestThroughPlainObjectsInnerCanvasesAndDeepChains) {
+  auto& panel = Make("Panel", *canvas, {100, 0}, {400, 400});  // centre (640, 960)
+  auto& plain = GameObject::Create("Plain", &panel.transform());  // no RectTransform: passed through
+  plain.transform().localPosition = {500, 500, 0};
+  auto& inPlain = Make("InPlain", plain, {10, 20}, {40, 40});
+  EXPECT_EQ(inPlain.GetComponent<RectTransform>()->CanvasRect(), (Rect{630, 920, 40, 40}));
+  auto& inner = GameObject::Create("Inner", &panel.transform());
+  inner.AddComponent<RectTransform>();
+  inner.AddComponent<Canvas>();  // its children are laid on the canvas again
+  auto& inInner = Make("InInner", inner, {10, 20}, {40, 40});
+  EXPECT_EQ(inInner.GetComponent<RectTransform>()->CanvasRect(), (Rect{530, 920, 40, 40}));
+  // A chain of 150 boxes, each 2 to the right and 1 up of its parent, every third one scaled
+  // by a half about its centre.
+  struct Step {
+    int depth;
+    Rect expected;
+  };
+  GameObject* parent = canvas;
+  float x = 540, y = 960, scale = 1;  // the parent's centre on the canvas, y down
+  std::vector<Step> expected;
+  std::vector<RectTransform*> boxes;
+  for (int d = 1; d <= 150; ++d) {
+    auto& box = Make("Box", *parent, {2, 1}, {20, 10});
+    x += 2 * scale;
+    y -= 1 * scale;
+    if (d % 3 == 0) box.transform().localScale = {0.5f, 0.5f, 1};
+    const float own = d % 3 == 0 ? scale * 0.5f : scale;
+    if (d == 1 || d == 63 || d == 64 || d == 65 || d == 100 || d == 150)
+      expected.push_back({d, {x - 10 * own, y - 5 * own, 20 * own, 10 * own}});
+    boxes.push_back(box.GetComponent<RectTransform>());
+    scale = own;
+    parent = &box;
+  }
+  for (const Step& s : expected) {
+    const Rect got = boxes[static_cast<size_t>(s.depth - 1)]->CanvasRect();
+    EXPECT_NEAR(got.x, s.expected.x, 1e-2) << "depth " << s.depth;
+    EXPECT_NEAR(got.y, s.expected.y, 1e-2) << "depth " << s.depth;
+    EXPECT_NEAR(got.w, s.expected.w, 1e-4) << "depth " << s.depth;
+    EXPECT_NEAR(got.h, s.expected.h, 1e-4) << "depth " << s.depth;
+    const Vector2 size = boxes[static_cast<size_t>(s.depth - 1)]->RectSize();
+    EXPECT_EQ(size.x, 20) << "depth " << s.depth;
+    EXPECT_EQ(size.y, 10) << "depth " << s.depth;
+    Rect both;
+    Vector2 bothSize;
+    boxes[static_cast<size_t>(s.depth - 1)]->CanvasRectAndSize(both, bothSize);
+    EXPECT_EQ(both, got) << "depth " << s.depth;
+    EXPECT_EQ(bothSize.x, size.x) << "depth " << s.depth;
+    EXPECT_EQ(bothSize.y, size.y) << "depth " << s.depth;
+  }
+}
+
 TEST_F(UiTest, ScreenMappingIsLetterboxed) {
   struct Case {
     Vector2 screen;

@@ -1,6 +1,8 @@
 // Upgrade prices, maximum levels, the two row rules and purchases, on the formula and through
 // the upgrade tab of a room-like scene.
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -53,6 +55,56 @@ TEST(UpgradePriceFormula, RoomOutsideTheTableKeepsThePreviousFactor) {
   EXPECT_EQ(factor, 1.07f);
   EXPECT_EQ(NextLevelPrice(1, 20, 100, 1, factor), 120);
   EXPECT_EQ(factor, 1.0f);
+}
+
+// The price stepped level by level, as the formula reads, with the last step's working values.
+struct Stepped {
+  float price, increment, sum;
+};
+Stepped StepByStep(int32_t level, int32_t percent, float base, float factor) {
+  Stepped r{base, -1, -1};
+  for (int32_t i = 1; i <= level; ++i) {
+    r.increment = factor * ((r.price / 100.0f) * static_cast<float>(percent));
+    r.sum = r.price + r.increment;
+    const float floored = std::floor(r.sum);  // saturating at the int32 limit
+    const float next =
+        floored >= 2147483648.0f ? 2147483648.0f : static_cast<float>(static_cast<int32_t>(floored));
+    if (next == r.price) break;
+    r.price = next;
+  }
+  return r;
+}
+
+TEST(UpgradePriceFormula, RepeatedAndInterleavedAsksGiveTheSteppedAnswer) {
+  // Many inputs differing in one value each, asked three times over in changing orders, so that
+  // remembered answers are met, replaced and met again: each must be the stepped one, bit for bit.
+  struct Ask {
+    int32_t level, percent;
+    float base;
+    int32_t room;
+  };
+  std::vector<Ask> asks;
+  for (int32_t room : {1, 4, 8})
+    for (int32_t percent : {16, 20})
+      for (float base : {100.0f, 100.5f, 4.0f, 2500.0f})
+        for (int32_t level : {-2, 0, 1, 2, 3, 40, 41, 87, 88, 330}) asks.push_back({level, percent, base, room});
+  for (int pass = 0; pass < 3; ++pass) {
+    for (size_t k = 0; k < asks.size(); ++k) {
+      const Ask& a = asks[(k * (pass * 2 + 1)) % asks.size()];
+      float factor = 1.0f;
+      NextLevelPrice(0, a.percent, a.base, a.room, factor);  // the room's factor
+      const Stepped want = StepByStep(a.level, a.percent, a.base, factor);
+      float kept = 1.0f, increment = -1, sum = -1;
+      const float price = NextLevelPrice(a.level, a.percent, a.base, a.room, kept, &increment, &sum);
+      const std::string what = "level " + std::to_string(a.level) + " percent " +
+                               std::to_string(a.percent) + " base " + std::to_string(a.base) +
+                               " room " + std::to_string(a.room) + " pass " + std::to_string(pass);
+      EXPECT_EQ(price, want.price) << what;
+      EXPECT_EQ(increment, want.increment) << what;  // untouched (-1) when no step is taken
+      EXPECT_EQ(sum, want.sum) << what;
+      EXPECT_EQ(kept, factor) << what;
+    }
+  }
 }
 
 TEST(MaximumLevels, FollowTheRoomTable) {

@@ -255,6 +255,42 @@ TEST_F(RecordingRoomTest, TheOpenStickIsOneStraightBarClearOfTheHint) {
   }
 }
 
+// The stripes are laid out again only when the stick has turned: through the swing, the rests
+// open and shut and the next swing they always stand as the stick does.
+TEST_F(RecordingRoomTest, TheStripesFollowTheStickThroughItsRestsAndSwings) {
+  TimerBases(1, {60, 60, 60, 60, 60, 60, 60});
+  EnterRoom(1);
+  StartRecording();
+  Transform& stick = Must("ClapperBoardBottom").transform();
+  ASSERT_GT(stick.childCount(), 2u);
+  auto stripesFollow = [&](const std::string& when) {
+    const float angle = stick.localEulerAngles().z;
+    const float rad = angle * 3.14159265f / 180;
+    for (size_t i = 0; i < stick.childCount(); ++i) {
+      const Transform& stripe = stick.GetChild(i);
+      EXPECT_NEAR(std::remainder(stripe.localEulerAngles().z - angle, 360.0f), 0, 0.01f)
+          << when << " stripe " << i;
+      if (i > 0) {
+        const Vector3 step = stripe.localPosition - stick.GetChild(i - 1).localPosition;
+        EXPECT_NEAR(std::atan2(step.y, step.x), rad, 1e-3f) << when << " stripe " << i;
+      }
+    }
+  };
+  // Half open, resting open, closing, resting shut, then the next swing (the animation repeats).
+  const std::pair<float, const char*> steps[] = {
+      {0.5f, "opening"}, {0.6f, "open"}, {0.3f, "still open"}, {0.6f, "closing"},
+      {0.6f, "shut"},    {0.2f, "still shut"}, {0.6f, "next swing"}};
+  bool turned = false;
+  float last = stick.localEulerAngles().z;
+  for (const auto& [seconds, when] : steps) {
+    Seconds(seconds);
+    turned |= std::fabs(stick.localEulerAngles().z - last) > 1;
+    last = stick.localEulerAngles().z;
+    stripesFollow(when);
+  }
+  EXPECT_TRUE(turned);
+}
+
 TEST_F(RecordingRoomTest, ClapperboardSqueezesOnATapOnceAtATime) {
   TimerBases(1, {60, 60, 60, 60, 60, 60, 60});
   EnterRoom(1);

@@ -233,6 +233,31 @@ TEST_F(ResultPanelTest, AnAssetWithoutTheCategoryArrayLogsAndPaysNothing) {
   EXPECT_EQ(CoinsShown(), "0");
 }
 
+// Each result reads the room's asset as it stands at that moment: one read the same text again
+// draws the same, one after the text changed reads the change.
+TEST_F(ResultPanelTest, EachResultReadsTheRoomsAssetAsItStandsThen) {
+  BootRoom(Player(2, 100));
+  const std::string shipped = reward().roomJSON[1];
+  Open(0, {1000, 50, 40, 12, 7});
+  const std::string first = CoinsShown();
+  EXPECT_NE(first, "0");
+  Tap(parts_.closeButton);
+  Open(0, {1000, 50, 40, 12, 7});
+  EXPECT_EQ(CoinsShown(), first);
+  Tap(parts_.closeButton);
+  EXPECT_EQ(CountLog("result range asset of room 2"), 0u);
+  reward().roomJSON[1] = "not json";
+  OpenWithoutDraws(0);
+  const size_t errors = CountLog("result range asset of room 2");
+  EXPECT_GT(errors, 0u);
+  EXPECT_EQ(CoinsShown(), "0");
+  Tap(parts_.closeButton);
+  reward().roomJSON[1] = shipped;
+  Open(0, {1000, 50, 40, 12, 7});
+  EXPECT_EQ(CoinsShown(), first);
+  EXPECT_EQ(CountLog("result range asset of room 2"), errors);
+}
+
 TEST_F(ResultPanelTest, HugePaymentsSaturateInsteadOfWrapping) {
   BootRoom(Player(1, 2147483000));
   Open(0, {1000, 5000, 40, 12, 7});
