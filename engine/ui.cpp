@@ -24,9 +24,8 @@ struct Frame {
 };
 
 Frame CanvasFrame() {
-  return {{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f},
-          {1, 1},
-          {-kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f, kCanvasWidth, kCanvasHeight}};
+  const float h = UI::CanvasHeight();
+  return {{kCanvasWidth * 0.5f, h * 0.5f}, {1, 1}, {-kCanvasWidth * 0.5f, -h * 0.5f, kCanvasWidth, h}};
 }
 
 // g's frame from its RectTransform inside its parent's frame `pf`.
@@ -100,7 +99,7 @@ Rect ToCanvasRect(const Frame& f) {
   float y1 = f.origin.y + f.scale.y * (f.local.y + f.local.h);
   float left = std::min(x0, x1), right = std::max(x0, x1);
   float bottom = std::min(y0, y1), top = std::max(y0, y1);
-  return {left, kCanvasHeight - top, right - left, top - bottom};
+  return {left, UI::CanvasHeight() - top, right - left, top - bottom};
 }
 
 template <class F>
@@ -431,15 +430,35 @@ void ScrollRect::ScrollBy(Vector2 screenDelta) {
 
 namespace UI {
 
+float CanvasHeightFor(Vector2 screen) {
+  // NaN and non-positive sizes fail both tests and keep the reference shape.
+  if (!(screen.x > 0) || !(screen.y > 0)) return kCanvasHeight;
+  const float h = kCanvasWidth * (screen.y / screen.x);
+  if (!(h > kCanvasHeight)) return kCanvasHeight;
+  return h < kCanvasMaxHeight ? h : kCanvasMaxHeight;
+}
+
+float CanvasHeight() {
+  const detail::World* w = detail::WorldOrNull();
+  return w ? w->canvasHeight : kCanvasHeight;
+}
+
+void SetCanvasHeight(float height) {
+  detail::World* w = detail::WorldOrNull();
+  if (!w) return;
+  if (!(height > kCanvasHeight)) height = kCanvasHeight;  // NaN too
+  w->canvasHeight = height < kCanvasMaxHeight ? height : kCanvasMaxHeight;
+}
+
 float CanvasScale() {
   Vector2 s = Input::screenSize();
-  return std::min(s.x / kCanvasWidth, s.y / kCanvasHeight);
+  return std::min(s.x / kCanvasWidth, s.y / CanvasHeight());
 }
 
 Vector2 CanvasToScreen(Vector2 p) {
   Vector2 s = Input::screenSize();
   float k = CanvasScale();
-  return {(s.x - kCanvasWidth * k) * 0.5f + p.x * k, (s.y - kCanvasHeight * k) * 0.5f + p.y * k};
+  return {(s.x - kCanvasWidth * k) * 0.5f + p.x * k, (s.y - CanvasHeight() * k) * 0.5f + p.y * k};
 }
 
 Rect CanvasToScreen(Rect r) {
@@ -452,7 +471,7 @@ Vector2 ScreenToCanvas(Vector2 p) {
   Vector2 s = Input::screenSize();
   float k = CanvasScale();
   return {(p.x - (s.x - kCanvasWidth * k) * 0.5f) / k,
-          (p.y - (s.y - kCanvasHeight * k) * 0.5f) / k};
+          (p.y - (s.y - CanvasHeight() * k) * 0.5f) / k};
 }
 
 Rect ScreenRect(const RectTransform& rt) {

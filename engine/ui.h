@@ -1,7 +1,9 @@
-// UI control model on a 1080 x 1920 reference canvas. Layout follows the phone engine's
-// RectTransform (anchors, pivot, size, anchored position = localPosition x/y, y up);
-// CanvasRect() gives canvas coordinates (origin top-left, y down). The canvas maps onto
-// the screen scaled to fit and centred (letterbox). front/ draws this model.
+// UI control model on a canvas 1080 wide and 1920 (9:16) to 2520 (9:21) high, the screen's
+// own shape within that range (1920 unless a window sets it). Layout follows the phone
+// engine's RectTransform (anchors, pivot, size, anchored position = localPosition x/y, y up);
+// CanvasRect() gives canvas coordinates (origin top-left, y down). The canvas maps onto the
+// screen scaled to fit and centred: a centred column on wider screens, bands on taller ones.
+// front/ draws this model.
 #pragma once
 
 #include <functional>
@@ -15,7 +17,8 @@
 namespace vz {
 
 constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
+constexpr float kCanvasHeight = 1920.0f;     // the reference height (9:16) and the default
+constexpr float kCanvasMaxHeight = 2520.0f;  // 9:21
 
 // Root of a UI tree: its rect is the whole reference canvas. Higher sortingOrder draws
 // on top and is hit first.
@@ -175,8 +178,15 @@ class CanvasGroup : public Component {
 };
 
 namespace UI {
+// The canvas height that matches a screen's width: the screen's shape clamped to 9:16..9:21
+// (a wider screen gets a 9:16 column, a taller one 9:21 and bands; an empty one 9:16).
+float CanvasHeightFor(Vector2 screen);
+// The current runtime's canvas height (kCanvasHeight without a runtime); Set clamps it into
+// kCanvasHeight..kCanvasMaxHeight. Windows follow their screen; headless runs keep 1920.
+float CanvasHeight();
+void SetCanvasHeight(float height);
 inline Vector2 ReferenceSize() {
-  return {kCanvasWidth, kCanvasHeight};
+  return {kCanvasWidth, CanvasHeight()};
 }
 // The topmost active, interactable button under a screen point. The topmost tap target
 // wins (later in hierarchy order, higher canvas sortingOrder); when it is not inside a

@@ -167,6 +167,7 @@ struct World {
   bool backPending = false, backPressed = false, backHeld = false, backHeldNext = false;
   bool backUsed = false;  // this frame's press has been handled (Input::UseBack)
   Vector2 screenSize{1080, 1920};
+  float canvasHeight = 1920;  // UI canvas height (engine/ui.h)
   void StepInput();
   void HandleTaps();
   void ExpireInput();  // as a frame begins: the last frame's presses and lifts are over

@@ -51,12 +51,24 @@ void AudioPlayer::Open(std::string audioDir, std::chrono::milliseconds delay) {
   AudioSource::SetBackend(
       [this](AudioSource& s, AudioSource::Event e, std::string_view clip) { OnEvent(s, e, clip); });
 #ifdef __EMSCRIPTEN__
-  // No threads in the page, and opening is quick there: the browser keeps the sound
-  // suspended until the first tap (the page resumes it).
-  open();
-  FinishOpening(true);
+  // No threads in the page, and opening is quick there; but a page has no sound before the
+  // player's first tap, so the device waits for it (OpenAfterTap) and what plays meanwhile
+  // starts then.
+  deferred_ = open;
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+void AudioPlayer::OpenAfterTap() {
+  if (!deferred_) return;
+  const std::function<void()> open = std::move(deferred_);
+  deferred_ = nullptr;
+  open();
+  FinishOpening(true);
+  Debug::Log(open_ ? "front: sound device opened at the first tap"
+                   : "front: no sound device at the first tap");
+}
+#endif
 
 void AudioPlayer::FinishOpening(bool log) {
   if (opener_.joinable()) opener_.join();
@@ -81,6 +93,9 @@ void AudioPlayer::FinishOpening(bool log) {
 }
 
 void AudioPlayer::Close() {
+#ifdef __EMSCRIPTEN__
+  deferred_ = nullptr;
+#endif
   if (opener_.joinable()) FinishOpening(false);
   if (backend_) AudioSource::SetBackend({});
   backend_ = false;

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,13 @@ class AudioPlayer {
   void Open(std::string audioDir, std::chrono::milliseconds delay = {});
   void Close();  // waits for an opening under way
   bool isOpen() const { return open_; }
+#ifdef __EMSCRIPTEN__
+  bool isPending() const { return static_cast<bool>(deferred_); }
+  // Browsers give sound only after a tap: the page's device opens at the first one.
+  void OpenAfterTap();
+#else
   bool isPending() const { return opener_.joinable(); }
+#endif
   // When the device became ready; empty while pending or without one.
   std::optional<Clock::time_point> readyAt() const { return readyAt_; }
 
@@ -73,6 +80,9 @@ class AudioPlayer {
   Clock::time_point openedAt_{};
   std::optional<Clock::time_point> readyAt_;
   std::vector<AudioSource*> waiting_;  // played while the device was opening
+#ifdef __EMSCRIPTEN__
+  std::function<void()> deferred_;  // the opening, waiting for the first tap
+#endif
   std::unordered_map<std::string, Mix_Chunk*, Hash, std::equal_to<>> chunks_;
   std::array<AudioSource*, kChannels> owner_{};  // the looping/tracked source on each channel
 };

@@ -113,7 +113,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
     return a.order != b.order ? a.order < b.order : a.index < b.index;
   });
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, kCanvasHeight});
+  const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, UI::CanvasHeight()});
   const Clip all{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};
   for (const CanvasRef& c : canvases_) {
     viewports_.clear();

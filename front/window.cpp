@@ -151,7 +151,11 @@ struct Window::Impl : AdPresenter {
     pixelRatio = ww > 0 ? static_cast<float>(w) / ww : 1.0f;
     const Vector2 s{static_cast<float>(w), static_cast<float>(h)};
     if (!(s == screen)) screen = s;
-    if (Runtime* r = rt()) r->SetScreenSize(screen);
+    if (Runtime* r = rt()) {
+      r->SetScreenSize(screen);
+      // The canvas takes the window's shape (9:16..9:21), so a tall phone has no bands.
+      UI::SetCanvasHeight(UI::CanvasHeightFor(screen));
+    }
   }
 
   void Background(bool away) {
@@ -212,6 +216,10 @@ struct Window::Impl : AdPresenter {
     SDL_Event e;
     bool keepOpen = true;
     while (SDL_PollEvent(&e)) {
+#ifdef __EMSCRIPTEN__
+      if (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN)
+        audio.OpenAfterTap();
+#endif
       switch (e.type) {
         case SDL_QUIT:
           keepOpen = false;

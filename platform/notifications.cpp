@@ -98,9 +98,14 @@ bool DesktopAvailable() {
   }
   if (!*s.available && !s.reportedUnavailable) {
     s.reportedUnavailable = true;
+#ifdef __EMSCRIPTEN__
+    // No web form without a push server: the page cannot wake itself up later.
+    Debug::Log("Notifications: reminders have no web form without a push server; they are skipped");
+#else
     Debug::Log(
         "Notifications: unavailable (needs a running systemd user instance, systemd-run and "
         "notify-send); reminders are skipped");
+#endif
   }
   return *s.available;
 }

@@ -31,10 +31,13 @@ void BuildCreaGiocatore() {
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
   FullImage(c, "Background", colors::kNight);
-  MakeImage(c, "Glow", {0, 610}, {1080, 700}, Color{0.42f, 0.24f, 0.62f, 1});
-  MakeText(c, "Title", Phrase("Crea_Titolo"), {0, 760}, {1000, 120}, 72, colors::kPaper);
-  MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 48,
-           Color{0.85f, 0.82f, 1, 1});
+  PinToTop(MakeImage(c, "Glow", {0, 610}, {1080, 700}, Color{0.42f, 0.24f, 0.62f, 1}).gameObject());
+  PinToTop(
+      MakeText(c, "Title", Phrase("Crea_Titolo"), {0, 760}, {1000, 120}, 72, colors::kPaper)
+          .gameObject());
+  PinToTop(MakeText(c, "Subtitle", Phrase("Crea_Sottotitolo"), {0, 640}, {960, 100}, 48,
+                    Color{0.85f, 0.82f, 1, 1})
+               .gameObject());
 
   MakeText(c, "Tagline", Phrase("Crea_Tagline"), {0, -560}, {960, 260}, 48,
            Color{0.75f, 0.72f, 0.95f, 1});

@@ -30,14 +30,14 @@ constexpr float kPi = 3.14159265f;
 
 Vector2 CanvasCentreOf(const GameObject& go) {
   const RectTransform* rt = go.GetComponent<RectTransform>();
-  if (!rt) return {kCanvasWidth / 2, kCanvasHeight / 2};
+  if (!rt) return {kCanvasWidth / 2, UI::CanvasHeight() / 2};
   const Rect r = rt->CanvasRect();
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
 // Canvas point (y down) to an anchored position on a full-canvas parent (centre, y up).
 Vector2 Anchored(Vector2 canvasPoint) {
-  return {canvasPoint.x - kCanvasWidth / 2, kCanvasHeight / 2 - canvasPoint.y};
+  return {canvasPoint.x - kCanvasWidth / 2, UI::CanvasHeight() / 2 - canvasPoint.y};
 }
 
 float Clamp01(float v) {

@@ -166,6 +166,7 @@ NextGoalCard& BuildNextGoalCard(Transform& c, TempVar_FromJsonClass& tempVar) {
   Image& card =
       MakeImage(c, "NextGoalCard", {-175, 575}, {680, 112}, Color{1, 1, 1, 0.86f}, "rounded");
   card.raycastTarget = false;
+  PinToTop(card.gameObject());  // under the room badge
   Transform& t = card.transform();
   MakeIconBadge(t, "GoalIcon", "\u2691", {-285, 0}, 84, colors::kPrimary);
   Text& title = MakeText(t, "GoalTitle", "", {40, 24}, {540, 48}, 32, colors::kInk, Text::Left);

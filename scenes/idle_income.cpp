@@ -73,7 +73,8 @@ RoomIncomeParts BuildRoomIncome(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSys
   // ---- passive income and its floating text
   GameObject& floatingCanvas = MakeCanvas("IncomeCanvas", kFloatingTextCanvasOrder);
   GameObject& floating =
-      Node(floatingCanvas.transform(), "FloatingTextHolder", kFloatingTextPos, kFloatingTextSize);
+      PinToTop(Node(floatingCanvas.transform(), "FloatingTextHolder", kFloatingTextPos,
+                    kFloatingTextSize));  // under the top bar's coins
   auto& floatingText = floating.AddComponent<FloatingText_values>();
   floatingText.offset = {0, 0, 0};  // canvas units: the copies start on the holder
   Text& prefab = MakeText(floating.transform(), "FloatingText", "", {0, 0}, kFloatingTextSize, 60,

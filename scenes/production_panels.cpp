@@ -67,7 +67,20 @@ constexpr float kClapperY = -250;  // low enough that the open stick clears the 
 // Canvas anchored position (from the centre, y up) of a control's rect as laid out now.
 Vector2 CentreOf(const RectTransform& rt) {
   const Rect r = rt.CanvasRect();
-  return {r.x + r.w / 2 - kCanvasWidth / 2, kCanvasHeight / 2 - (r.y + r.h / 2)};
+  return {r.x + r.w / 2 - kCanvasWidth / 2, UI::CanvasHeight() / 2 - (r.y + r.h / 2)};
+}
+
+// What a hint tab placed from the centre of the canvas as it is now keeps to the bottom edge
+// instead, as what it points at does.
+void KeepToBottom(GameObject& tab) {
+  const float half = UI::CanvasHeight() / 2;
+  for (size_t i = 0; i < tab.transform().childCount(); ++i) {
+    auto* rt = tab.transform().GetChild(i).gameObject().GetComponent<RectTransform>();
+    if (!rt) continue;
+    const Vector2 p = rt->anchoredPosition();
+    rt->anchorMin.y = rt->anchorMax.y = 0;
+    rt->SetAnchoredPosition({p.x, p.y + half});
+  }
 }
 
 Vector2 SizeOf(const RectTransform& rt) {
@@ -88,6 +101,13 @@ PanelFrame MakePanelFrame(Transform& canvas, std::string name, Color dim, bool b
   Image& back = blocks
                     ? FullImage(panel.transform(), "Backdrop", dim)
                     : MakeImage(panel.transform(), "Backdrop", {0, 5}, {kCanvasWidth, 1490}, dim);
+  if (!blocks) {
+    // Between the bars, however tall the canvas: 210 above, 220 below.
+    RectTransform& rt = *back.gameObject().GetComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 1490 - kCanvasHeight};
+  }
   back.raycastTarget = blocks;
   CanvasGroup& group = back.gameObject().AddComponent<CanvasGroup>();
   group.blocksRaycasts = blocks;
@@ -313,6 +333,7 @@ HintTabs BuildFirstVlipHints(const RectTransform& recordButton, const RectTransf
   tabs.newVlip =
       &MakeHintTab(c, "NewVliptutorialTab", "Tutorial_NuovoVlip", {record.x + 250, recordTop + 180},
                    {820, 130}, {record.x, recordTop + 60}, true);
+  KeepToBottom(*tabs.newVlip);  // the record control is on the bottom bar
 
   // The list slides in: its rows are placed where they rest once open.
   const Vector2 entry = CentreOf(firstEntry), entrySize = SizeOf(firstEntry);

@@ -74,7 +74,7 @@ class ResultPanelOpening : public Component {
       Tween::Alpha(*backdrop, 1, 0.4f);
     }
     if (GameObject* b = box.Get()) {
-      b->transform().localPosition.y = -kCanvasHeight;
+      b->transform().localPosition.y = -UI::CanvasHeight();  // a whole screen below
       Tween::MoveLocalY(*b, 0, 0.5f).setEase(Ease::OutExpo).setDelay(0.05f);
     }
     chatPending = true;

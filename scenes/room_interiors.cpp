@@ -485,7 +485,7 @@ void EquipmentStands(Builder& b, int level) {
 
 // The part of the canvas the room may fill: below the room badge, above the wardrobe
 // button, with a margin at the sides (anchored canvas units from the centre).
-constexpr float kViewTop = 640, kViewBottom = -760, kViewHalfWidth = 515;
+constexpr float kReferenceViewTop = 640, kReferenceViewBottom = -760, kViewHalfWidth = 515;
 
 }  // namespace
 
@@ -576,21 +576,26 @@ CameraSetup RoomCamera(int level, Vector3 centre) {
       }
   // Canvas units per world unit that fit both extents; a screen narrower than the canvas
   // shows less of the width, so the width is fitted to the narrower of the two.
+  // The view lies between the bars, which keep to the canvas's edges: a taller canvas gives
+  // the room the extra height.
+  const float canvasHeight = UI::CanvasHeight();
+  const float grow = (canvasHeight - kCanvasHeight) / 2;
+  const float viewTop = kReferenceViewTop + grow, viewBottom = kReferenceViewBottom - grow;
   const Vector2 screen = Input::screenSize();
-  const float canvasAspect = kCanvasWidth / kCanvasHeight;
+  const float canvasAspect = kCanvasWidth / canvasHeight;
   const float screenAspect = screen.y > 0 ? screen.x / screen.y : canvasAspect;
   const float widthShare = std::min(1.0f, screenAspect / canvasAspect);
   const float k = std::min(2 * kViewHalfWidth * widthShare / (maxX - minX),
-                           (kViewTop - kViewBottom) / (maxY - minY));
-  cam.size = (kCanvasHeight / 2) / k;
+                           (viewTop - viewBottom) / (maxY - minY));
+  cam.size = (canvasHeight / 2) / k;
   // The room's centre lands on the middle of the free part of the canvas.
   const float centreX = (minX + maxX) / 2;
-  const float centreY = (minY + maxY) / 2 - ((kViewTop + kViewBottom) / 2) / k;
+  const float centreY = (minY + maxY) / 2 - ((viewTop + viewBottom) / 2) / k;
   cam.position = centre + right * centreX + up * centreY - forward * 30.0f;
   cam.roomLow = centre + Vector3{x0, y0, z0};
   cam.roomHigh = centre + Vector3{x1, y1, z1};
-  cam.window = {kCanvasWidth / 2 - kViewHalfWidth, kCanvasHeight / 2 - kViewTop,
-                2 * kViewHalfWidth, kViewTop - kViewBottom};
+  cam.window = {kCanvasWidth / 2 - kViewHalfWidth, canvasHeight / 2 - viewTop,
+                2 * kViewHalfWidth, viewTop - viewBottom};
   return cam;
 }
 

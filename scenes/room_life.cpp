@@ -43,7 +43,7 @@ class CanvasPin : public Component {
     if (!t || !cam || !rt) return;
     const Vector3 screen = cam->WorldToScreenPoint(t->transform().position() + offset);
     const Vector2 canvas = UI::ScreenToCanvas({screen.x, screen.y});
-    rt->SetAnchoredPosition({canvas.x - kCanvasWidth / 2, kCanvasHeight / 2 - canvas.y});
+    rt->SetAnchoredPosition({canvas.x - kCanvasWidth / 2, UI::CanvasHeight() / 2 - canvas.y});
   }
 };
 

@@ -56,6 +56,34 @@ using namespace ui;
 
 namespace {
 
+// A window resized in the room (the desktop's, a phone turned): the room's framing follows the
+// canvas's new shape, keeping the player's zoom in proportion.
+class RoomViewFollowsScreen : public Component {
+ public:
+  VZ_COMPONENT(RoomViewFollowsScreen)
+  int level = 1;
+  Vector3 centre;
+  Ref<Camera> camera;
+  Ref<Camera_Zoom> zoom;
+  Ref<KeepRoomInView> keep;
+  float size = 0;  // the overview size the camera was framed for
+  Vector2 screen;
+  float canvasHeight = 0;
+
+  void Update() override {
+    const Vector2 s = Input::screenSize();
+    const float h = UI::CanvasHeight();
+    if (s == screen && h == canvasHeight) return;
+    screen = s;
+    canvasHeight = h;
+    const CameraSetup cam = RoomCamera(level, centre);
+    if (Camera* c = camera.Get(); c && size > 0) c->orthographicSize *= cam.size / size;
+    if (Camera_Zoom* z = zoom.Get()) z->overviewSize = cam.size;
+    if (KeepRoomInView* k = keep.Get()) k->window = cam.window;
+    size = cam.size;
+  }
+};
+
 // The nickname plate's backdrop shows only while the plate has a nickname to show (a
 // player whose nickname preference is empty gets no empty dark bar over the avatar), and is
 // as wide as the nickname, not a bar across the furniture.
@@ -322,11 +350,24 @@ void BuildRoom(int roomLevel) {
                      .floor = {centre.x - look.width / 2, centre.z - look.depth / 2,
                                centre.x + look.width / 2, centre.z + look.depth / 2}});
 
+  if (life.camera) {
+    auto& follow = life.camera->gameObject().AddComponent<RoomViewFollowsScreen>();
+    follow.level = roomLevel;
+    follow.centre = centre;
+    follow.camera = life.camera;
+    follow.zoom = life.camera->gameObject().GetComponent<Camera_Zoom>();
+    if (GameObject* anchor = GameObject::Find("ViewAnchor"))
+      follow.keep = anchor->GetComponent<KeepRoomInView>();
+    follow.size = cam.size;
+    follow.screen = Input::screenSize();
+    follow.canvasHeight = UI::CanvasHeight();
+  }
+
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
 
   // Top bar: nickname and coins.
-  GameObject& bar = Node(c, "TopBar", {0, 855}, {1080, 210});
+  GameObject& bar = PinToTop(Node(c, "TopBar", {0, 855}, {1080, 210}));
   bar.AddComponent<Image>().color = Color{0.10f, 0.08f, 0.22f, 0.88f};
   auto& formatter = bar.AddComponent<MostraImportiConLettere>();
   auto& topBar = bar.AddComponent<Load_playerValueUI_pannelloSuperiore>();
@@ -361,9 +402,11 @@ void BuildRoom(int roomLevel) {
   sfx::Prepare();
   BuildCoinCounter(bar.transform(), coins, coinIcon.gameObject(), tempVar);
 
-  MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded");
-  MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700}, {360, 84},
-           48);
+  PinToTop(MakeImage(c, "RoomBadge", {0, 700}, {360, 84}, Color{1, 1, 1, 0.82f}, "rounded")
+               .gameObject());
+  PinToTop(MakeText(c, "RoomTitle", Phrase("Stanza") + " " + std::to_string(roomLevel), {0, 700},
+                    {360, 84}, 48)
+               .gameObject());
   BuildNextGoalCard(c, tempVar);
 
   // The nickname plate floats above the avatar's head.
@@ -385,7 +428,7 @@ void BuildRoom(int roomLevel) {
   BuildSaveNotice();
 
   // The bottom bar: the record control, then upgrades, rooms and the wardrobe.
-  GameObject& controls = Node(c, "BottomBar", {0, -850}, {1080, 220});
+  GameObject& controls = PinToBottom(Node(c, "BottomBar", {0, -850}, {1080, 220}));
   Transform& b = controls.transform();
   auto& wardrobe = controls.AddComponent<OpenWardrobeFromRoom>();
   wardrobe.loadSaveSystem = &saveSystem;

@@ -375,6 +375,7 @@ void BuildRoomSettings(const RoomSettingsWiring& w) {
       MakeButton(room, "SettingsButton", "\u2699", {-455, 690}, {120, 120},
                  Color{0.10f, 0.08f, 0.22f, 0.88f}, Call(roomUi, &Room_UI::OpenSettingsPanel), 72);
   settingsButton.gameObject().GetComponent<Image>()->sprite = "circle";
+  PinToTop(settingsButton.gameObject());  // beside the room badge
 
   Settings s;
   const Vector2 size{960, 1660};

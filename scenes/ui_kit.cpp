@@ -37,6 +37,27 @@ GameObject& FullNode(Transform& parent, std::string name) {
   return go;
 }
 
+namespace {
+GameObject& PinTo(GameObject& node, float edge) {
+  RectTransform* rt = node.GetComponent<RectTransform>();
+  if (!rt) return node;
+  const Vector2 p = rt->anchoredPosition();
+  // The same point of the reference canvas, measured from the edge instead of the centre.
+  const float fromCentre = (rt->anchorMin.y - 0.5f) * kCanvasHeight;
+  rt->anchorMin.y = rt->anchorMax.y = edge;
+  rt->SetAnchoredPosition({p.x, p.y + fromCentre - (edge - 0.5f) * kCanvasHeight});
+  return node;
+}
+}  // namespace
+
+GameObject& PinToTop(GameObject& node) {
+  return PinTo(node, 1);
+}
+
+GameObject& PinToBottom(GameObject& node) {
+  return PinTo(node, 0);
+}
+
 Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color,
                  std::string sprite) {
   Image& img = Node(parent, std::move(name), pos, size).AddComponent<Image>();

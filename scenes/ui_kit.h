@@ -1,5 +1,6 @@
 // Small builders for the game's screens on the 1080 x 1920 canvas: positions are anchored
-// positions from the canvas centre (y up), sizes in canvas units. One look for every screen:
+// positions from the canvas centre (y up), sizes in canvas units; what keeps to the top or
+// bottom edge of a taller canvas is pinned there. One look for every screen:
 // rounded-feel flat panels, large text, big buttons.
 #pragma once
 
@@ -36,6 +37,11 @@ GameObject& MakeCanvas(std::string name, int sortingOrder = 0);
 GameObject& Node(Transform& parent, std::string name, Vector2 pos, Vector2 size);
 // Stretched over the whole parent.
 GameObject& FullNode(Transform& parent, std::string name);
+// Keeps a node laid out from the centre of the 1920-high canvas at the same distance from the
+// canvas's top (bottom) edge, so it stays at that edge of a taller canvas. Its parent spans
+// the canvas's height (the canvas or a node stretched over it).
+GameObject& PinToTop(GameObject& node);
+GameObject& PinToBottom(GameObject& node);
 
 Image& MakeImage(Transform& parent, std::string name, Vector2 pos, Vector2 size, Color color,
                  std::string sprite = {});

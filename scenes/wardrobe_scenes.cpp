@@ -2,6 +2,7 @@
 // for every choice, confirm), and "1_Room_Guardaroba", reached from the room (a page per part
 // of the look with one button per value, the gliding camera, the turntable, save and back).
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,10 @@ WardrobeBase BuildWardrobeBase(std::string_view titleKey) {
 
   GameObject& canvas = MakeCanvas("Canvas");
   base.canvas = &canvas.transform();
-  MakeImage(*base.canvas, "TitleBand", {0, 860}, {1080, 200}, colors::kNight);
-  MakeText(*base.canvas, "Title", Phrase(titleKey), {0, 860}, {1000, 120}, 72, colors::kPaper);
+  PinToTop(MakeImage(*base.canvas, "TitleBand", {0, 860}, {1080, 200}, colors::kNight).gameObject());
+  PinToTop(MakeText(*base.canvas, "Title", Phrase(titleKey), {0, 860}, {1000, 120}, 72,
+                    colors::kPaper)
+               .gameObject());
   return base;
 }
 
@@ -132,7 +135,7 @@ void BuildGuardaroba() {
   commit.leaveWardrobe = &leave;
 
   Transform& c = *base.canvas;
-  GameObject& card = Node(c, "Choices", {0, -575}, {1080, 770});
+  GameObject& card = PinToBottom(Node(c, "Choices", {0, -575}, {1080, 770}));
   card.AddComponent<Image>().color = colors::kCard;
   Transform& k = card.transform();
   auto& labels = card.AddComponent<CreatePlayerText>();
@@ -140,30 +143,30 @@ void BuildGuardaroba() {
   using CM = ChangeMaterials;
   const float left = -270, right = 270;
   labels.hairModel =
-      &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 290},
+      &ChoiceRow(k, "HairModel", "Wardrobe_Capelli", {left, 300},
                  Call(editor, &CM::HairPreviusModel), Call(editor, &CM::HairNextModel));
   labels.hairColor =
-      &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 290},
+      &ChoiceRow(k, "HairColor", "Wardrobe_ColoreCapelli", {right, 300},
                  Call(editor, &CM::HairPreviusColor), Call(editor, &CM::HairNextColor));
   labels.shirtModel =
-      &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 130},
+      &ChoiceRow(k, "ShirtModel", "Wardrobe_Maglia", {left, 140},
                  Call(editor, &CM::ShirtPreviusModel), Call(editor, &CM::ShirtNextModel));
   labels.shirtColor =
-      &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 130},
+      &ChoiceRow(k, "ShirtColor", "Wardrobe_ColoreMaglia", {right, 140},
                  Call(editor, &CM::ShirtPreviusColor), Call(editor, &CM::ShirtNextColor));
   labels.pantsModel =
-      &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -30},
+      &ChoiceRow(k, "PantsModel", "Wardrobe_Pantaloni", {left, -20},
                  Call(editor, &CM::PantsPreviusModel), Call(editor, &CM::PantsNextModel));
   labels.pantsColor =
-      &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -30},
+      &ChoiceRow(k, "PantsColor", "Wardrobe_ColorePantaloni", {right, -20},
                  Call(editor, &CM::PantsPreviusColor), Call(editor, &CM::PantsNextColor));
   labels.skinColor =
-      &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -190},
+      &ChoiceRow(k, "SkinColor", "Wardrobe_Pelle", {left, -180},
                  Call(editor, &CM::PreviousSkinColor), Call(editor, &CM::NextSkinColor));
   labels.shoesColor =
-      &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -190},
+      &ChoiceRow(k, "ShoesColor", "Wardrobe_Scarpe", {right, -180},
                  Call(editor, &CM::PreviousShoesColor), Call(editor, &CM::NextShoesColor));
-  MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -315}, {400, 120}, colors::kPrimary,
+  MakeButton(k, "ConfirmButton", Phrase("Crea_Conferma"), {0, -320}, {400, 120}, colors::kPrimary,
              Call(commit, &Wardrobe_SavePlayer::ConfermaEEsci));
 
   GameObject& alerts = MakeCanvas("AlertCanvas", 10);
@@ -173,7 +176,8 @@ void BuildGuardaroba() {
 namespace {
 
 // "Saved" over the save control for a moment after a save that reached the file: the file is
-// read back and must hold the record as it stands, so a failed write is never called saved.
+// read back and must hold the record as it stands, so a failed write is never called saved;
+// where the storage confirms later (the browser's IndexedDB), it shows once the storage has it.
 class SavedNotice : public Component {
  public:
   VZ_COMPONENT(SavedNotice)
@@ -188,22 +192,36 @@ class SavedNotice : public Component {
     std::string error;
     const bool stored = SaveFile::Read(service->path, service->key, onDisk, &error) &&
                         service->playerData && onDisk == *service->playerData;
+    waiting_ = false;
     if (!stored) {
       notice->SetActive(false);
       return;
     }
-    notice->SetActive(true);
-    left_ = kShownSeconds;
+    waitFor_ = SaveHealth::writes();
+    if (SaveHealth::confirmedWrites() >= waitFor_)
+      Show();
+    else
+      waiting_ = true;
   }
 
   void Update() override {
+    if (waiting_ && SaveHealth::confirmedWrites() >= waitFor_) {
+      waiting_ = false;
+      Show();
+    }
     if (left_ <= 0) return;
     left_ -= Time::deltaTime();
     if (left_ <= 0 && notice) notice->SetActive(false);
   }
 
  private:
+  void Show() {
+    if (GameObject* n = notice.Get()) n->SetActive(true);
+    left_ = kShownSeconds;
+  }
   float left_ = 0;
+  bool waiting_ = false;
+  uint64_t waitFor_ = 0;
 };
 
 // One page of the room wardrobe: a scrolling row with one choice button per value.
@@ -309,11 +327,12 @@ void BuildRoomGuardaroba() {
 
   GameObject& canvas = MakeCanvas("Canvas");
   Transform& c = canvas.transform();
-  MakeImage(c, "TitleBand", {0, 860}, {1080, 200}, colors::kNight);
+  PinToTop(MakeImage(c, "TitleBand", {0, 860}, {1080, 200}, colors::kNight).gameObject());
   Text& title = MakeText(c, "TitleText", "", {0, 860}, {1000, 120}, 68, colors::kPaper);
+  PinToTop(title.gameObject());
 
   // The pages' card: tabs, the model / colour switch, the list with its arrows, save and back.
-  GameObject& card = Node(c, "WardrobeCard", {0, -655}, {1080, 610});
+  GameObject& card = PinToBottom(Node(c, "WardrobeCard", {0, -655}, {1080, 610}));
   card.AddComponent<Image>().color = colors::kCard;
   Transform& k = card.transform();
 

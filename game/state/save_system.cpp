@@ -167,7 +167,8 @@ bool JSON_LoadSaveSystem::SaveToJson() {
       return false;
     }
     Payments::Written(ledger);
-    SaveHealth::Succeeded();
+    // Where the file reaches the storage later (the browser's IndexedDB), that storage says.
+    SaveHealth::Wrote();
     return true;
   } catch (const std::exception& e) {
     Debug::LogWarning("Encrypt non riuscita");
@@ -185,6 +186,8 @@ struct Health {
   bool failing = false;
   std::string reason;
   uint64_t changes = 0;
+  bool storageConfirms = false;
+  uint64_t writes = 0, confirmed = 0;
 };
 Health& health() {
   static Health h;
@@ -210,6 +213,31 @@ void Succeeded() {
 
 bool failing() {
   return health().failing;
+}
+
+void SetStorageConfirms(bool on) {
+  health().storageConfirms = on;
+}
+bool storageConfirms() {
+  return health().storageConfirms;
+}
+
+void Wrote() {
+  Health& h = health();
+  ++h.writes;
+  if (!h.storageConfirms) Confirmed(h.writes);
+}
+uint64_t writes() {
+  return health().writes;
+}
+uint64_t confirmedWrites() {
+  return health().confirmed;
+}
+void Confirmed(uint64_t upTo) {
+  Health& h = health();
+  if (upTo > h.writes) upTo = h.writes;
+  if (upTo > h.confirmed) h.confirmed = upTo;
+  Succeeded();
 }
 const std::string& reason() {
   return health().reason;

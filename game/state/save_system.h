@@ -64,6 +64,18 @@ void Succeeded();
 bool failing();
 const std::string& reason();  // the last failure's cause, as the system said it
 uint64_t changes();           // grows at each change between failing and working
+// On where a written file is stored only later (the browser page: IndexedDB after the in-memory
+// file system): a write that worked is not yet a success; the storage reports with Succeeded
+// or Failed once its transaction ended.
+void SetStorageConfirms(bool on);
+bool storageConfirms();
+// Writes that worked, counted; the storage reports which of them it holds (Confirmed: every
+// write up to `writes` is stored, a success). Without a confirming storage each write is its
+// own confirmation.
+void Wrote();  // the save service, after each write that worked
+uint64_t writes();
+uint64_t confirmedWrites();
+void Confirmed(uint64_t writes);
 void ResetForTests();
 }  // namespace SaveHealth
 

@@ -2,6 +2,8 @@
 // hit-testing, taps turned into clicks, and the controls' own rules.
 #include "engine/ui.h"
 
+#include <limits>
+
 #include "engine_test_support.h"
 
 namespace vz::test {
@@ -157,6 +159,76 @@ TEST_F(UiTest, ScreenMappingIsLetterboxed) {
     EXPECT_NEAR(back.x, c.canvasPoint.x, 1e-2);
     EXPECT_NEAR(back.y, c.canvasPoint.y, 1e-2);
   }
+}
+
+// The canvas keeps 1080 across and takes the screen's shape between 9:16 and 9:21.
+TEST_F(UiTest, CanvasHeightFollowsTheScreenShapeWithinNineSixteenToNineTwentyOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vector2 screen;
+    float height;
+  };
+  for (const Case& c : {
+           Case{"9:16 phone", {1080, 1920}, 1920},
+           Case{"9:16 desktop window", {540, 960}, 1920},
+           Case{"9:18", {1080, 2160}, 2160},
+           Case{"9:19.5 (390 x 844 css)", {1170, 2532}, 1080 * 2532 / 1170.0f},
+           Case{"9:20", {720, 1600}, 2400},
+           Case{"9:21", {1080, 2520}, 2520},
+           Case{"taller than 9:21", {1000, 3000}, 2520},
+           Case{"square", {1080, 1080}, 1920},
+           Case{"landscape desktop", {1920, 1080}, 1920},
+           Case{"empty", {0, 0}, 1920},
+           Case{"no width", {0, 900}, 1920},
+           Case{"negative", {-540, 960}, 1920},
+           Case{"NaN", {nan, 960}, 1920},
+           Case{"infinite height", {1080, inf}, 2520},
+       }) {
+    EXPECT_NEAR(UI::CanvasHeightFor(c.screen), c.height, 1e-2) << c.what;
+  }
+}
+
+TEST_F(UiTest, ATallCanvasMapsOntoItsScreenWithoutBands) {
+  EXPECT_FLOAT_EQ(UI::CanvasHeight(), kCanvasHeight) << "headless runs keep the reference";
+  struct Case {
+    float set, height;
+    Vector2 screen;
+    Vector2 canvasPoint, screenPoint;
+  };
+  for (const Case& c : {
+           Case{2340, 2340, {390, 845}, {1080, 2340}, {390, 845}},
+           Case{2520, 2520, {1080, 2520}, {540, 0}, {540, 0}},
+           // Beyond 9:21 the bands come back, evenly.
+           Case{9999, 2520, {1080, 2800}, {0, 0}, {0, 140}},
+           // A wider screen than the canvas: a centred column.
+           Case{1920, 1920, {1920, 1080}, {0, 0}, {(1920 - 607.5f) / 2, 0}},
+           Case{100, 1920, {1080, 1920}, {1080, 1920}, {1080, 1920}},
+       }) {
+    UI::SetCanvasHeight(c.set);
+    rt.SetScreenSize(c.screen);
+    EXPECT_FLOAT_EQ(UI::CanvasHeight(), c.height);
+    EXPECT_FLOAT_EQ(UI::ReferenceSize().y, c.height);
+    const Vector2 s = UI::CanvasToScreen(c.canvasPoint);
+    EXPECT_NEAR(s.x, c.screenPoint.x, 1e-2) << c.set;
+    EXPECT_NEAR(s.y, c.screenPoint.y, 1e-2) << c.set;
+    const Vector2 back = UI::ScreenToCanvas(s);
+    EXPECT_NEAR(back.x, c.canvasPoint.x, 1e-2);
+    EXPECT_NEAR(back.y, c.canvasPoint.y, 1e-2);
+  }
+  // A stretched object covers the taller canvas; one anchored at the top stays at its edge.
+  UI::SetCanvasHeight(2520);
+  rt.SetScreenSize({1080, 2520});
+  auto& full = Make("Full", *canvas, {0, 0}, {0, 0});
+  full.GetComponent<RectTransform>()->anchorMin = {0, 0};
+  full.GetComponent<RectTransform>()->anchorMax = {1, 1};
+  auto& top = Make("Top", *canvas, {0, -100}, {1080, 200});
+  top.GetComponent<RectTransform>()->anchorMin = top.GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+  const Rect f = full.GetComponent<RectTransform>()->CanvasRect();
+  const Rect t = top.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_NEAR(f.h, 2520, 1e-3);
+  EXPECT_NEAR(t.y, 0, 1e-3);
 }
 
 TEST_F(UiTest, HitTestPicksTheTopmostTarget) {

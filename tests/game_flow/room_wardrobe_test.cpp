@@ -342,6 +342,29 @@ TEST_F(RoomWardrobeTest, SavingShowsSavedOnlyWhenTheFileHoldsIt) {
   EXPECT_FALSE(notice->activeSelf());
 }
 
+// Where the storage confirms later (the browser's IndexedDB), "Saved" waits for its word: a
+// write the storage has not confirmed, or one before this save, is not this save stored.
+TEST_F(RoomWardrobeTest, SavedWaitsForTheStorageThatConfirmsLater) {
+  Enter(PlayerDataClass{});
+  GameObject* notice = Any("SavedNotice");
+  ASSERT_NE(notice, nullptr);
+  SaveHealth::SetStorageConfirms(true);
+  const uint64_t before = SaveHealth::writes();
+  B("SaveButton").Click();
+  ASSERT_GT(SaveHealth::writes(), before);
+  Frames(5);
+  EXPECT_FALSE(notice->activeSelf()) << "written, not yet stored";
+  SaveHealth::Confirmed(before);  // a sync that began before this save
+  Frames(5);
+  EXPECT_FALSE(notice->activeSelf()) << "an earlier save stored is not this one";
+  SaveHealth::Confirmed(SaveHealth::writes());
+  Frames(1);
+  EXPECT_TRUE(notice->activeSelf());
+  Frames(120);
+  EXPECT_FALSE(notice->activeSelf()) << "gone after a moment";
+  SaveHealth::ResetForTests();
+}
+
 TEST_F(RoomWardrobeTest, TheCameraGlidesToEachViewpointInHalfASecond) {
   Enter(PlayerDataClass{});
   const Vector3 skin{0.31f, 0.66f, -4.89f};

@@ -199,6 +199,31 @@ TEST_F(SaveServiceTest, WriteFailureIsLoggedAndSwallowed) {
   EXPECT_TRUE(std::filesystem::is_directory(savePath()));
 }
 
+// Where the storage confirms later (the browser's IndexedDB after the in-memory file), a file
+// written after failures is not yet news: only the storage's own word ends the failure.
+TEST_F(SaveServiceTest, AWriteIsNotASuccessUntilTheStorageConfirmsIt) {
+  SaveHealth::ResetForTests();
+  for (bool confirms : {false, true}) {
+    SCOPED_TRACE(confirms);
+    SaveHealth::SetStorageConfirms(confirms);
+    SaveHealth::Failed("the storage refused it");
+    const uint64_t changes = SaveHealth::changes();
+    JSON_LoadSaveSystem service;
+    service.playerData->coins = 7;
+    EXPECT_TRUE(service.SaveToJson());
+    EXPECT_EQ(ReadSave().coins, 7) << "the file itself is written either way";
+    EXPECT_EQ(SaveHealth::failing(), confirms);
+    EXPECT_EQ(SaveHealth::changes(), confirms ? changes : changes + 1);
+    EXPECT_EQ(SaveHealth::confirmedWrites() == SaveHealth::writes(), !confirms);
+    SaveHealth::Confirmed(SaveHealth::writes() + 5);  // the storage's transaction completed
+    EXPECT_FALSE(SaveHealth::failing());
+    EXPECT_EQ(SaveHealth::changes(), changes + 1);
+    EXPECT_EQ(SaveHealth::confirmedWrites(), SaveHealth::writes()) << "never beyond the writes";
+  }
+  SaveHealth::ResetForTests();
+  EXPECT_FALSE(SaveHealth::storageConfirms());
+}
+
 TEST_F(SaveServiceTest, ASecondServiceInTheSceneDestroysItsOwnObject) {
   GameObject* first = nullptr;
   GameObject* second = nullptr;

@@ -5,6 +5,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "engine/runtime.h"
 #include "front/part_icons.h"
 #include "front/window.h"
+#include "game/state/save_system.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
 
@@ -34,7 +37,9 @@ Game* game = nullptr;
 // Writes under /save reach IndexedDB only through a sync; pre.js runs one after any frame
 // that changed a file there and tells when the transaction completed.
 void SyncSave(bool now) {
-  EM_ASM({ Module.vzSyncSave($0); }, now ? 1 : 0);
+  // With the count of the writes so far: the sync that starts next covers them.
+  EM_ASM({ Module.vzSyncSave($0, $1); }, now ? 1 : 0,
+         static_cast<double>(vz::SaveHealth::writes()));
 }
 
 void Stop() {
@@ -67,6 +72,8 @@ void Frame() {
 // freeze or close the page.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (game && game->running && e->hidden) {
+    // The next sync to start carries the pause's save: it says when it is stored.
+    EM_ASM({ Module.vzPauseComing(); });
     Frame();
     SyncSave(true);
   }
@@ -166,9 +173,19 @@ EMSCRIPTEN_KEEPALIVE int vz_web_state() {
   return game && game->running ? 1 : 0;
 }
 
-// Called by pre.js when a save sync to IndexedDB completed.
-EMSCRIPTEN_KEEPALIVE void vz_web_save_synced(int ok) {
-  if (!ok) vz::Debug::LogError("web: the save could not be stored in the browser's storage");
+// Called by pre.js when a save sync to IndexedDB ended: a save point is done only now, so the
+// save service's health (the "progress cannot be saved" notice) follows the storage, not the
+// in-memory write before it.
+EMSCRIPTEN_KEEPALIVE void vz_web_save_synced(int ok, int quota, int pause, double writes) {
+  if (ok) {
+    vz::SaveHealth::Confirmed(static_cast<uint64_t>(writes));
+    if (pause) vz::Debug::Log("web: the pause's save is stored in the browser's storage");
+    return;
+  }
+  vz::Debug::LogError("web: the save could not be stored in the browser's storage");
+  // The notice names a full store as a full disk.
+  vz::SaveHealth::Failed(quota ? std::strerror(ENOSPC) : "the browser's storage refused it");
+  if (pause) vz::Debug::LogError("web: the pause's save is not stored in the browser's storage");
 }
 }
 
@@ -186,6 +203,7 @@ int main() {
   config.lang = PageArg("lang").value_or("");
   if (config.lang != "it" && config.lang != "en") config.lang.clear();
   vz::Platform::Install(config);
+  vz::SaveHealth::SetStorageConfirms(true);  // a save is done when IndexedDB has it
   vz::front::SetSpritePainter(&vz::app::PaintEquipmentIcon);
   game = new Game;
   vz::front::WindowOptions wo;

@@ -55,6 +55,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_web_query(const char* what, const
   } else if (w == "zoom") {  // the main camera's size or angle: what a pinch changes
     if (const vz::Camera* c = vz::Camera::main())
       answer = std::to_string(c->orthographic ? c->orthographicSize : c->fieldOfView);
+  } else if (w == "canvas") {  // "screen width, screen height, canvas height" in pixels/units
+    const vz::Vector2 s = vz::Input::screenSize();
+    answer = std::to_string(s.x) + " " + std::to_string(s.y) + " " +
+             std::to_string(vz::UI::CanvasHeight());
+  } else if (w == "yaw") {  // an object's turn about the vertical, in degrees
+    vz::driver::Resolved r = vz::driver::ResolvePath(a);
+    if (r) answer = std::to_string(r.object->transform().localEulerAngles().y);
   } else if (w == "scene") {
     answer = vz::SceneManager::GetActiveSceneName();
   } else if (w == "pref") {
