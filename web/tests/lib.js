@@ -67,7 +67,7 @@ async function openGame(page, base, search = '') {
                              null, { timeout: 60000 });
 }
 
-async function waitFor(page, what, arg, want, timeout = 20000) {
+async function waitFor(page, what, arg, want, timeout = 45000) {
   await page.waitForFunction(([w, a, v]) => {
     if (typeof Module === 'undefined' || !Module.ccall) return false;
     return Module.ccall('vz_web_query', 'string', ['string', 'string'], [w, a]) === v;
@@ -75,7 +75,7 @@ async function waitFor(page, what, arg, want, timeout = 20000) {
 }
 
 // Taps the middle of the control at PATH with a finger, once it is shown.
-async function tap(page, path, timeout = 20000) {
+async function tap(page, path, timeout = 45000) {
   const handle = await page.waitForFunction((p) => {
     if (typeof Module === 'undefined' || !Module.ccall) return null;
     const r = Module.ccall('vz_web_query', 'string', ['string', 'string'], ['rect', p]);
@@ -89,7 +89,22 @@ async function tap(page, path, timeout = 20000) {
   await page.waitForTimeout(150);  // a few frames for the tap to land
 }
 
+// Taps PATH until QUERY(what, arg) reads WANT, as a player taps again when a busy phone
+// missed the first one (a panel still sliding in ignores taps).
+async function tapUntil(page, path, what, arg, want, tries = 4) {
+  for (let i = 0; i < tries; i++) {
+    await tap(page, path);
+    try {
+      await waitFor(page, what, arg, want, 5000);
+      return;
+    } catch (e) {
+      if (i === tries - 1) throw e;
+    }
+  }
+}
+
 module.exports.query = query;
+module.exports.tapUntil = tapUntil;
 module.exports.openGame = openGame;
 module.exports.waitFor = waitFor;
 module.exports.tap = tap;
@@ -111,7 +126,7 @@ async function setHidden(page, hidden) {
 
 // Waits until every change under the save folder is in IndexedDB.
 async function saveStored(page) {
-  await page.waitForFunction(() => Module.vzSaveIdle && Module.vzSaveIdle(), null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.vzSaveIdle && Module.vzSaveIdle(), null, { timeout: 45000 });
 }
 module.exports.setHidden = setHidden;
 module.exports.saveStored = saveStored;

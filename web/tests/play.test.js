@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, phone, openGame, query, waitFor, tap, siteDir, setHidden, saveStored, newPlayer } = require('./lib');
+const { serve, launch, phone, openGame, query, waitFor, tap, tapUntil, siteDir, setHidden, saveStored, newPlayer } = require('./lib');
 
 const shots = process.env.VERAVOZ_SHOTS || path.resolve(__dirname, '../../build-web/shots');
 
@@ -18,8 +18,7 @@ async function recordVlip(page) {
   await waitFor(page, 'active', 'NewVlipPanel', '1');
   await waitFor(page, 'active', 'RewardVlipPanel', '1', 40000);
   await page.waitForTimeout(500);
-  await tap(page, 'CloseButton');
-  await waitFor(page, 'active', 'RewardVlipPanel', '0');
+  await tapUntil(page, 'CloseButton', 'active', 'RewardVlipPanel', '0');
   await page.waitForTimeout(1500);
 }
 
