@@ -8,6 +8,16 @@
 
 namespace {
 
+// One simulated run of O; false (and the bench skipped with the reason) when it fails.
+bool RunOnce(const vz::sim::SimOptions& o, benchmark::State& state, vz::sim::RunResult& result) {
+  std::string error;
+  if (vz::sim::Simulate(o, vz::scenes::RegisterGameScenes, vz::scenes::FirstScene(), result,
+                        &error))
+    return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
 void BM_SimulateTwoWeeks(benchmark::State& state) {
   vz::sim::SimOptions o;
   o.days = 14;
@@ -15,12 +25,7 @@ void BM_SimulateTwoWeeks(benchmark::State& state) {
   double calendar = 0, play = 0, wall = 0;
   for (auto _ : state) {
     vz::sim::RunResult result;
-    std::string error;
-    if (!vz::sim::Simulate(o, vz::scenes::RegisterGameScenes, vz::scenes::FirstScene(), result,
-                           &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!RunOnce(o, state, result)) return;
     calendar += result.calendarSeconds;
     play += result.playSeconds;
     wall += result.wallSeconds;
@@ -42,12 +47,7 @@ void BM_SimulateCostPerHour(benchmark::State& state) {
   double play = 0, wall = 0;
   for (auto _ : state) {
     vz::sim::RunResult result;
-    std::string error;
-    if (!vz::sim::Simulate(o, vz::scenes::RegisterGameScenes, vz::scenes::FirstScene(), result,
-                           &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!RunOnce(o, state, result)) return;
     play += result.playSeconds;
     wall += result.wallSeconds;
   }

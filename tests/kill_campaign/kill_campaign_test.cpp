@@ -515,6 +515,35 @@ Aftermath SettlePassive(const Passive& p, const fs::path& dir) {
   return a;
 }
 
+// Where a passive-income kill lands: at a frame, or right after a write.
+struct PassiveKill {
+  Kill kill;
+  int at;
+};
+
+// Plays from SEED in a child killed as K says, then starts again in another child: what that
+// start found.
+Aftermath KillThenSettle(const Passive& p, const fs::path& seed, const PassiveKill& k) {
+  const fs::path dir = test_support::MakeTempDir("veravoz-kill");
+  fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  PassiveReport killed;
+  InChild([&] { return PlayPassive(p, dir, k.kill, k.at); }, killed);
+  Aftermath after;
+  InChild([&] { return SettlePassive(p, dir); }, after);
+  fs::remove_all(dir);
+  return after;
+}
+
+// How many of the unkilled run's payouts a kill as K leaves made: those in frames that ran
+// whole, or whose write was done.
+int PayoutsBefore(const PassiveReport& ref, const PassiveKill& k) {
+  int paid = 0;
+  for (int i = 0; i < ref.payouts; ++i)
+    if (k.kill == Kill::AtFrame ? ref.payFrame[i] < k.at : ref.writesAfter[i] <= k.at)
+      paid = i + 1;
+  return paid;
+}
+
 TEST(KillCampaign, PassivePayoutsAreOnDiskRightAfterThemAndTheirTimeIsNotPaidAgain) {
   Passive p;
   // Room 3 with the smartphone at level 2: 6 coins about every ten seconds.
@@ -543,11 +572,7 @@ TEST(KillCampaign, PassivePayoutsAreOnDiskRightAfterThemAndTheirTimeIsNotPaidAga
   for (int i = 0; i < ref.payouts; ++i)
     EXPECT_EQ(ref.writesAfter[i], ref.writesBefore[i] + 1) << "payout " << i << " writes once";
 
-  struct Case {
-    Kill kill;
-    int at;
-  };
-  std::vector<Case> cases;
+  std::vector<PassiveKill> cases;
   // Right before and right after each payout, and a little later.
   for (int i = 0; i < ref.payouts; ++i)
     for (int d : {0, 1, 2, 3, 6, 30}) cases.push_back({Kill::AtFrame, ref.payFrame[i] + d});
@@ -556,21 +581,11 @@ TEST(KillCampaign, PassivePayoutsAreOnDiskRightAfterThemAndTheirTimeIsNotPaidAga
   for (int f = 1; f <= ref.frames; f += step) cases.push_back({Kill::AtFrame, f});
 
   std::vector<std::function<int32_t()>> jobs;
-  for (const Case& c : cases)
+  for (const PassiveKill& c : cases)
     jobs.push_back([&p, &seed, &ref, c]() -> int32_t {
-      const fs::path dir = test_support::MakeTempDir("veravoz-kill");
-      fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-      PassiveReport killed;
-      InChild([&] { return PlayPassive(p, dir, c.kill, c.at); }, killed);
-      Aftermath after;
-      InChild([&] { return SettlePassive(p, dir); }, after);
-      fs::remove_all(dir);
+      const Aftermath after = KillThenSettle(p, seed, c);
       if (after.coins < 0 || after.offlineSeconds < 0) return kBroken;
-      // The payouts made before the kill: in a frame that ran whole, or whose write was done.
-      int paid = 0;
-      for (int i = 0; i < ref.payouts; ++i)
-        if (c.kill == Kill::AtFrame ? ref.payFrame[i] < c.at : ref.writesAfter[i] <= c.at)
-          paid = i + 1;
+      const int paid = PayoutsBefore(ref, c);
       const int32_t coins = paid > 0 ? ref.coinsAfter[paid - 1] : p.baseCoins;
       if (after.coins < coins) return kLost;
       if (after.coins > coins) return kTwice;
@@ -660,11 +675,7 @@ TEST(KillCampaign, KillsWhileTheOfflinePanelWaitsNeitherLoseTheTimeAwayNorPayThe
     else
       ASSERT_GT(quitPays, 0) << "the quit pays the open panel";
 
-    struct Case {
-      Kill kill;
-      int at;
-    };
-    std::vector<Case> cases;
+    std::vector<PassiveKill> cases;
     for (int i = 0; i < ref.payouts; ++i)
       for (int d : {0, 1, 2, 3, 6}) cases.push_back({Kill::AtFrame, ref.payFrame[i] + d});
     for (int w = 1; w <= ref.writes; ++w) cases.push_back({Kill::AtWrite, w});
@@ -672,21 +683,12 @@ TEST(KillCampaign, KillsWhileTheOfflinePanelWaitsNeitherLoseTheTimeAwayNorPayThe
     for (int f = 1; f <= ref.frames; f += step) cases.push_back({Kill::AtFrame, f});
 
     std::vector<std::function<int32_t()>> jobs;
-    for (const Case& c : cases)
+    for (const PassiveKill& c : cases)
       jobs.push_back([&p, &seed, &ref, quitPays, kAway, c]() -> int32_t {
-        const fs::path dir = test_support::MakeTempDir("veravoz-kill");
-        fs::copy(seed, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        PassiveReport killed;
-        InChild([&] { return PlayPassive(p, dir, c.kill, c.at); }, killed);
-        Aftermath after;
-        InChild([&] { return SettlePassive(p, dir); }, after);
-        fs::remove_all(dir);
+        const Aftermath after = KillThenSettle(p, seed, c);
         if (after.coins < 0 || after.offlineSeconds < 0) return kBroken;
         // The payments made in frames before the kill (passive payouts and a collection).
-        int paid = 0;
-        for (int i = 0; i < ref.payouts; ++i)
-          if (c.kill == Kill::AtFrame ? ref.payFrame[i] < c.at : ref.writesAfter[i] <= c.at)
-            paid = i + 1;
+        const int paid = PayoutsBefore(ref, c);
         const int32_t coins = paid > 0 ? ref.coinsAfter[paid - 1] : p.baseCoins;
         bool offlinePaid = paid > 0 && ref.offlinePaid[paid - 1];
         int64_t from = paid > 0 ? ref.paidAt[paid - 1] : p.lastLogin;

@@ -9,7 +9,8 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, phone, openGame, query, waitFor, tap, siteDir, setHidden, saveStored, newPlayer } =
+const { serve, launch, phone, openGame, query, waitFor, tap, siteDir, setHidden, saveStored, newPlayer,
+  nicknameAndWardrobe } =
   require('./lib');
 
 const shots = process.env.VERAVOZ_SHOTS || path.resolve(__dirname, '../../build-web/shots');
@@ -301,7 +302,7 @@ test('the sound device opens at the first tap, not before; reminders say once th
   await tap(page, 'ComeGiocarePanel/Box/DoneButton');
   assert.strictEqual((await gameLog(page)).filter((l) => l.includes('sound device')).length, 1);
   // The reminders are set at the pause: the web build says once that it has none.
-  await newPlayerFromTerms(page);
+  await nicknameAndWardrobe(page);
   await setHidden(page, true);
   await saveStored(page);
   await setHidden(page, false);
@@ -314,16 +315,3 @@ test('the sound device opens at the first tap, not before; reminders say once th
             reminders[0]);
   await context.close();
 });
-
-// newPlayer's steps after the terms were accepted.
-async function newPlayerFromTerms(page) {
-  await tap(page, 'InstructionsPanel/Box/CloseButton');
-  await tap(page, 'NicknameInput');
-  await page.keyboard.type('Nova');
-  await waitFor(page, 'text', 'NicknameInput', 'Nova');
-  await tap(page, 'Form/ConfirmButton');
-  await tap(page, 'WelcomePanel/Box/ContinueButton');
-  await waitFor(page, 'scene', '', '0A_Guardaroba', 30000);
-  await tap(page, 'Choices/ConfirmButton');
-  await waitFor(page, 'scene', '', 'Room1', 30000);
-}

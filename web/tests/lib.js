@@ -137,6 +137,17 @@ async function newPlayer(page, lang, shots) {
   await tap(page, 'TermPanel/Box/AcceptButton');
   await waitFor(page, 'pref', 'TermsAccettati', '1');
   await tap(page, 'ComeGiocarePanel/Box/DoneButton');
+  await nicknameAndWardrobe(page, async () => {
+    await tap(page, 'HairModel/Next');
+    await waitFor(page, 'text', 'HairModel/Label', lang === 'it' ? 'Modello 1' : 'Model 1');
+    if (shots) await page.screenshot({ path: path.join(shots, `wardrobe-${lang}.png`) });
+  });
+  await waitFor(page, 'text', 'TopBar/NicknameText', 'Nova');
+}
+
+// From the instructions to room 1: the nickname "Nova", then the first wardrobe, where
+// IN_WARDROBE (if given) runs before its Confirm.
+async function nicknameAndWardrobe(page, inWardrobe) {
   await tap(page, 'InstructionsPanel/Box/CloseButton');
   await tap(page, 'NicknameInput');
   await page.keyboard.type('Nova');
@@ -144,12 +155,10 @@ async function newPlayer(page, lang, shots) {
   await tap(page, 'Form/ConfirmButton');
   await tap(page, 'WelcomePanel/Box/ContinueButton');
   await waitFor(page, 'scene', '', '0A_Guardaroba', 30000);
-  await tap(page, 'HairModel/Next');
-  await waitFor(page, 'text', 'HairModel/Label', lang === 'it' ? 'Modello 1' : 'Model 1');
-  if (shots) await page.screenshot({ path: path.join(shots, `wardrobe-${lang}.png`) });
+  if (inWardrobe) await inWardrobe();
   await tap(page, 'Choices/ConfirmButton');
   await waitFor(page, 'scene', '', 'Room1', 30000);
-  await waitFor(page, 'text', 'TopBar/NicknameText', 'Nova');
 }
 
+module.exports.nicknameAndWardrobe = nicknameAndWardrobe;
 module.exports.newPlayer = newPlayer;
