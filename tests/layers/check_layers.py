@@ -67,7 +67,7 @@ KNOWN_BREAKS = [
 ]
 
 SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".ipp", ".tcc"}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]*)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>)')
 
 
 def layer_of(rel):
@@ -117,16 +117,23 @@ def includes(root, rel):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
-                if m:
-                    yield number, m.group(1)
+                if m and m.group(1) is not None:
+                    yield number, m.group(1), '"%s"' % m.group(1)
+                elif m:
+                    yield number, m.group(2), "<%s>" % m.group(2)
     except OSError as e:
-        yield 0, "<unreadable: %s>" % e.strerror
+        yield 0, "", "(unreadable: %s)" % e.strerror
 
 
-def resolve(root, rel, name):
-    """Where the compiler finds a quoted include: beside the including file, then from the
-    root (every layer's folders keep their root-relative names). None when neither holds it."""
-    for base in (os.path.dirname(rel), ""):
+# Folders the web build adds to every file's include path, after the root.
+WEB_INCLUDES = ["web/src"]
+
+
+def resolve(root, rel, name, angled=False):
+    """Where a compiler finds an include: a quoted one beside the including file, then from
+    the root (every layer's folders keep their root-relative names), then in the web build's
+    own folders; an angled one from the root. None when the tree does not hold it."""
+    for base in ([""] if angled else [os.path.dirname(rel), ""] + WEB_INCLUDES):
         candidate = os.path.normpath(os.path.join(base, name)).replace(os.sep, "/")
         if candidate.startswith("../") or candidate == ".." or os.path.isabs(candidate):
             continue
@@ -145,10 +152,13 @@ def check(root, known=None):
     generated = generated_headers(root)
     for rel in sources(root):
         own = layer_of(rel)
-        for number, name in includes(root, rel):
-            where = '%s:%d: #include "%s"' % (rel, number, name)
-            target = resolve(root, rel, name)
+        for number, name, spelt in includes(root, rel):
+            where = "%s:%d: #include %s" % (rel, number, spelt)
+            angled = spelt.startswith("<")
+            target = resolve(root, rel, name, angled)
             if target is None:
+                if angled:
+                    continue  # a system or library header
                 if name in generated:
                     continue  # the build's generated folder, open to every layer
                 problems.append("%s: no such header in the tree" % where)
@@ -292,6 +302,12 @@ FAULTS = [
      {"platform/http.cpp": '#ifdef WEB\n#include "web/src/web_http.h"\n#endif\n',
       "web/src/web_http.h": ""},
      ['platform/http.cpp:2: #include "web/src/web_http.h": platform may not include web/src']),
+    ("platform finds a web header through the web build's include path",
+     {"platform/http.cpp": '#include "web_http.h"\n', "web/src/web_http.h": ""},
+     ['platform/http.cpp:1: #include "web_http.h": platform may not include web/src']),
+    ("angle brackets do not hide an include of a layer above",
+     {"platform/a.cpp": '#include <vector>\n#include <scenes/ui_kit.h>\n', "scenes/ui_kit.h": ""},
+     ['platform/a.cpp:2: #include <scenes/ui_kit.h>: platform may not include scenes']),
     ("a layer includes a test helper",
      {"game/a.cpp": '#include "tests/support/x.h"\n', "tests/support/x.h": ""},
      ['game/a.cpp:1: #include "tests/support/x.h": tests/support/x.h is in no layer']),
