@@ -2,7 +2,8 @@
 """Shows that the build itself refuses a wrong include: for each layer's target, one header it
 may include and ones it may not are compiled with exactly the flags the build gives that
 target's own sources (from the build's compile_commands.json). An allowed one must compile; a
-forbidden one must fail because the header is not found.
+forbidden one must fail because the header is not found; a header beside its includer is
+still found by its bare name.
 
     build_probe.py BUILD_DIR
 """
@@ -97,6 +98,26 @@ def main(argv):
                     "No such file" in run.stderr or "not found" in run.stderr)
             verdict = "may" if allowed else "may not"
             print("%s: %s %s include %s" % ("ok" if ok else "FAILED", target, verdict, header))
+            if not ok:
+                failures += 1
+                print("  exit %d; %s" % (run.returncode, run.stderr.strip()[:2000] or "no message"))
+        # A header beside its includer is still found by its bare name, whatever the layer.
+        for target in sorted({t for t, _, _ in CASES}):
+            found = command_for(entries, target)
+            if not found:
+                continue
+            directory, args, source = found
+            folder = os.path.join(tmp, "beside_" + target)
+            os.makedirs(folder)
+            with open(os.path.join(folder, "neighbour.h"), "w", encoding="utf-8") as f:
+                f.write('#pragma once\n#include "engine/math.h"\ninline int kNeighbour = 1;\n')
+            probe = os.path.join(folder, "probe.cpp")
+            with open(probe, "w", encoding="utf-8") as f:
+                f.write('#include "neighbour.h"\nint Probe() { return kNeighbour; }\n')
+            run = subprocess.run(probe_args(args, source, probe), cwd=directory,
+                                 capture_output=True, text=True)
+            ok = run.returncode == 0
+            print("%s: %s finds a header beside its includer" % ("ok" if ok else "FAILED", target))
             if not ok:
                 failures += 1
                 print("  exit %d; %s" % (run.returncode, run.stderr.strip()[:2000] or "no message"))
