@@ -53,6 +53,7 @@ GAME_ORDER = [
     "production",  # recording, the vlip result and its advertisements
     "economy",     # prices, unlocking, the upgrade tab
     "chat",        # the result panel's comments
+    "feedback",    # what a reward looks and sounds like
     "income",      # passive, offline and extra coins
 ]
 
