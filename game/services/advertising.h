@@ -11,7 +11,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/sequence.h"
-#include "platform/ad_loading.h"
+#include "platform/ad_loading.h"  // its users make and reload their advertisements with it
 #include "platform/ads.h"
 
 namespace vz {
