@@ -182,9 +182,34 @@ def check(root, known=None):
                 if a != b:
                     edges.setdefault((a, b), []).append(where)
     problems += order_problems(edges)
+    problems += build_table_problems(root)
     for rel, target in sorted(unseen):
         problems.append('%s no longer includes "%s": take it off KNOWN_BREAKS' % (rel, target))
     return problems, edges, notes
+
+
+def build_table_problems(root):
+    """The build's own table (cmake/Veravoz.cmake) must say what this one says, so that the
+    compiler and this check hold the layers to the same rule."""
+    path = os.path.join(root, "cmake", "Veravoz.cmake")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    problems = []
+    for layer in LAYERS:
+        if "/" in layer:
+            continue  # web/src: the web build keeps the root
+        m = re.search(r"set\(VERAVOZ_LAYER_USES_%s\b([^)]*)\)" % re.escape(layer), text)
+        if not m:
+            problems.append("cmake/Veravoz.cmake: no VERAVOZ_LAYER_USES_%s" % layer)
+            continue
+        uses = set(m.group(1).replace('""', "").split())
+        if uses != BELOW[layer]:
+            problems.append("cmake/Veravoz.cmake: %s may use %s in the build, %s here" %
+                            (layer, ", ".join(sorted(uses)) or "nothing",
+                             ", ".join(sorted(BELOW[layer])) or "nothing"))
+    return problems
 
 
 def uses_text(layer):
@@ -334,6 +359,13 @@ FAULTS = [
      {"game/state/r.cpp": '#include "game/state/s.h"\n', "game/state/s.h": ""},
      ['game/state/r.cpp no longer includes "game/economy/u.h": take it off KNOWN_BREAKS'],
      [("game/state/r.cpp", "game/economy/u.h")]),
+    ("the build's table lets a layer see more than the rule",
+     {"engine/a.h": "", "cmake/Veravoz.cmake": "".join(
+         'set(VERAVOZ_LAYER_USES_%s %s)\n' % (l, " ".join(sorted(BELOW[l])) or '""')
+         for l in LAYERS if "/" not in l).replace("USES_front engine game platform",
+                                                  "USES_front engine game platform scenes")},
+     ["cmake/Veravoz.cmake: front may use engine, game, platform, scenes in the build, "
+      "engine, game, platform here"]),
     ("folders outside the order include each other through a third",
      {"game/x/a.cpp": '#include "game/y/b.h"\n', "game/y/b.h": '#include "game/z/c.h"\n',
       "game/z/c.h": '#include "../x/a.h"\n', "game/x/a.h": ""},
