@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "engine/log.h"
@@ -22,6 +23,72 @@ uint32_t NewComponentTypeId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace detail
+
+namespace {
+// A pool per size, in steps of 16 bytes: slots carved in order from cache-line aligned
+// blocks, freed slots reused first. Blocks are kept for the process's life (a component
+// may be freed after static destruction began); a pool holds its peak of live components.
+// Under AddressSanitizer every component comes from the heap, so a stale pointer is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VZ_COMPONENT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_COMPONENT_POOL 0
+#endif
+#endif
+#ifndef VZ_COMPONENT_POOL
+#define VZ_COMPONENT_POOL 1
+#endif
+constexpr size_t kPoolStep = 16, kPoolLargest = 1024, kPoolBlock = 64 * 1024;
+constexpr std::align_val_t kPoolAlign{64};
+struct SizePool {
+  void* freed = nullptr;  // freed slots, each holding the next one's address
+  char* next = nullptr;
+  char* end = nullptr;
+};
+struct ComponentPools {
+  std::mutex lock;  // components may be made on several threads (parallel simulations)
+  SizePool bySize[kPoolLargest / kPoolStep];
+};
+ComponentPools& Pools() {
+  static ComponentPools* pools = new ComponentPools;  // never freed, see above
+  return *pools;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+  if (!VZ_COMPONENT_POOL || size == 0 || size > kPoolLargest) return ::operator new(size);
+  const size_t slot = (size + kPoolStep - 1) / kPoolStep * kPoolStep;
+  ComponentPools& pools = Pools();
+  std::lock_guard<std::mutex> hold(pools.lock);
+  SizePool& p = pools.bySize[slot / kPoolStep - 1];
+  if (p.freed) {
+    void* r = p.freed;
+    p.freed = *static_cast<void**>(r);
+    return r;
+  }
+  if (static_cast<size_t>(p.end - p.next) < slot) {
+    p.next = static_cast<char*>(::operator new(kPoolBlock, kPoolAlign));
+    p.end = p.next + kPoolBlock;
+  }
+  void* r = p.next;
+  p.next += slot;
+  return r;
+}
+
+void Component::operator delete(void* ptr, std::size_t size) noexcept {
+  if (!ptr) return;
+  if (!VZ_COMPONENT_POOL || size == 0 || size > kPoolLargest) {
+    ::operator delete(ptr, size);
+    return;
+  }
+  const size_t slot = (size + kPoolStep - 1) / kPoolStep * kPoolStep;
+  ComponentPools& pools = Pools();
+  std::lock_guard<std::mutex> hold(pools.lock);
+  SizePool& p = pools.bySize[slot / kPoolStep - 1];
+  *static_cast<void**>(ptr) = p.freed;
+  p.freed = ptr;
+}
 
 Component::~Component() {
   if (!sequences_) return;
