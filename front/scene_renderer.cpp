@@ -84,30 +84,19 @@ void SceneRenderer::BuildEmpty() {
   raw_.clear();
   keys_.clear();
   order_.clear();
-  indices_.clear();
   sorted_.clear();
 }
 
-void SceneRenderer::Index() {
-  indices_.resize(order_.size() * 3);
-  int* out = indices_.data();
+void SceneRenderer::Gather() {
+  sorted_.resize(order_.size() * 3);
+  SDL_Vertex* out = sorted_.data();
   for (const Key k : order_) {
-    const int first = static_cast<int>(SlotOf(k)) * 3;
-    out[0] = first;
-    out[1] = first + 1;
-    out[2] = first + 2;
+    const Corners& t = raw_[SlotOf(k)];
+    out[0] = SDL_Vertex{t.a, t.color, {0, 0}};
+    out[1] = SDL_Vertex{t.b, t.color, {0, 0}};
+    out[2] = SDL_Vertex{t.c, t.color, {0, 0}};
     out += 3;
   }
-}
-
-const std::vector<SDL_Vertex>& SceneRenderer::vertices() const {
-  sorted_.resize(indices_.size());
-  const Corner* corners = raw_.empty() ? nullptr : raw_.front().c;
-  for (size_t i = 0; i < indices_.size(); ++i) {
-    const Corner& c = corners[indices_[i]];
-    sorted_[i] = SDL_Vertex{c.at, c.color, {0, 0}};
-  }
-  return sorted_;
 }
 
 void SceneRenderer::Order(bool sameSlots) {
@@ -190,17 +179,17 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   slotBase_.resize(n + 1);
   size_t most = 0;
   for (size_t i = 0; i < n; ++i) {
-    slotBase_[i] = static_cast<uint32_t>(std::min<size_t>(most, kMostSlots));
+    slotBase_[i] = static_cast<uint32_t>(std::min<size_t>(most, kSlotMask));
     most += UnitMesh(MeshKindOf(placements_[i].mesh)).triangleCount();
   }
-  if (most > kMostSlots) most = kMostSlots;  // far beyond any scene; the rest is not drawn
+  if (most > kSlotMask) most = kSlotMask;  // far beyond any scene; the rest is not drawn
   slotBase_[n] = static_cast<uint32_t>(most);
   if (keys_.capacity() < most || order_.capacity() < most) {
     keys_.reserve(most);
     order_.reserve(most);
     fresh_.reserve(most);
     merged_.reserve(most);
-    indices_.reserve(3 * most);
+    sorted_.reserve(3 * most);
   }
   if (movedList_.capacity() < n) movedList_.reserve(n);
 
@@ -245,7 +234,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
                   sameSlots && sameLight && last_[i] == placements_[i]);
     Order(sameSlots);
     reused_ = 0;
-    Index();
+    Gather();
   } else if (!movedList_.empty()) {
     // The still triangles keep their order; the moved ones are made again, sorted among
     // themselves and merged in.
@@ -264,7 +253,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
     order_.clear();
     std::merge(merged_.begin(), merged_.end(), fresh_.begin(), fresh_.end(),
                std::back_inserter(order_));
-    Index();
+    Gather();
   } else {
     reused_ = order_.size();  // nothing moved: the last frame's triangles as they are
   }
@@ -352,7 +341,7 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
     }
     const SDL_Color color = slotColor_[slot];
     emitTo_->push_back(MakeKey(ground_, depth, slot));
-    raw_[slot] = Corners{{{sa, color}, {sb, color}, {sc, color}}};
+    raw_[slot] = Corners{sa, sb, sc, color};
   }
 }
 
@@ -362,13 +351,9 @@ void SceneRenderer::Draw(SDL_Renderer* renderer) const {
                            ToByte(background_.b), 255);
     SDL_RenderFillRect(renderer, nullptr);
   }
-  if (!indices_.empty()) {
-    const Corner* corners = raw_.front().c;
-    constexpr int stride = sizeof(Corner);
-    static_assert(sizeof(Corners) == 3 * sizeof(Corner), "corners must lie at one stride");
-    SDL_RenderGeometryRaw(renderer, nullptr, &corners->at.x, stride, &corners->color, stride,
-                          nullptr, 0, static_cast<int>(raw_.size() * 3), indices_.data(),
-                          static_cast<int>(indices_.size()), sizeof(int));
+  if (!sorted_.empty()) {
+    SDL_RenderGeometry(renderer, nullptr, sorted_.data(), static_cast<int>(sorted_.size()), nullptr,
+                       0);
   }
 }
 

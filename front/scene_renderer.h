@@ -1,7 +1,7 @@
 // Draws the main camera's view of the render model: every active MeshRenderer as its
 // unit primitive, flat-shaded by one directional light, sorted back to front (painter's
 // algorithm per triangle by its farthest corner, planes first as the ground layer) and
-// handed to SDL in one call, by index. The projection
+// handed to SDL_RenderGeometry in one call. The projection
 // is the engine's own (engine/render.h), so a ray cast at a pixel hits what is drawn there.
 // While the view stands still, the triangles of what did not move are kept, transformed
 // and sorted, from frame to frame; only what moved is transformed again and merged in.
@@ -9,8 +9,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -47,11 +45,10 @@ class SceneRenderer {
   void BuildEmpty();
   void Draw(SDL_Renderer* renderer) const;
 
-  // The drawn triangles' corners in drawing order, three a triangle (gathered on the call).
-  const std::vector<SDL_Vertex>& vertices() const;
+  const std::vector<SDL_Vertex>& vertices() const { return sorted_; }
   // Frames whose order came from the frame before it by a short insertion pass, for tests.
   size_t insertionOrders() const { return insertionOrders_; }
-  size_t triangleCount() const { return order_.size(); }
+  size_t triangleCount() const { return sorted_.size() / 3; }
   // Triangles the last Build kept from the frame before it, untouched.
   size_t reusedTriangles() const { return reused_; }
   Color background() const { return background_; }
@@ -63,8 +60,6 @@ class SceneRenderer {
   using Key = uint64_t;
   static constexpr uint32_t kSlotBits = 31;
   static constexpr Key kSlotMask = (Key{1} << kSlotBits) - 1;
-  // Slots a frame may use: each fits the key, and its three corners an int index.
-  static constexpr size_t kMostSlots = std::min<size_t>(kSlotMask, INT_MAX / 3);
   static Key MakeKey(bool ground, float depth, uint32_t slot);
   static uint32_t SlotOf(Key k) { return static_cast<uint32_t>(k & kSlotMask); }
   // All a renderer's triangles depend on, besides the view.
@@ -91,7 +86,7 @@ class SceneRenderer {
   // order_ from keys_ (this frame's, in slot order), starting from last frame's order when
   // the slots still mean the same triangles: the view moved a little, so did the order.
   void Order(bool sameSlots);
-  void Index();  // indices_ from order_
+  void Gather();  // sorted_ from order_
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Placement> placements_, last_;  // this frame's, the last built one's
@@ -100,23 +95,18 @@ class SceneRenderer {
   std::vector<uint32_t> slotBase_;  // each renderer's first slot
   View view_{};
   bool cached_ = false;  // last_, order_ and raw_ hold the last frame
-  // A drawn triangle's corners on the screen, each with its shade, at its slot: laid out as
-  // SDL reads corners by index, so the drawing order is a list of indices, not a copy.
-  struct Corner {
-    SDL_FPoint at;
+  // A drawn triangle's corners on the screen and its shade, at its slot.
+  struct Corners {
+    SDL_FPoint a, b, c;
     SDL_Color color;
   };
-  struct Corners {
-    Corner c[3];
-  };
   std::vector<Corners> raw_;
-  std::vector<int> indices_;  // three a drawn triangle, in drawing order
   std::vector<Key> slotKey_;       // scratch of Order
   std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
   std::vector<char> slotShaded_;
   std::vector<Key> keys_, order_, fresh_, merged_;
   std::vector<Key>* emitTo_ = &keys_;
-  mutable std::vector<SDL_Vertex> sorted_;  // what vertices() gathers
+  std::vector<SDL_Vertex> sorted_;
   size_t reused_ = 0;  // triangles kept from the last frame, for tests
   size_t insertionOrders_ = 0;
   Color background_{0.1f, 0.1f, 0.12f, 1};
