@@ -3,9 +3,11 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "engine/log.h"
@@ -25,9 +27,11 @@ uint32_t NewComponentTypeId() {
 }  // namespace detail
 
 namespace {
-// A pool per size, in steps of 16 bytes: slots carved in order from cache-line aligned
-// blocks, freed slots reused first. Blocks are kept for the process's life (a component
-// may be freed after static destruction began); a pool holds its peak of live components.
+// A pool per size, in steps of 16 bytes, in blocks aligned to their size. A component takes the
+// free slot of lowest address, so a scene built after another was freed lies in memory in
+// the order it was made, as in fresh blocks, whatever order the last one was freed in:
+// walking many of one kind reads memory forwards. Blocks are kept for the process's life
+// (a component may be freed after static destruction began); a pool holds its peak.
 // Under AddressSanitizer every component comes from the heap, so a stale pointer is caught.
 #if defined(__SANITIZE_ADDRESS__)
 #define VZ_COMPONENT_POOL 0
@@ -40,11 +44,17 @@ namespace {
 #define VZ_COMPONENT_POOL 1
 #endif
 constexpr size_t kPoolStep = 16, kPoolLargest = 1024, kPoolBlock = 64 * 1024;
-constexpr std::align_val_t kPoolAlign{64};
+constexpr size_t kBlockBits = kPoolBlock / kPoolStep;  // the most slots a block can have
+struct PoolBlock {
+  uint32_t slot = 0, count = 0, live = 0;
+  uint32_t lowestFree = 0;  // no free slot below it
+  uint64_t used[kBlockBits / 64] = {};
+  char* first = nullptr;  // slot 0
+};
+constexpr size_t kBlockHeader = (sizeof(PoolBlock) + 63) / 64 * 64;  // slots start on a line
 struct SizePool {
-  void* freed = nullptr;  // freed slots, each holding the next one's address
-  char* next = nullptr;
-  char* end = nullptr;
+  std::vector<PoolBlock*> blocks;  // by address
+  size_t withRoom = 0;             // no block before it has a free slot
 };
 struct ComponentPools {
   std::mutex lock;  // components may be made on several threads (parallel simulations)
@@ -54,26 +64,50 @@ ComponentPools& Pools() {
   static ComponentPools* pools = new ComponentPools;  // never freed, see above
   return *pools;
 }
+size_t SlotOf(size_t size) {
+  return (size + kPoolStep - 1) / kPoolStep * kPoolStep;
+}
+void* TakeSlot(SizePool& p, size_t slot) {
+  while (p.withRoom < p.blocks.size() && p.blocks[p.withRoom]->live == p.blocks[p.withRoom]->count)
+    ++p.withRoom;
+  if (p.withRoom == p.blocks.size()) {
+    void* mem = ::operator new(kPoolBlock, std::align_val_t{kPoolBlock});
+    auto* b = new (mem) PoolBlock;
+    b->slot = static_cast<uint32_t>(slot);
+    b->count = static_cast<uint32_t>((kPoolBlock - kBlockHeader) / slot);
+    b->first = static_cast<char*>(mem) + kBlockHeader;
+    const auto at = std::lower_bound(p.blocks.begin(), p.blocks.end(), b);
+    p.withRoom = static_cast<size_t>(at - p.blocks.begin());
+    p.blocks.insert(at, b);
+  }
+  PoolBlock& b = *p.blocks[p.withRoom];
+  for (uint32_t w = b.lowestFree / 64;; ++w) {
+    const uint64_t freeBits = ~b.used[w];
+    if (!freeBits) continue;
+    const uint32_t i = w * 64 + static_cast<uint32_t>(std::countr_zero(freeBits));
+    b.used[w] |= uint64_t{1} << (i % 64);
+    b.lowestFree = i + 1;
+    ++b.live;
+    return b.first + size_t{i} * slot;
+  }
+}
+void GiveSlot(SizePool& p, void* ptr) {
+  auto* b = reinterpret_cast<PoolBlock*>(reinterpret_cast<uintptr_t>(ptr) & ~(kPoolBlock - 1));
+  const auto i = static_cast<uint32_t>((static_cast<char*>(ptr) - b->first) / b->slot);
+  b->used[i / 64] &= ~(uint64_t{1} << (i % 64));
+  b->lowestFree = std::min(b->lowestFree, i);
+  --b->live;
+  const auto at = std::lower_bound(p.blocks.begin(), p.blocks.end(), b);
+  p.withRoom = std::min(p.withRoom, static_cast<size_t>(at - p.blocks.begin()));
+}
 }  // namespace
 
 void* Component::operator new(std::size_t size) {
   if (!VZ_COMPONENT_POOL || size == 0 || size > kPoolLargest) return ::operator new(size);
-  const size_t slot = (size + kPoolStep - 1) / kPoolStep * kPoolStep;
+  const size_t slot = SlotOf(size);
   ComponentPools& pools = Pools();
   std::lock_guard<std::mutex> hold(pools.lock);
-  SizePool& p = pools.bySize[slot / kPoolStep - 1];
-  if (p.freed) {
-    void* r = p.freed;
-    p.freed = *static_cast<void**>(r);
-    return r;
-  }
-  if (static_cast<size_t>(p.end - p.next) < slot) {
-    p.next = static_cast<char*>(::operator new(kPoolBlock, kPoolAlign));
-    p.end = p.next + kPoolBlock;
-  }
-  void* r = p.next;
-  p.next += slot;
-  return r;
+  return TakeSlot(pools.bySize[slot / kPoolStep - 1], slot);
 }
 
 void Component::operator delete(void* ptr, std::size_t size) noexcept {
@@ -82,12 +116,9 @@ void Component::operator delete(void* ptr, std::size_t size) noexcept {
     ::operator delete(ptr, size);
     return;
   }
-  const size_t slot = (size + kPoolStep - 1) / kPoolStep * kPoolStep;
   ComponentPools& pools = Pools();
   std::lock_guard<std::mutex> hold(pools.lock);
-  SizePool& p = pools.bySize[slot / kPoolStep - 1];
-  *static_cast<void**>(ptr) = p.freed;
-  p.freed = ptr;
+  GiveSlot(pools.bySize[SlotOf(size) / kPoolStep - 1], ptr);
 }
 
 Component::~Component() {

@@ -131,5 +131,38 @@ TEST_F(ComponentMemoryTest, ManyOfOneSizeLieOneAfterAnother) {
   EXPECT_GE(adjacent, at.size() - 1 - at.size() * slot / (64 * 1024) - 1);
 }
 
+TEST_F(ComponentMemoryTest, ASceneMadeAfterOneFreedInAnyOrderLiesInTheOrderItIsMade) {
+  if (!VZ_TEST_POOLED) GTEST_SKIP() << "components come from the heap one by one here";
+  using Kind = Padded<601>;  // no other test makes this size
+  struct Case {
+    const char* what;
+    int order;  // 0 as made, 1 backwards, 2 scattered
+  };
+  const Case cases[] = {{"freed as made", 0}, {"freed backwards", 1}, {"freed scattered", 2}};
+  for (const Case& c : cases) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 150; ++i) {
+      objects.push_back(&GameObject::Create("old"));
+      objects.back()->AddComponent<Kind>();
+    }
+    rt.Frame(0.02f);
+    std::vector<size_t> order(objects.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = c.order == 0 ? i : c.order == 1 ? order.size() - 1 - i : (i * 37) % order.size();
+    for (size_t i : order) {
+      Destroy(*objects[i]);
+      rt.Frame(0.02f);  // one at a time, in this order
+    }
+    std::vector<uintptr_t> at;
+    for (int i = 0; i < 150; ++i)
+      at.push_back(reinterpret_cast<uintptr_t>(&GameObject::Create("new").AddComponent<Kind>()));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << c.what;
+    for (size_t i = 0; i < at.size(); ++i)
+      for (size_t k = 0; k < i; ++k) ASSERT_NE(at[i], at[k]) << c.what;
+    for (GameObject* g : SceneManager::RootObjectsView()) Destroy(*g);
+    rt.Frame(0.02f);
+  }
+}
+
 }  // namespace
 }  // namespace vz::test
