@@ -43,7 +43,7 @@ namespace {
 #ifndef VZ_COMPONENT_POOL
 #define VZ_COMPONENT_POOL 1
 #endif
-constexpr size_t kPoolStep = 16, kPoolLargest = 1024, kPoolBlock = 64 * 1024;
+constexpr size_t kPoolStep = 16, kPoolLargest = 1024, kPoolBlock = 16 * 1024;
 constexpr size_t kBlockBits = kPoolBlock / kPoolStep;  // the most slots a block can have
 struct PoolBlock {
   uint32_t slot = 0, count = 0, live = 0;

@@ -127,8 +127,9 @@ TEST_F(ComponentMemoryTest, ManyOfOneSizeLieOneAfterAnother) {
   const uintptr_t slot = (sizeof(Kind) + 15) / 16 * 16;
   size_t adjacent = 0;
   for (size_t i = 1; i < at.size(); ++i) adjacent += at[i] - at[i - 1] == slot;
-  // A new block now and then breaks the run; nothing else may.
-  EXPECT_GE(adjacent, at.size() - 1 - at.size() * slot / (64 * 1024) - 1);
+  // A new block (16 KiB, its head under 1 KiB) now and then breaks the run; nothing else may.
+  const size_t perBlock = (16 * 1024 - 1024) / slot;
+  EXPECT_GE(adjacent, at.size() - 1 - (at.size() / perBlock + 1));
 }
 
 TEST_F(ComponentMemoryTest, ASceneMadeAfterOneFreedInAnyOrderLiesInTheOrderItIsMade) {
