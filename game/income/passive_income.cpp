@@ -7,8 +7,8 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "game/flow/amount_format.h"
 #include "game/income/offline_earnings.h"
-#include "game/production/video_results.h"
 #include "game/state/payments.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"

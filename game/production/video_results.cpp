@@ -175,30 +175,6 @@ bool IsPerTeOutcome(int32_t draw) {
   return draw >= 994 && draw <= 999;
 }
 
-void FloatDefaultText(float value, std::string& out) {
-  char buf[64];
-  std::to_chars_result res{};
-  if (std::isnan(value)) {
-    out.assign("NaN");
-    return;
-  }
-  if (std::isinf(value)) {
-    out.assign(value > 0 ? "Infinity" : "-Infinity");
-    return;
-  }
-  if (value == std::trunc(value))
-    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  else
-    res = std::to_chars(buf, buf + sizeof buf, value);
-  out.assign(buf, res.ptr);
-}
-
-std::string FloatDefaultText(float value) {
-  std::string out;
-  FloatDefaultText(value, out);
-  return out;
-}
-
 // ---- Reward_Script ------------------------------------------------------------------------
 
 void Reward_Script::OnEnable() {
