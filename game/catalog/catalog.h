@@ -35,7 +35,7 @@ struct Category {
   // base prices asset ("sfide"), and the growth of its price per level, in percent.
   std::string_view prefKey, priceKey;
   int32_t growthPercent;
-  // Its array in result_range_roomN.json and that element's ten keys (minViews, maxViews,
+  // Its array in result_ranges_roomN.json and that element's ten keys (minViews, maxViews,
   // minCoins, maxCoins, minLikes, maxLikes, minFollowers, maxFollowers, minComments,
   // maxComments), spelt as the shipped assets spell them.
   std::string_view rangeKey;
@@ -112,22 +112,26 @@ inline constexpr std::array<Track, 2> kDevices = {{
 }};
 // clang-format on
 
-// A room: its scene, and the phrase key of what it brings when nothing new opens there (room 1
-// is the first room, room 6 a bigger one); the others bring the category they open.
+// A room: its scene; its field in room_prices.json ("" for room 1, where a player starts); and
+// the phrase key of what it brings when nothing new opens there (room 1 is the first room,
+// room 6 a bigger one), the others bringing the category they open. Its maximum levels and
+// price factor are in game/economy/upgrade_prices.cpp, its assets are result_ranges_roomN.json
+// and timer_base_roomN.json.
 struct Room {
   std::string_view scene;
+  std::string_view priceKey;
   std::string_view ownNewsKey;
 };
 
 inline constexpr std::array<Room, 8> kRooms = {{
-    {"Room1", "PrimaStanza"},
-    {"Room2", ""},
-    {"Room3", ""},
-    {"Room4", ""},
-    {"Room5", ""},
-    {"Room6", "StanzaPiuGrande"},
-    {"Room7", ""},
-    {"Room8", ""},
+    {"Room1", "", "PrimaStanza"},
+    {"Room2", "room2", ""},
+    {"Room3", "room3", ""},
+    {"Room4", "room4", ""},
+    {"Room5", "room5", ""},
+    {"Room6", "room6", "StanzaPiuGrande"},
+    {"Room7", "room7", ""},
+    {"Room8", "room8", ""},
 }};
 
 }  // namespace catalog
@@ -182,6 +186,45 @@ constexpr std::array<Track, sizeof...(I)> MakeTracks(std::index_sequence<I...>) 
 // The nine tracks in track order: Smartphone, Internet, then the categories.
 inline constexpr std::array<Track, kTrackCount> kTracks =
     MakeTracks(std::make_index_sequence<kTrackCount>{});
+
+// The track called `name` ("Sfida"); a track with no name when there is none.
+constexpr Track TrackNamed(std::string_view name) {
+  for (const Track& t : kTracks)
+    if (t.name == name) return t;
+  return {};
+}
+
+// The tracks whose upgrade row shows room equipment models (no fixed icon): the devices, Ballo,
+// Videogiochi, Fitness and Cucina. A model track's index is its place among these.
+constexpr bool HasModels(const Track& t) {
+  return t.icon.empty();
+}
+constexpr int CountModelTracks() {
+  int n = 0;
+  for (const Track& t : kTracks) n += HasModels(t) ? 1 : 0;
+  return n;
+}
+
+}  // namespace catalog
+
+inline constexpr int kModelTrackCount = catalog::CountModelTracks();
+
+namespace catalog {
+
+// Upgrade track of each model track.
+inline constexpr std::array<int, kModelTrackCount> kModelTracks = [] {
+  std::array<int, kModelTrackCount> tracks{};
+  size_t n = 0;
+  for (int t = 0; t < kTrackCount; ++t)
+    if (HasModels(kTracks[static_cast<size_t>(t)])) tracks[n++] = t;
+  return tracks;
+}();
+// The model track of an upgrade track, or -1 for a track with a fixed icon.
+constexpr int ModelOfTrack(int track) {
+  for (int m = 0; m < kModelTrackCount; ++m)
+    if (kModelTracks[static_cast<size_t>(m)] == track) return m;
+  return -1;
+}
 
 // The category room `room` opens, or -1 (room 6 opens none).
 constexpr int CategoryOpenedIn(int room) {
