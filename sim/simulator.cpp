@@ -412,7 +412,8 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   result_.series.policy = PolicyName(o_.policy);
   result_.series.hoursPerDay = o_.hoursPerDay;
   result_.series.days = o_.days;
-  lastView_.levels = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+  for (int t = 0; t < kTrackCount; ++t)  // a fresh save: the lockable categories at 0
+    lastView_.levels[static_cast<size_t>(t)] = catalog::LockableOfTrack(t) < 0 ? 1 : 0;
 
   const int sessions = o_.Sessions();
   const double budget = o_.hoursPerDay * 3600.0 / sessions;
