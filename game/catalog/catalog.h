@@ -265,8 +265,7 @@ constexpr bool CategoriesInRoomOrder() {
   for (int c = 0; c < kCategoryCount; ++c) {
     const int room = kCategories[static_cast<size_t>(c)].firstRoom;
     if (!ValidRoom(room)) return false;
-    if (c == 0 ? room != 1 : room < kCategories[static_cast<size_t>(c - 1)].firstRoom)
-      return false;
+    if (c == 0 ? room != 1 : room < kCategories[static_cast<size_t>(c - 1)].firstRoom) return false;
   }
   return true;
 }

@@ -71,8 +71,8 @@ class UnlockRoomScript : public Component {
   Ref<GameObject> moneteInsufficientiPanel;
   std::array<std::string, kRoomCount - 1> roomPriceLetter;  // room2PriceLetter ... room8PriceLetter
   std::array<Ref<Text>, kRoomCount> roomUnlockBtnText;  // room1UnlockBtnText ... room8UnlockBtnText
-  std::array<Ref<Button>, kRoomCount> roomUnlockBTN; // room1UnlockBTN ... room8UnlockBTN
-  std::array<float, kRoomCount - 1> roomPrice{}; // room2Price ... room8Price
+  std::array<Ref<Button>, kRoomCount> roomUnlockBTN;    // room1UnlockBTN ... room8UnlockBTN
+  std::array<float, kRoomCount - 1> roomPrice{};        // room2Price ... room8Price
   RoomPricesList myRoomPricesList;
 
   void OnEnable() override;  // GetDataFromJson, then CalcolaStanza

@@ -56,9 +56,9 @@ struct PriceBase {
 };
 // Each track's field, in track order; the asset's keys are the catalog's price keys.
 inline constexpr std::array<int32_t PriceBase::*, kTrackCount> kPriceBaseFields = {
-    &PriceBase::smartphone, &PriceBase::internet,    &PriceBase::intrattenimento,
-    &PriceBase::voiceOver,  &PriceBase::sfide,       &PriceBase::ballo,
-    &PriceBase::videogiochi, &PriceBase::fitness,    &PriceBase::cucina};
+    &PriceBase::smartphone,  &PriceBase::internet, &PriceBase::intrattenimento,
+    &PriceBase::voiceOver,   &PriceBase::sfide,    &PriceBase::ballo,
+    &PriceBase::videogiochi, &PriceBase::fitness,  &PriceBase::cucina};
 static_assert(catalog::EveryEntrySet(kPriceBaseFields), "a track has no base price field");
 template <class V>
 void PriceBase::Describe(V& v) {

@@ -150,8 +150,8 @@ bool VlipTimerV2::GetData() {
 void VlipTimerV2::CreaVlipTimer() {
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
   if (!catalog::ValidCategory(selectedCategory)) return;
-  timeValue = RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)],
-                               internetPercent);
+  timeValue =
+      RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)], internetPercent);
 }
 
 void VlipTimerV2::Update() {

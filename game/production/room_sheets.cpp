@@ -85,8 +85,7 @@ std::string SheetCoinsText(float coins) {
 }
 
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
-                       std::array<float, kCategoryCount>& out,
-                       int& filled, std::string* error) {
+                       std::array<float, kCategoryCount>& out, int& filled, std::string* error) {
   filled = 0;
   const std::optional<Json::Tree> doc = Json::Parse(rangeAsset, Json::kAssetLimits, error);
   if (!doc) return false;

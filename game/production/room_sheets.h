@@ -30,16 +30,16 @@ std::string SheetCoinsText(float coins);  // plain decimal, no separators
 // Minimum coins of each category from a result range asset: false with `error` at the first
 // category (in order, up to `count`) whose array is missing or empty; those before it are in
 // `out`.
-bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, kCategoryCount>& out,
-                       int& filled, std::string* error);
+bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
+                       std::array<float, kCategoryCount>& out, int& filled, std::string* error);
 
 class RoomCategorySheet : public Component {
  public:
   Ref<TempVar_FromJsonClass> tempVar;
   std::string roomCategoryValueJSON;  // the room's result range asset (text)
   std::string timerCategoryJSON;      // the timer base asset (text)
-  std::array<float, kCategoryCount> minCoins{};    // minCoinsIntrattenimento ... minCoinsCucina
-  std::array<float, kCategoryCount> timer{};       // timerIntrattenimento ... timerCucina
+  std::array<float, kCategoryCount> minCoins{};  // minCoinsIntrattenimento ... minCoinsCucina
+  std::array<float, kCategoryCount> timer{};     // timerIntrattenimento ... timerCucina
   float coinsTot = 0;
   float internetPercent = 0;
   float timerTot = 0;

@@ -104,8 +104,9 @@ TEST_P(CatalogRoomTest, TheDriverFindsEveryEntryUnderTheCatalogsNames) {
 
   // The mirror's field of each track, named as the catalog names it.
   for (int t = 0; t < kTrackCount; ++t) {
-    const std::string line = "expect state " + std::string(kTracks[static_cast<size_t>(t)].mirrorLevel) +
-                             " " + std::to_string(LevelGiven(t));
+    const std::string line = "expect state " +
+                             std::string(kTracks[static_cast<size_t>(t)].mirrorLevel) + " " +
+                             std::to_string(LevelGiven(t));
     r = s.Run(line);
     EXPECT_TRUE(r.ok()) << line << ": " << r.message;
   }
