@@ -150,12 +150,12 @@ RoomCategorySheet& AddSheet(GameObject& object) {
 }
 using SheetAdder = RoomCategorySheet& (*)(GameObject&);
 // By room; one entry per catalog room.
-constexpr std::array<SheetAdder, kRoomCount> kSheetAdders = {
+constexpr auto kSheetAdders = std::to_array<SheetAdder>({
     &AddSheet<Room1_newVlip_textController>, &AddSheet<Room2_newVlip_textController>,
     &AddSheet<Room3_newVlip_textController>, &AddSheet<Room4_newVlip_textController>,
     &AddSheet<Room5_newVlip_textController>, &AddSheet<Room6_newVlip_textController>,
-    &AddSheet<Room7_newVlip_textController>, &AddSheet<Room8_newVlip_textController>};
-static_assert(kSheetAdders.back() != nullptr, "a room has no sheet class");
+    &AddSheet<Room7_newVlip_textController>, &AddSheet<Room8_newVlip_textController>});
+static_assert(kSheetAdders.size() == kRoomCount, "a room has no sheet class");
 
 }  // namespace
 

@@ -104,19 +104,19 @@ constexpr auto kListParsers = MakeListParsers(std::make_index_sequence<kCategory
 constexpr auto kListFirsts = MakeListFirsts(std::make_index_sequence<kCategoryCount>{});
 
 // Each category's draw, in `ContentCategory` order.
-constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kDraws = {
+constexpr auto kDraws = std::to_array<void (Reward_Script::*)()>({
     &Reward_Script::CalcoloGuadagniIntrattenimento, &Reward_Script::CalcoloGuadagniVoiceOver,
     &Reward_Script::CalcoloGuadagniSfide,           &Reward_Script::CalcoloGuadagniBallo,
     &Reward_Script::CalcoloGuadagniVideogiochi,     &Reward_Script::CalcoloGuadagniFitness,
-    &Reward_Script::CalcoloGuadagniCucina};
-static_assert(catalog::EveryEntrySet(kDraws), "a category has no draw");
+    &Reward_Script::CalcoloGuadagniCucina});
+static_assert(kDraws.size() == kCategoryCount, "a category has no draw");
 // ... and each one's named result operation.
-constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kRewards = {
+constexpr auto kRewards = std::to_array<void (Reward_Script::*)()>({
     &Reward_Script::IntrattenimentoReward, &Reward_Script::VoiceOverReward,
     &Reward_Script::SfideReward,           &Reward_Script::BalloReward,
     &Reward_Script::VideogiochiReward,     &Reward_Script::FitnessReward,
-    &Reward_Script::CucinaReward};
-static_assert(catalog::EveryEntrySet(kRewards), "a category has no result operation");
+    &Reward_Script::CucinaReward});
+static_assert(kRewards.size() == kCategoryCount, "a category has no result operation");
 
 }  // namespace
 
