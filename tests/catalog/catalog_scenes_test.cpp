@@ -96,7 +96,8 @@ TEST_P(CatalogRoomTest, TheDriverFindsEveryEntryUnderTheCatalogsNames) {
   for (int t = 0; t < kTrackCount; ++t)
     save += " " + std::string(kTracks[static_cast<size_t>(t)].recordLevel) + "=" +
             std::to_string(LevelGiven(t));
-  driver::ScriptSession s("catalog", GameHooks(), out_, err_);
+  const driver::SessionHooks hooks = GameHooks();  // the session keeps a reference
+  driver::ScriptSession s("catalog", hooks, out_, err_);
   driver::CommandResult r = s.Run("pref AlredyPlayed int 1\npref TermsAccettati int 1\n" + save +
                                   "\nstart\nwait 6\nexpect scene " + scene);
   ASSERT_TRUE(r.ok()) << r.message;
