@@ -34,6 +34,12 @@ constexpr std::array<ModelLook, kModelTrackCount> kModels = {{
   {8, 7, 79, 7, 70, "NomeCucina_",      "_RayCastP", "DescrizioneCucina_",      "cucina",      1.0f},
 }};
 // clang-format on
+constexpr bool ModelsAreTheCatalogs() {
+  for (size_t m = 0; m < kModels.size(); ++m)
+    if (kModels[m].track != catalog::kModelTracks[m]) return false;
+  return true;
+}
+static_assert(ModelsAreTheCatalogs(), "a model row is not the catalog's model track");
 
 bool ValidModel(int m) {
   return m >= 0 && m < kModelTrackCount;
@@ -138,8 +144,8 @@ void ProgressBarLevelScript::CalcolaValoriProgressBar() {
   SmartphoneProgressBar();
   InternetProgressBar();
   IntrattenimentoProgressBar();
-  for (int t = 3; t < kTrackCount; ++t)
-    if (TrackLevel(*tempVar, t) > 0) Bar(t);
+  for (int t = 0; t < kTrackCount; ++t)  // the lockable ones, once bought
+    if (IsLockable(t) && TrackLevel(*tempVar, t) > 0) Bar(t);
 }
 
 void ProgressBarLevelScript::Bar(int track) {
@@ -186,21 +192,24 @@ void EquipmentInfoPanel::Open() {
   upgradePanel->SetActive(true);
 }
 
+namespace {
+
+template <class Panel>
+EquipmentInfoPanel& AddPanel(GameObject& object) {
+  return object.AddComponent<Panel>();
+}
+using PanelAdder = EquipmentInfoPanel& (*)(GameObject&);
+// By model track; one entry per catalog model track.
+constexpr auto kPanelAdders = std::to_array<PanelAdder>({
+    &AddPanel<SmartphonePanel>,  &AddPanel<InternetPanel>, &AddPanel<BalloPanel>,
+    &AddPanel<VideogiochiPanel>, &AddPanel<FitnessPanel>,  &AddPanel<CucinaPanel>});
+static_assert(kPanelAdders.size() == kModelTrackCount, "a model track has no information panel");
+
+}  // namespace
+
 EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack) {
-  switch (modelTrack) {
-    case 1:
-      return object.AddComponent<InternetPanel>();
-    case 2:
-      return object.AddComponent<BalloPanel>();
-    case 3:
-      return object.AddComponent<VideogiochiPanel>();
-    case 4:
-      return object.AddComponent<FitnessPanel>();
-    case 5:
-      return object.AddComponent<CucinaPanel>();
-    default:
-      return object.AddComponent<SmartphonePanel>();
-  }
+  // Any other value gets the first (the smartphone's) panel.
+  return kPanelAdders[static_cast<size_t>(ValidModel(modelTrack) ? modelTrack : 0)](object);
 }
 
 }  // namespace vz

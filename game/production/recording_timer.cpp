@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "game/catalog/saturating.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
@@ -23,25 +24,21 @@
 
 namespace vz {
 
+namespace {
+
+// The countdown's base of each category, in `ContentCategory` order.
+constexpr auto kTimerBases = std::to_array<float VlipTimerV2::*>({
+    &VlipTimerV2::timerIntrattenimento, &VlipTimerV2::timerVoiceOver,
+    &VlipTimerV2::timerChallenge,       &VlipTimerV2::timerBallo,
+    &VlipTimerV2::timerVideogiochi,     &VlipTimerV2::timerFitness,
+    &VlipTimerV2::timerCucina});
+static_assert(kTimerBases.size() == kCategoryCount, "a category has no countdown base");
+
+}  // namespace
+
 int32_t TimerBaseCategorie::ForCategory(int32_t category) const {
-  switch (category) {
-    case 0:
-      return intrattenimento;
-    case 1:
-      return voiceOver;
-    case 2:
-      return challenge;
-    case 3:
-      return ballo;
-    case 4:
-      return videogiochi;
-    case 5:
-      return fitness;
-    case 6:
-      return cucina;
-    default:
-      return 0;
-  }
+  return catalog::ValidCategory(category) ? this->*kTimerBaseFields[static_cast<size_t>(category)]
+                                          : 0;
 }
 
 bool ParseTimerBase(const std::string& text, TimerBaseCategorieList& list, std::string* error) {
@@ -109,8 +106,7 @@ AbsenceSeconds MeasureAbsence(const std::string& dateQuit) {
   if (!(now > *then)) return a;
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(now - *then).count();
   a.measured = true;
-  a.seconds = whole > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(whole);
+  a.seconds = ClampToInt32(static_cast<int64_t>(whole));  // now > then: never below 0
   return a;
 }
 
@@ -146,22 +142,16 @@ bool VlipTimerV2::GetData() {
     return false;
   }
   const TimerBaseCategorie& b = myTimerBaseCategorieList.timerBaseCategorie.front();
-  timerIntrattenimento = static_cast<float>(b.intrattenimento);
-  timerVoiceOver = static_cast<float>(b.voiceOver);
-  timerChallenge = static_cast<float>(b.challenge);
-  timerBallo = static_cast<float>(b.ballo);
-  timerVideogiochi = static_cast<float>(b.videogiochi);
-  timerFitness = static_cast<float>(b.fitness);
-  timerCucina = static_cast<float>(b.cucina);
+  for (int c = 0; c < kCategoryCount; ++c)
+    this->*kTimerBases[static_cast<size_t>(c)] = static_cast<float>(b.ForCategory(c));
   return true;
 }
 
 void VlipTimerV2::CreaVlipTimer() {
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
-  const float bases[7] = {timerIntrattenimento, timerVoiceOver, timerChallenge, timerBallo,
-                          timerVideogiochi,     timerFitness,   timerCucina};
-  if (selectedCategory < 0 || selectedCategory > 6) return;
-  timeValue = RecordingSeconds(bases[selectedCategory], internetPercent);
+  if (!catalog::ValidCategory(selectedCategory)) return;
+  timeValue =
+      RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)], internetPercent);
 }
 
 void VlipTimerV2::Update() {

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "engine/log.h"
+#include "game/catalog/saturating.h"
 #include "game/production/result_doubling.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
@@ -20,56 +24,10 @@
 
 namespace vz {
 
-// clang-format off
-const std::array<CategoryRangeKeys, 7> kCategoryRangeKeys = {{
-  {"intrattenimento", {"minViewsIntrattenimento", "maxViewsIntrattenimento", "minCoinsIntrattenimento", "maxCoinsIntrattenimento", "minLikesIntrattenimento", "maxLikesIntrattenimento", "minFollowersIntrattenimento", "maxFollowersIntrattenimento", "minCommentsIntrattenimento", "maxCommentsIntrattenimento"}},
-  {"voiceOver", {"minViewsVoiceOver", "maxViewsVoiceOver", "minCoinsVoiceOver", "maxCoinsVoiceOver", "minLikesVoiceOver", "maxLikesVoiceOver", "minFollowersVoiceOver", "maxFollowersVoiceOver", "minCommentsVoiceOver", "maxCommentsVoiceOver"}},
-  // "maxCoinsSfdia" is how the assets spell it.
-  {"sfida", {"minViewsSfida", "maxViewsSfida", "minCoinsSfida", "maxCoinsSfdia", "minLikesSfida", "maxLikesSfida", "minFollowersSfida", "maxFollowersSfida", "minCommentsSfida", "maxCommentsSfida"}},
-  // ... and "maxCommentsballo", with a lower-case b.
-  {"ballo", {"minViewsBallo", "maxViewsBallo", "minCoinsBallo", "maxCoinsBallo", "minLikesBallo", "maxLikesBallo", "minFollowersBallo", "maxFollowersBallo", "minCommentsBallo", "maxCommentsballo"}},
-  {"videogiochi", {"minViewsVideogiochi", "maxViewsVideogiochi", "minCoinsVideogiochi", "maxCoinsVideogiochi", "minLikesVideogiochi", "maxLikesVideogiochi", "minFollowersVideogiochi", "maxFollowersVideogiochi", "minCommentsVideogiochi", "maxCommentsVideogiochi"}},
-  {"fitness", {"minViewsFitness", "maxViewsFitness", "minCoinsFitness", "maxCoinsFitness", "minLikesFitness", "maxLikesFitness", "minFollowersFitness", "maxFollowersFitness", "minCommentsFitness", "maxCommentsFitness"}},
-  {"cucina", {"minViewsCucina", "maxViewsCucina", "minCoinsCucina", "maxCoinsCucina", "minLikesCucina", "maxLikesCucina", "minFollowersCucina", "maxFollowersCucina", "minCommentsCucina", "maxCommentsCucina"}},
-}};
-// clang-format on
-
-const std::array<int, 7> kCategoryFirstRoom = {1, 2, 3, 4, 5, 7, 8};
-
 namespace {
 
-// Name keys and level fields of the seven categories, in `ContentCategory` order.
-struct CategoryRow {
-  std::string_view nameKey;
-  int32_t TempVar_FromJsonClass::*level;
-};
-const std::array<CategoryRow, 7> kCategoryRows = {{
-    {"IntrattenimentoNomeUpgradeTab", &TempVar_FromJsonClass::entertainmentLevelTemp},
-    {"VoiceOverNomeUpgradeTab", &TempVar_FromJsonClass::voiceOverLevelTemp},
-    {"SfidaNomeUpgradeTab", &TempVar_FromJsonClass::challengeLevelTemp},
-    {"BalloNomeUpgradeTab", &TempVar_FromJsonClass::danceLevelTemp},
-    {"VideogiochiNomeUpgradeTab", &TempVar_FromJsonClass::gamingLevelTemp},
-    {"FitnessNomeUpgradeTab", &TempVar_FromJsonClass::fitnessLevelTemp},
-    {"CucinaNomeUpgradeTab", &TempVar_FromJsonClass::kitchenLevelTemp},
-}};
-
 bool ValidCategory(int category) {
-  return category >= 0 && category < 7;
-}
-
-// Toward zero, saturating at the int32 range (NaN is 0): a huge draw never wraps.
-int32_t ToInt32(float f) {
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(f);
-}
-
-int32_t AddSaturated(int32_t a, int32_t b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
+  return catalog::ValidCategory(category);
 }
 
 template <int C>
@@ -94,16 +52,76 @@ bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& ou
   return true;
 }
 
+// One reader per category, instantiated for every catalog entry.
+using RangeReader = bool (*)(std::string_view, std::array<int32_t, kRangeEndCount>&, std::string*);
+template <size_t... C>
+constexpr std::array<RangeReader, sizeof...(C)> MakeRangeReaders(std::index_sequence<C...>) {
+  return {&FirstElement<static_cast<int>(C)>...};
+}
+constexpr auto kRangeReaders = MakeRangeReaders(std::make_index_sequence<kCategoryCount>{});
+
 template <int C>
 bool ParseList(std::string_view text, CategoryRangeList<C>& list, std::string* error) {
   return Json::ParseOverwrite(text, list, error);
 }
 
+// The result's list of each category, in `ContentCategory` order; entry C must be the
+// CategoryRangeList<C> member, which its type says.
+constexpr auto kRewardLists = std::make_tuple(
+    &Reward_Script::myIntrattenimentoList, &Reward_Script::myVoiceOverList,
+    &Reward_Script::mySfidaList, &Reward_Script::myBalloList, &Reward_Script::myVideogiochiList,
+    &Reward_Script::myFitnessList, &Reward_Script::myCucinaList);
+template <size_t... C>
+constexpr bool ListsInCategoryOrder(std::index_sequence<C...>) {
+  return sizeof...(C) == std::tuple_size_v<std::remove_const_t<decltype(kRewardLists)>> &&
+         (std::is_same_v<std::tuple_element_t<C, std::remove_const_t<decltype(kRewardLists)>>,
+                         CategoryRangeList<static_cast<int>(C)> Reward_Script::*> &&
+          ...);
+}
+static_assert(ListsInCategoryOrder(std::make_index_sequence<kCategoryCount>{}),
+              "the result needs one range list per category, in category order");
+
+template <size_t C>
+bool ParseListOf(Reward_Script& r, std::string_view text, std::string* error) {
+  return ParseList(text, r.*std::get<C>(kRewardLists), error);
+}
+template <size_t C>
+const std::array<int32_t, kRangeEndCount>* FirstOf(const Reward_Script& r) {
+  const auto& list = r.*std::get<C>(kRewardLists);
+  return list.items.empty() ? nullptr : &list.items.front().value;
+}
+using ListParser = bool (*)(Reward_Script&, std::string_view, std::string*);
+using ListFirst = const std::array<int32_t, kRangeEndCount>* (*)(const Reward_Script&);
+template <size_t... C>
+constexpr std::array<ListParser, sizeof...(C)> MakeListParsers(std::index_sequence<C...>) {
+  return {&ParseListOf<C>...};
+}
+template <size_t... C>
+constexpr std::array<ListFirst, sizeof...(C)> MakeListFirsts(std::index_sequence<C...>) {
+  return {&FirstOf<C>...};
+}
+constexpr auto kListParsers = MakeListParsers(std::make_index_sequence<kCategoryCount>{});
+constexpr auto kListFirsts = MakeListFirsts(std::make_index_sequence<kCategoryCount>{});
+
+// Each category's draw, in `ContentCategory` order.
+constexpr auto kDraws = std::to_array<void (Reward_Script::*)()>({
+    &Reward_Script::CalcoloGuadagniIntrattenimento, &Reward_Script::CalcoloGuadagniVoiceOver,
+    &Reward_Script::CalcoloGuadagniSfide,           &Reward_Script::CalcoloGuadagniBallo,
+    &Reward_Script::CalcoloGuadagniVideogiochi,     &Reward_Script::CalcoloGuadagniFitness,
+    &Reward_Script::CalcoloGuadagniCucina});
+static_assert(kDraws.size() == kCategoryCount, "a category has no draw");
+// ... and each one's named result operation.
+constexpr auto kRewards = std::to_array<void (Reward_Script::*)()>({
+    &Reward_Script::IntrattenimentoReward, &Reward_Script::VoiceOverReward,
+    &Reward_Script::SfideReward,           &Reward_Script::BalloReward,
+    &Reward_Script::VideogiochiReward,     &Reward_Script::FitnessReward,
+    &Reward_Script::CucinaReward});
+static_assert(kRewards.size() == kCategoryCount, "a category has no result operation");
+
 }  // namespace
 
 bool RoomOffersCategory(int roomLevel, int category) {
-  return roomLevel >= 1 && roomLevel <= 8 && ValidCategory(category) &&
-         roomLevel >= kCategoryFirstRoom[static_cast<size_t>(category)];
+  return catalog::RoomOffers(roomLevel, category);
 }
 
 std::string ResultRangeAssetName(int roomLevel) {
@@ -111,7 +129,7 @@ std::string ResultRangeAssetName(int roomLevel) {
 }
 
 std::optional<std::string> LoadResultRangeAsset(int roomLevel) {
-  if (roomLevel < 1 || roomLevel > 8) {
+  if (!catalog::ValidRoom(roomLevel)) {
     Debug::LogError("result range asset: no room " + std::to_string(roomLevel));
     return std::nullopt;
   }
@@ -128,32 +146,11 @@ std::optional<std::array<int32_t, kRangeEndCount>> ReadCategoryRange(std::string
                                                                      std::string* error) {
   std::array<int32_t, kRangeEndCount> out{};
   bool ok = false;
-  switch (category) {
-    case 0:
-      ok = FirstElement<0>(assetText, out, error);
-      break;
-    case 1:
-      ok = FirstElement<1>(assetText, out, error);
-      break;
-    case 2:
-      ok = FirstElement<2>(assetText, out, error);
-      break;
-    case 3:
-      ok = FirstElement<3>(assetText, out, error);
-      break;
-    case 4:
-      ok = FirstElement<4>(assetText, out, error);
-      break;
-    case 5:
-      ok = FirstElement<5>(assetText, out, error);
-      break;
-    case 6:
-      ok = FirstElement<6>(assetText, out, error);
-      break;
-    default:
-      if (error) *error = "no category " + std::to_string(category);
-      return std::nullopt;
+  if (!ValidCategory(category)) {
+    if (error) *error = "no category " + std::to_string(category);
+    return std::nullopt;
   }
+  ok = kRangeReaders[static_cast<size_t>(category)](assetText, out, error);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -223,20 +220,13 @@ bool Reward_Script::ParseRoomLists(int room) {
   parsedRoom_ = 0;
   std::string error;
   bool ok = true;
-  auto parse = [&](auto& list, int category) {
-    if (!ok || !RoomOffersCategory(room, category)) return;
-    if (!ParseList(text, list, &error)) {
+  for (int c = 0; c < kCategoryCount && ok; ++c) {
+    if (!RoomOffersCategory(room, c)) continue;
+    if (!kListParsers[static_cast<size_t>(c)](*this, text, &error)) {
       Debug::LogError("result range asset of room " + std::to_string(room) + ": " + error);
       ok = false;
     }
-  };
-  parse(myIntrattenimentoList, 0);
-  parse(myVoiceOverList, 1);
-  parse(mySfidaList, 2);
-  parse(myBalloList, 3);
-  parse(myVideogiochiList, 4);
-  parse(myFitnessList, 5);
-  parse(myCucinaList, 6);
+  }
   if (ok) {
     parsedRoom_ = room;
     parsedText_ = text;
@@ -246,7 +236,7 @@ bool Reward_Script::ParseRoomLists(int room) {
 
 void Reward_Script::GenerateReward() {
   Debug::LogWarning("Switch case. Level room: " + std::to_string(roomLevel));
-  if (roomLevel < 1 || roomLevel > 8) {
+  if (!catalog::ValidRoom(roomLevel)) {
     Debug::LogError("result: no room " + std::to_string(roomLevel) + ", nothing drawn");
     return;
   }
@@ -256,31 +246,7 @@ void Reward_Script::GenerateReward() {
                     std::to_string(selectedCategory) + ", nothing drawn");
     return;
   }
-  switch (selectedCategory) {
-    case 0:
-      IntrattenimentoReward();
-      break;
-    case 1:
-      VoiceOverReward();
-      break;
-    case 2:
-      SfideReward();
-      break;
-    case 3:
-      BalloReward();
-      break;
-    case 4:
-      VideogiochiReward();
-      break;
-    case 5:
-      FitnessReward();
-      break;
-    case 6:
-      CucinaReward();
-      break;
-    default:
-      break;
-  }
+  (this->*kRewards[static_cast<size_t>(selectedCategory)])();
 }
 
 void Reward_Script::IntrattenimentoReward() {
@@ -306,35 +272,9 @@ void Reward_Script::CucinaReward() {
 }
 
 void Reward_Script::CategoryReward(int category) {
-  const std::array<int32_t, kRangeEndCount>* first = nullptr;
-  auto pick = [&](const auto& list) {
-    if (!list.items.empty()) first = &list.items.front().value;
-  };
-  switch (category) {
-    case 0:
-      pick(myIntrattenimentoList);
-      break;
-    case 1:
-      pick(myVoiceOverList);
-      break;
-    case 2:
-      pick(mySfidaList);
-      break;
-    case 3:
-      pick(myBalloList);
-      break;
-    case 4:
-      pick(myVideogiochiList);
-      break;
-    case 5:
-      pick(myFitnessList);
-      break;
-    case 6:
-      pick(myCucinaList);
-      break;
-    default:
-      break;
-  }
+  if (!ValidCategory(category)) return;  // the callers check the room offers it
+  const std::array<int32_t, kRangeEndCount>* first =
+      kListFirsts[static_cast<size_t>(category)](*this);
   if (!first) {
     Debug::LogError("result range asset of room " + std::to_string(roomLevel) + ": '" +
                     std::string(kCategoryRangeKeys[static_cast<size_t>(category)].listKey) +
@@ -352,31 +292,7 @@ void Reward_Script::CategoryReward(int category) {
   maxFollowers = static_cast<float>(v[kMaxFollowers]);
   minComments = static_cast<float>(v[kMinComments]);
   maxComments = static_cast<float>(v[kMaxComments]);
-  switch (category) {
-    case 0:
-      CalcoloGuadagniIntrattenimento();
-      break;
-    case 1:
-      CalcoloGuadagniVoiceOver();
-      break;
-    case 2:
-      CalcoloGuadagniSfide();
-      break;
-    case 3:
-      CalcoloGuadagniBallo();
-      break;
-    case 4:
-      CalcoloGuadagniVideogiochi();
-      break;
-    case 5:
-      CalcoloGuadagniFitness();
-      break;
-    case 6:
-      CalcoloGuadagniCucina();
-      break;
-    default:
-      break;
-  }
+  (this->*kDraws[static_cast<size_t>(category)])();
   RisultatoVlip();
   resultDrawn = true;
 }
@@ -404,7 +320,7 @@ void Reward_Script::CalcoloGuadagniCucina() {
 }
 
 int32_t Reward_Script::CategoryLevel(int category) const {
-  return (*tempVar).*kCategoryRows[static_cast<size_t>(category)].level;
+  return vz::CategoryLevel(*tempVar, category);
 }
 
 void Reward_Script::CalcoloGuadagni(int category) {
@@ -487,9 +403,10 @@ void Reward_Script::AssegnaTesto() {
 
 void Reward_Script::GeneraTestoPanel() {
   if (!ValidCategory(selectedCategory)) return;
-  const CategoryRow& row = kCategoryRows[static_cast<size_t>(selectedCategory)];
+  const catalog::Category& row = catalog::kCategories[static_cast<size_t>(selectedCategory)];
   if (categoriaText) categoriaText->text = Localization::Get(row.nameKey);
-  if (livelloCategoriaText) livelloCategoriaText->text = std::to_string((*tempVar).*row.level);
+  if (livelloCategoriaText)
+    livelloCategoriaText->text = std::to_string(vz::CategoryLevel(*tempVar, selectedCategory));
 }
 
 void Reward_Script::SalvaGuadagni() {
