@@ -112,4 +112,13 @@ class CheckInternet_room : public Component {
   Sequence Probe();
 };
 
+// The room asks for a real answer from the network once when it opens: the watch only sees
+// whether the device has a network at all.
+class RoomConnectionCheck : public Component {
+ public:
+  VZ_COMPONENT(RoomConnectionCheck)
+  Ref<CheckInternet_room> check;
+  void Start() override { check->CheckInternetConnection(); }
+};
+
 }  // namespace vz

@@ -118,4 +118,13 @@ class Room_UI : public Component {
   bool closing_ = false;
 };
 
+// The music notice's reload control: only when the music was just switched on and none plays,
+// so a new music object would start it.
+class MusicNoticeReload : public Component {
+ public:
+  VZ_COMPONENT(MusicNoticeReload)
+  Ref<GameObject> reloadButton;
+  void OnEnable() override;
+};
+
 }  // namespace vz
