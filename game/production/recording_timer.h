@@ -172,4 +172,18 @@ class ClapperStickView : public Component {
   Vector2 posedHinge_;
 };
 
+// The record control opens the list only while no stage of a vlip is on screen.
+class RecordButtonGate : public Component {
+ public:
+  VZ_COMPONENT(RecordButtonGate)
+  Ref<Button> recordButton;
+  Ref<GameObject> categoryListPanel, newVlipPanel, rewardVlipPanel;
+
+  void LateUpdate() override {
+    const bool free = !categoryListPanel->activeSelf() && !newVlipPanel->activeSelf() &&
+                      !rewardVlipPanel->activeSelf();
+    if (recordButton->interactable != free) recordButton->interactable = free;
+  }
+};
+
 }  // namespace vz
