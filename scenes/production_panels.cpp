@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/economy/category_unlocking.h"
 #include "game/production/category_choice.h"
 #include "game/production/recording_timer.h"
 #include "game/production/room_sheets.h"
@@ -18,24 +19,6 @@ using namespace ui;
 
 namespace {
 
-// A lockable entry that is not interactable while its room offers it (to unlock) takes taps
-// through the control laid over it.
-class UnlockTapGate : public Component {
- public:
-  VZ_COMPONENT(UnlockTapGate)
-  Ref<Button> entry;
-  Ref<GameObject> lockedPanel;
-  Ref<GameObject> tap;
-
-  void LateUpdate() override {
-    Button* e = entry.Get();
-    GameObject* t = tap.Get();
-    GameObject* l = lockedPanel.Get();
-    if (!e || !t || !l) return;
-    const bool toUnlock = !e->interactable && !l->activeSelf();
-    if (t->activeSelf() != toUnlock) t->SetActive(toUnlock);
-  }
-};
 
 // One row per category of the list, in `ContentCategory` order.
 struct CategoryLook {

@@ -53,4 +53,23 @@ class UnlockerCategory : public Component {
   void Tap(int lockable);
 };
 
+// A lockable entry that is not interactable while its room offers it (to unlock) takes taps
+// through the control laid over it.
+class UnlockTapGate : public Component {
+ public:
+  VZ_COMPONENT(UnlockTapGate)
+  Ref<Button> entry;
+  Ref<GameObject> lockedPanel;
+  Ref<GameObject> tap;
+
+  void LateUpdate() override {
+    Button* e = entry.Get();
+    GameObject* t = tap.Get();
+    GameObject* l = lockedPanel.Get();
+    if (!e || !t || !l) return;
+    const bool toUnlock = !e->interactable && !l->activeSelf();
+    if (t->activeSelf() != toUnlock) t->SetActive(toUnlock);
+  }
+};
+
 }  // namespace vz
