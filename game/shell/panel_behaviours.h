@@ -332,4 +332,21 @@ class Up_DownAnimation : public BobbingArrow {
   Up_DownAnimation() : BobbingArrow(-177, -168) {}
 };
 
+// ---- Choices -----------------------------------------------------------------------------
+
+// Shows the check mark while its button is the current choice (not interactable).
+class ChoiceMark : public Component {
+ public:
+  VZ_COMPONENT(ChoiceMark)
+  Ref<Button> button;
+  Ref<GameObject> mark;
+  void LateUpdate() override {
+    Button* b = button.Get();
+    GameObject* m = mark.Get();
+    if (!b || !m) return;
+    const bool chosen = !b->interactable;
+    if (m->activeSelf() != chosen) m->SetActive(chosen);
+  }
+};
+
 }  // namespace vz
