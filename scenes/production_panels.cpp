@@ -216,8 +216,8 @@ GameObject& MakeHintTab(Transform& canvas, std::string name, const char* textKey
   Text& arrow = MakeText(t, "Arrow", pointsDown ? "\u25BC" : "\u25B2", arrowAt, {120, 100}, 84,
                          colors::kGold);
   auto& bob = tab.AddComponent<HintArrowBob>();
-  bob.arrow = arrow.gameObject();
-  bob.direction = pointsDown ? Vector2{0, -1} : Vector2{0, 1};
+  bob.ImageToMove = &arrow.gameObject();
+  bob.direction = pointsDown ? -1.0f : 1.0f;
   tab.SetActive(false);
   return tab;
 }

@@ -95,21 +95,4 @@ class HintFollowsPanel : public Component {
   void LateUpdate() override;
 };
 
-// A hint's arrow bobbing along its own axis (2 s a cycle), stepped per frame.
-class HintArrowBob : public Component {
- public:
-  VZ_COMPONENT(HintArrowBob)
-
-  Ref<GameObject> arrow;
-  Vector2 direction{0, -1};  // where the arrow points
-  float distance = 14;       // canvas units
-
-  void OnEnable() override;
-  void Update() override;
-
- private:
-  Vector3 rest_;
-  float t_ = 0;
-};
-
 }  // namespace vz
