@@ -55,6 +55,7 @@ class UnlockerCategory : public Component {
 
 // A lockable entry that is not interactable while its room offers it (to unlock) takes taps
 // through the control laid over it.
+// Project addition: An entry waiting to be unlocked takes taps through the control over it.
 class UnlockTapGate : public Component {
  public:
   VZ_COMPONENT(UnlockTapGate)

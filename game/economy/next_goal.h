@@ -39,6 +39,7 @@ int64_t LevelPrice(int track, int32_t level, int32_t room, const PriceBase& pric
 float GoalProgress(int32_t coins, int64_t price);
 
 // The goal card under the room's title.
+// Project addition: The room's next goal with its price and a bar toward it.
 class NextGoalCard : public Component {
  public:
   VZ_COMPONENT(NextGoalCard)
@@ -62,6 +63,7 @@ class NextGoalCard : public Component {
 };
 
 // Prices the player cannot pay yet, dimmed in the upgrade tab and the room list.
+// Project addition: Prices the player cannot pay yet are dimmed.
 class AffordabilityLook : public Component {
  public:
   VZ_COMPONENT(AffordabilityLook)
@@ -88,6 +90,7 @@ class AffordabilityLook : public Component {
 void NoteAttemptedPrice(int64_t price);
 
 // On the insufficient-coins panel: "N coins missing" when it opens.
+// Project addition: The insufficient-coins panel says how many coins are missing.
 class MissingCoinsLine : public Component {
  public:
   VZ_COMPONENT(MissingCoinsLine)
@@ -104,6 +107,7 @@ std::string NextModelAt(int track, int32_t level, bool row = false);
 
 // On the upgrade tab and on each information panel: the next level's texts, redone when a
 // level, the room or the display language changes.
+// Project addition: What each upgrade's next level brings, redone when levels or language change.
 class NextLevelTexts : public Component {
  public:
   VZ_COMPONENT(NextLevelTexts)

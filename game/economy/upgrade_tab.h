@@ -114,6 +114,7 @@ class ProgressBarLevelScript : public Component {
 
 // One information panel (the six share it; each class names its model track and its
 // operations). `upgradeTabScrollRect` is the tab's scroll view, `upgradePanel` the tab.
+// Project addition: An equipment information panel showing its track's current model.
 class EquipmentInfoPanel : public Component {
  public:
   Ref<ScrollRect> upgradeTabScrollRect;

@@ -25,6 +25,7 @@ class Reward_Script;
 // ------------------------------------------------------------------ press feel
 // On every kit button: squeezes while held, a short squash-and-spring when it fires, and its
 // sound (the tap unless told otherwise).
+// Project addition: A button squeezes while held, springs when fired and plays its sound.
 class PressFeel : public Component {
  public:
   VZ_COMPONENT(PressFeel)
@@ -54,6 +55,7 @@ void SetPressSound(Button& button, std::string_view clip);
 // it is hidden and `rollText` counts from the old balance to the new one (short form), a "+N"
 // (or "-N" for a purchase) pops beside it and, for an arrival, coins fly from where they were
 // earned to the counter's coin.
+// Project addition: The top bar's coins count to a new balance, with a "+N" and flying coins.
 class CoinCounterRoll : public Component {
  public:
   VZ_COMPONENT(CoinCounterRoll)
@@ -94,6 +96,7 @@ class CoinCounterRoll : public Component {
 // ------------------------------------------------------------------ confetti
 // The result's confetti: each opening throws the pieces from behind the verdict in a new
 // scatter; they tumble down the card and fade. A for-you result throws all of them, higher.
+// Project addition: The result's confetti thrown up and tumbling down the card.
 class ConfettiFall : public Component {
  public:
   VZ_COMPONENT(ConfettiFall)
@@ -123,6 +126,7 @@ class ConfettiFall : public Component {
 // ------------------------------------------------------------------ purchases
 // On the upgrade tab: a level bought flashes its row gold and bumps its level number (with the
 // purchase sound); the first level of a category is its unlock (a celebration).
+// Project addition: A bought level flashes its upgrade row; a category's first level celebrates.
 class UpgradeRowFlash : public Component {
  public:
   VZ_COMPONENT(UpgradeRowFlash)
@@ -141,6 +145,7 @@ class UpgradeRowFlash : public Component {
 };
 
 // A short banner over the room: a title, a line, a burst of stars; it never takes a tap.
+// Project addition: A short banner with stars over the room for a new room or category.
 class Celebration : public Component {
  public:
   VZ_COMPONENT(Celebration)
@@ -164,6 +169,7 @@ class Celebration : public Component {
 
 // A new model of a piece of equipment (a higher tier, or a category's first) pops into the room:
 // it scales in with a spring while a few sparkles and "New model!" rise from it.
+// Project addition: A new equipment model springs into the room with sparkles.
 class TierPopIn : public Component {
  public:
   VZ_COMPONENT(TierPopIn)
@@ -190,6 +196,7 @@ class TierPopIn : public Component {
 };
 
 // The first frames of the room just bought: its name and what it brings.
+// Project addition: A room just bought is revealed and announced in its first frames.
 class RoomArrival : public Component {
  public:
   VZ_COMPONENT(RoomArrival)

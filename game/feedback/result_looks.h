@@ -21,6 +21,7 @@ inline constexpr Color kPerTeRibbon = look::colors::kGold;
 
 // The verdict ribbon turns gold, with stars, for a for-you result; a doubled result shows its
 // banner where the doubling control was.
+// Project addition: The verdict ribbon of a for-you result and the banner of a doubled one.
 class ResultVerdictLook : public Component {
  public:
   VZ_COMPONENT(ResultVerdictLook)
@@ -50,6 +51,7 @@ class ResultVerdictLook : public Component {
 
 // Opening: the card rises from below the canvas while the backdrop fades in; and the chat
 // starts one frame later, once the result it reads has been drawn.
+// Project addition: The result card rises in and the chat starts once the result is drawn.
 class ResultPanelOpening : public Component {
  public:
   VZ_COMPONENT(ResultPanelOpening)
@@ -78,6 +80,7 @@ class ResultPanelOpening : public Component {
 };
 
 // The celebration's confetti pop in one after the other each time a result opens.
+// Project addition: The result's confetti pieces pop in one after another.
 class ConfettiPop : public Component {
  public:
   VZ_COMPONENT(ConfettiPop)

@@ -85,6 +85,7 @@ class DateTime_Offline : public Component {
 };
 
 // Hands the room's offline panel to `DateTime_Offline` when the room scene starts.
+// Project addition: Hands the room's offline panel to the persistent offline timer.
 class OfflinePanelLink : public Component {
  public:
   VZ_COMPONENT(OfflinePanelLink)
@@ -164,6 +165,7 @@ class RewardOfflineRaddoppia : public Component {
 // The back key on the offline panel: once its collect (or done) control shows, back is that
 // control, collecting once and closing; before, back does nothing, and asks nothing either, as
 // the panel on top takes the press.
+// Project addition: The back key on the offline panel is its collect control once that shows.
 class OfflineBackGesture : public Component {
  public:
   VZ_COMPONENT(OfflineBackGesture)
@@ -184,6 +186,7 @@ class RiattivaBTN_ONDisable : public Component {
 };
 
 // A doubled opening shows its banner where the doubling control was.
+// Project addition: The offline panel shows its doubled banner after a doubling.
 class OfflineDoubledLook : public Component {
  public:
   VZ_COMPONENT(OfflineDoubledLook)

@@ -154,6 +154,7 @@ class ClapperBoard_RotateAnimation : public Component {
 // children (its striped segments, left to right from the hinge) are laid along the stick's
 // local Z angle after every frame, each turned by that angle (the window draws a plain image
 // turned about its own Z).
+// Project addition: The clapperboard's stick opening and closing while a vlip records.
 class ClapperStickView : public Component {
  public:
   VZ_COMPONENT(ClapperStickView)
@@ -173,6 +174,7 @@ class ClapperStickView : public Component {
 };
 
 // The record control opens the list only while no stage of a vlip is on screen.
+// Project addition: The record control opens the list only while no stage of a vlip is on screen.
 class RecordButtonGate : public Component {
  public:
   VZ_COMPONENT(RecordButtonGate)

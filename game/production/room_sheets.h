@@ -32,6 +32,7 @@ std::string SheetCoinsText(float coins);  // plain decimal, no separators
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, 7>& out,
                        int& filled, std::string* error);
 
+// Project addition: A room's category rows for the new-vlip panel, read from its sheet.
 class RoomCategorySheet : public Component {
  public:
   Ref<TempVar_FromJsonClass> tempVar;

@@ -17,6 +17,7 @@ namespace vz {
 
 // A window resized in the room (the desktop's, a phone turned): the room's framing follows the
 // canvas's new shape, keeping the player's zoom in proportion.
+// Project addition: The room's framing follows a resized window or a turned phone.
 class RoomViewFollowsScreen : public Component {
  public:
   VZ_COMPONENT(RoomViewFollowsScreen)
@@ -53,6 +54,7 @@ class RoomViewFollowsScreen : public Component {
 // The nickname plate's backdrop shows only while the plate has a nickname to show (a
 // player whose nickname preference is empty gets no empty dark bar over the avatar), and is
 // as wide as the nickname, not a bar across the furniture.
+// Project addition: The nickname plate's backdrop shows only with a nickname, as wide as it.
 class NicknamePlateBackdrop : public Component {
  public:
   VZ_COMPONENT(NicknamePlateBackdrop)
@@ -82,6 +84,7 @@ class NicknamePlateBackdrop : public Component {
 };
 
 // Moves its element to the canvas point over the target.
+// Project addition: Keeps a canvas element over a point of the 3D world.
 class CanvasPin : public Component {
  public:
   VZ_COMPONENT(CanvasPin)

@@ -304,6 +304,7 @@ class ExitPanel_Animation : public Component {
 // Moves `ImageToMove` between two heights (1 s each way) for as long as it is active; a new
 // cycle starts from the first height. Stepped per frame (no tween, nothing allocated), so an
 // arrow on screen through a steady frame costs only its move.
+// Project addition: The one bobbing arrow that the named arrows and the hint arrow set up.
 class BobbingArrow : public Component {
  public:
   Ref<GameObject> ImageToMove;
@@ -347,6 +348,7 @@ class Up_DownAnimation : public BobbingArrow {
 // A hint's arrow: out `distance` along where it points and back to where it rests, one smooth
 // swing every 2 s. Its resting place is taken once, so a hint shown again bobs from the same
 // place, and it is put back there when the hint hides.
+// Project addition: A first-vlip hint's arrow swinging out and back from where it rests.
 class HintArrowBob : public BobbingArrow {
  public:
   VZ_COMPONENT(HintArrowBob)
@@ -365,6 +367,7 @@ class HintArrowBob : public BobbingArrow {
 // ---- Choices -----------------------------------------------------------------------------
 
 // Shows the check mark while its button is the current choice (not interactable).
+// Project addition: The check mark on the current choice of a set of choice buttons.
 class ChoiceMark : public Component {
  public:
   VZ_COMPONENT(ChoiceMark)

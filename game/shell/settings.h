@@ -120,6 +120,7 @@ class Room_UI : public Component {
 
 // The music notice's reload control: only when the music was just switched on and none plays,
 // so a new music object would start it.
+// Project addition: The music notice's reload control, shown only when it would start music.
 class MusicNoticeReload : public Component {
  public:
   VZ_COMPONENT(MusicNoticeReload)

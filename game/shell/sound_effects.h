@@ -32,6 +32,7 @@ void Prepare();
 
 // The settings' "Sounds" switch: shows ON/OFF in the music switch's colours and flips the
 // preference at once (no notice, no reload: effects start or stop with the next one).
+// Project addition: The settings' switch for the sound effects.
 class SoundsSwitch : public Component {
  public:
   VZ_COMPONENT(SoundsSwitch)

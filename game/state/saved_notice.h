@@ -16,6 +16,7 @@ namespace vz {
 // "Saved" over the save control for a moment after a save that reached the file: the file is
 // read back and must hold the record as it stands, so a failed write is never called saved;
 // where the storage confirms later (the browser's IndexedDB), it shows once the storage has it.
+// Project addition: The wardrobe's "Saved", shown only for a save the storage holds.
 class SavedNotice : public Component {
  public:
   VZ_COMPONENT(SavedNotice)
