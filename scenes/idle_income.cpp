@@ -42,7 +42,6 @@ Text& AmountCard(Transform& box, const std::string& name, const std::string& gly
   return value;
 }
 
-
 }  // namespace
 
 DateTime_Offline& BuildOfflineTime() {

@@ -19,7 +19,6 @@ using namespace ui;
 
 namespace {
 
-
 // One row per category of the list, in `ContentCategory` order.
 struct CategoryLook {
   const char* entryName;  // the entry button's object name

@@ -29,7 +29,6 @@ constexpr std::array<Vector3, 8> kRoomCentres = {{
 }};
 // clang-format on
 
-
 }  // namespace
 
 Vector3 RoomCentre(int level) {

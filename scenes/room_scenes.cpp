@@ -57,9 +57,6 @@ using namespace ui;
 
 namespace {
 
-
-
-
 // The bottom bar's controls other than the record control.
 struct BottomBar {
   Button* upgrade = nullptr;

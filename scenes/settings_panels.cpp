@@ -41,8 +41,6 @@ constexpr Color kRowColor{0.93f, 0.92f, 0.98f, 1};
 constexpr Color kChoiceColor = colors::kSecondary;
 constexpr Color kChosenColor = colors::kPrimary;
 
-
-
 // A page: modal card with a title, its back-key holder ("BackKey") and a close control.
 struct Page {
   GameObject* panel = nullptr;

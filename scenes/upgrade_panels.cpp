@@ -154,7 +154,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   upgrade.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
     if (!c) return;
     NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
-    c->Upgrade(track);
+    (c.Get()->*kPurchaseOf[static_cast<size_t>(track)])();
   });
   SetPressSound(upgrade, {});  // the purchase or the missing coins make the sound
   Text& gain = MakeText(upgrade.transform(), p + "NextGainText", "", {0, -34}, {240, 34}, 22,
@@ -183,7 +183,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
     unlock.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
       if (!c) return;
       NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
-      c->Upgrade(track);
+      (c.Get()->*kPurchaseOf[static_cast<size_t>(track)])();
     });
     SetPressSound(unlock, {});
     MakeText(unlock.transform(), "Caption", Phrase("SbloccaCategoria"), {0, 28}, {230, 44}, 32,

@@ -176,7 +176,6 @@ void BuildGuardaroba() {
 
 namespace {
 
-
 // One page of the room wardrobe: a scrolling row with one choice button per value.
 struct Page {
   GameObject* panel;

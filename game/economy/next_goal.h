@@ -19,7 +19,6 @@ class TempVar_FromJsonClass;
 class UpgradeCostScript;
 class UnlockRoomScript;
 
-
 struct NextGoal {
   enum class Kind { None, Room, Category, Tier };
   Kind kind = Kind::None;

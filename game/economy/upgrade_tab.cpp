@@ -98,7 +98,7 @@ void GeneraUpgradeTabText::OnEnable() {
 }
 
 void GeneraUpgradeTabText::GeneraTextModelli() {
-  for (int m = 0; m < kModelTrackCount; ++m) Genera(m);
+  for (const ModelNameOp name : kModelNameOf) (this->*name)();
 }
 
 void GeneraUpgradeTabText::Genera(int modelTrack) {
@@ -113,7 +113,7 @@ void GeneraUpgradeTabText::Genera(int modelTrack) {
 // ---- IconsGenerator -----------------------------------------------------------------------
 
 void IconsGenerator::GeneraIcone() {
-  for (int m = 0; m < kModelTrackCount; ++m) Genera(m);
+  for (const ModelIconOp icon : kModelIconOf) (this->*icon)();
 }
 
 void IconsGenerator::Genera(int modelTrack) {
@@ -139,7 +139,7 @@ void ProgressBarLevelScript::CalcolaValoriProgressBar() {
   InternetProgressBar();
   IntrattenimentoProgressBar();
   for (int t = 3; t < kTrackCount; ++t)
-    if (TrackLevel(*tempVar, t) > 0) Bar(t);
+    if (TrackLevel(*tempVar, t) > 0) (this->*kProgressBarOf[static_cast<size_t>(t)])();
 }
 
 void ProgressBarLevelScript::Bar(int track) {

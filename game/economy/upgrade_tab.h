@@ -62,6 +62,18 @@ class GeneraUpgradeTabText : public Component {
   void Genera(int modelTrack);
 };
 
+// Each model track's name operation, in model-track order (what GeneraTextModelli runs).
+using ModelNameOp = void (GeneraUpgradeTabText::*)();
+inline constexpr auto kModelNameOf = std::to_array<ModelNameOp>({
+    &GeneraUpgradeTabText::GeneraTextModelloSmartphone,
+    &GeneraUpgradeTabText::GeneraTextModelloInternet,
+    &GeneraUpgradeTabText::GeneraTextModelloBallo,
+    &GeneraUpgradeTabText::GeneraTextModelloVideogiochi,
+    &GeneraUpgradeTabText::GeneraTextModelloFitness,
+    &GeneraUpgradeTabText::GeneraTextModelloCucina,
+});
+static_assert(kModelNameOf.size() == kModelTrackCount);
+
 class IconsGenerator : public Component {
  public:
   VZ_COMPONENT(IconsGenerator)
@@ -82,6 +94,18 @@ class IconsGenerator : public Component {
   void GeneraIconeCucina() { Genera(5); }
   void Genera(int modelTrack);
 };
+
+// Each model track's icon operation, in model-track order (what GeneraIcone runs).
+using ModelIconOp = void (IconsGenerator::*)();
+inline constexpr auto kModelIconOf = std::to_array<ModelIconOp>({
+    &IconsGenerator::GeneraIconaSmartphone,
+    &IconsGenerator::GeneraIconeInternet,
+    &IconsGenerator::GeneraIconeBallo,
+    &IconsGenerator::GeneraIconeVideogiochi,
+    &IconsGenerator::GeneraIconeFitness,
+    &IconsGenerator::GeneraIconeCucina,
+});
+static_assert(kModelIconOf.size() == kModelTrackCount);
 
 // Block of ten and position within it, as the bars show them (10 and 10 from level 100 on).
 struct LevelBlock {
@@ -111,6 +135,21 @@ class ProgressBarLevelScript : public Component {
   void CucinaProgressBar() { Bar(8); }
   void Bar(int track);
 };
+
+// Each track's bar operation, in track order (what CalcolaValoriProgressBar runs).
+using ProgressBarOp = void (ProgressBarLevelScript::*)();
+inline constexpr auto kProgressBarOf = std::to_array<ProgressBarOp>({
+    &ProgressBarLevelScript::SmartphoneProgressBar,
+    &ProgressBarLevelScript::InternetProgressBar,
+    &ProgressBarLevelScript::IntrattenimentoProgressBar,
+    &ProgressBarLevelScript::VoiceOverProgressBar,
+    &ProgressBarLevelScript::SfidaProgressBar,
+    &ProgressBarLevelScript::BalloProgressBar,
+    &ProgressBarLevelScript::VideogiochiProgressBar,
+    &ProgressBarLevelScript::FitnessProgressBar,
+    &ProgressBarLevelScript::CucinaProgressBar,
+});
+static_assert(kProgressBarOf.size() == kTrackCount);
 
 // One information panel (the six share it; each class names its model track and its
 // operations). `upgradeTabScrollRect` is the tab's scroll view, `upgradePanel` the tab.
