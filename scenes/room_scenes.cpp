@@ -117,7 +117,7 @@ RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar,
     unlocker.categoryBtn[i] = list.entries[entry];
     unlocker.categoryText[i] = list.captions[entry];
     list.unlockTaps[entry]->AddListener([u = Ref<UnlockerCategory>(&unlocker), l] {
-      if (u) u->Tap(l);
+      if (u) (u.Get()->*kCategoryTapOf[static_cast<size_t>(l)])();
     });
   }
 

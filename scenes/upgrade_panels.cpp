@@ -253,7 +253,7 @@ GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& t
   MakeButton(
       box, "UpgradeButton", Phrase("InfoPanel_Potenzia"), {0, -420}, {600, 130}, colors::kPrimary,
       [p = Ref<EquipmentInfoPanel>(&panel)] {
-        if (p) p->Open();
+        if (p) RunOpenOperation(*p);
       },
       44);
   m.panel->SetActive(false);

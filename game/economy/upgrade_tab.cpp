@@ -203,4 +203,30 @@ EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack) {
   }
 }
 
+void RunOpenOperation(EquipmentInfoPanel& panel) {
+  switch (panel.modelTrack()) {
+    case 0:
+      static_cast<SmartphonePanel&>(panel).OpenSmartphoneUpgradeTab();
+      break;
+    case 1:
+      static_cast<InternetPanel&>(panel).OpenSmartphoneUpgradeTab();
+      break;
+    case 2:
+      static_cast<BalloPanel&>(panel).OpenBalloUpgradeTab();
+      break;
+    case 3:
+      static_cast<VideogiochiPanel&>(panel).OpenVideogiochiUpgradeTab();
+      break;
+    case 4:
+      static_cast<FitnessPanel&>(panel).OpenFitnessUpgradeTab();
+      break;
+    case 5:
+      static_cast<CucinaPanel&>(panel).OpenCucinaUpgradeTab();
+      break;
+    default:
+      panel.Open();
+      break;
+  }
+}
+
 }  // namespace vz

@@ -184,6 +184,7 @@ class SmartphonePanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(SmartphonePanel)
   SmartphonePanel() : EquipmentInfoPanel(0) {}
+  void OnEnable() override { GeneraTabSmartphone(); }
   void GeneraTabSmartphone() { Genera(); }
   void OpenSmartphoneUpgradeTab() { Open(); }
 };
@@ -191,6 +192,7 @@ class InternetPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(InternetPanel)
   InternetPanel() : EquipmentInfoPanel(1) {}
+  void OnEnable() override { GeneraTabInternet(); }
   void GeneraTabInternet() { Genera(); }
   void OpenSmartphoneUpgradeTab() { Open(); }
 };
@@ -198,6 +200,7 @@ class BalloPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(BalloPanel)
   BalloPanel() : EquipmentInfoPanel(2) {}
+  void OnEnable() override { GeneraTabBallo(); }
   void GeneraTabBallo() { Genera(); }
   void OpenBalloUpgradeTab() { Open(); }
 };
@@ -205,6 +208,7 @@ class VideogiochiPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(VideogiochiPanel)
   VideogiochiPanel() : EquipmentInfoPanel(3) {}
+  void OnEnable() override { GeneraTabVideogiochi(); }
   void GeneraTabVideogiochi() { Genera(); }
   void OpenVideogiochiUpgradeTab() { Open(); }
 };
@@ -212,6 +216,7 @@ class FitnessPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(FitnessPanel)
   FitnessPanel() : EquipmentInfoPanel(4) {}
+  void OnEnable() override { GeneraTabFitness(); }
   void GeneraTabFitness() { Genera(); }
   void OpenFitnessUpgradeTab() { Open(); }
 };
@@ -219,11 +224,14 @@ class CucinaPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(CucinaPanel)
   CucinaPanel() : EquipmentInfoPanel(5) {}
+  void OnEnable() override { GeneraTabCucina(); }
   void GeneraTabCucina() { Genera(); }
   void OpenCucinaUpgradeTab() { Open(); }
 };
 
 // Adds the information panel of `modelTrack` to `object`.
 EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack);
+// Runs `panel`'s own open operation (`OpenBalloUpgradeTab` ...): what its upgrade button does.
+void RunOpenOperation(EquipmentInfoPanel& panel);
 
 }  // namespace vz
