@@ -73,6 +73,19 @@ class RoomCategorySheet : public Component {
   bool filledAll_ = false;
 };
 
+// Each category's row operation, in `ContentCategory` order (what GetValue runs).
+using SheetRowOp = void (RoomCategorySheet::*)();
+inline constexpr auto kSheetRowOf = std::to_array<SheetRowOp>({
+    &RoomCategorySheet::GetValueIntrattenimento,
+    &RoomCategorySheet::GetValueVoiceOver,
+    &RoomCategorySheet::GetValueSfida,
+    &RoomCategorySheet::GetValueBallo,
+    &RoomCategorySheet::GetValueVideogiochi,
+    &RoomCategorySheet::GetValueFitness,
+    &RoomCategorySheet::GetValueCucina,
+});
+static_assert(kSheetRowOf.size() == std::tuple_size_v<decltype(RoomCategorySheet::levelText)>);
+
 #define VZ_ROOM_SHEET(N)                                              \
   class Room##N##_newVlip_textController : public RoomCategorySheet { \
    public:                                                            \
