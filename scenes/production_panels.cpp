@@ -1,8 +1,10 @@
 // The vlip panels of a room, built from the ui kit on the 1080 x 1920 canvas.
 #include "scenes/production_panels.h"
 
+#include <iterator>
 #include <string>
 
+#include "game/catalog/catalog.h"
 #include "game/economy/category_unlocking.h"
 #include "game/production/category_choice.h"
 #include "game/production/recording_timer.h"
@@ -19,25 +21,23 @@ using namespace ui;
 
 namespace {
 
-// One row per category of the list, in `ContentCategory` order.
+// How each category's row looks, in `ContentCategory` order; its names are the catalog's.
 struct CategoryLook {
-  const char* entryName;  // the entry button's object name
-  const char* lockName;   // the category's name in its lock objects
-  const char* glyph;      // drawn on its icon
+  const char* glyph;  // drawn on its icon
   Color color;
-  int firstRoom;  // the room that opens it
 };
 // clang-format off
-constexpr CategoryLook kCategories[7] = {
-  {"IntrattenimentoBTN", "Intrattenimento", "\u263A", {0.98f, 0.55f, 0.25f, 1}, 1},
-  {"VoiceOverBTN",       "VoiceOver",       "\u266A", {0.33f, 0.42f, 0.96f, 1}, 2},
-  {"ChallengeBTN",       "Sfida",           "\u2691", {0.90f, 0.25f, 0.30f, 1}, 3},
-  {"BalloBTN",           "Ballo",           "\u266B", {0.80f, 0.35f, 0.80f, 1}, 4},
-  {"VideogiochiBTN",     "Videogiochi",     "\u25B6", {0.20f, 0.70f, 0.55f, 1}, 5},
-  {"FitnessBTN",         "Fitness",         "\u2665", {0.95f, 0.35f, 0.55f, 1}, 7},
-  {"CucinaBTN",          "Cucina",          "\u2615", {0.60f, 0.45f, 0.30f, 1}, 8},
+constexpr CategoryLook kCategoryLooks[] = {
+  {"\u263A", {0.98f, 0.55f, 0.25f, 1}},  // Intrattenimento
+  {"\u266A", {0.33f, 0.42f, 0.96f, 1}},  // VoiceOver
+  {"\u2691", {0.90f, 0.25f, 0.30f, 1}},  // Sfida
+  {"\u266B", {0.80f, 0.35f, 0.80f, 1}},  // Ballo
+  {"\u25B6", {0.20f, 0.70f, 0.55f, 1}},  // Videogiochi
+  {"\u2665", {0.95f, 0.35f, 0.55f, 1}},  // Fitness
+  {"\u2615", {0.60f, 0.45f, 0.30f, 1}},  // Cucina
 };
 // clang-format on
+static_assert(std::size(kCategoryLooks) == kCategoryCount, "every category needs its look");
 
 constexpr float kRowHeight = 200, kRowGap = 14;
 constexpr Vector2 kListBox{1000, 1480};
@@ -100,9 +100,11 @@ PanelFrame MakePanelFrame(Transform& canvas, std::string name, Color dim, bool b
 void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategorySheet& sheet,
                      CategoryListParts& parts) {
   Button*& entry = parts.entries[static_cast<size_t>(category)];
-  const CategoryLook& look = kCategories[category];
+  const CategoryLook& look = kCategoryLooks[category];
+  const catalog::Category& names = catalog::kCategories[static_cast<size_t>(category)];
+  const std::string entryName(names.entryObject), lockName(names.name);
   const float top = kRowGap + kRowHeight / 2 + category * (kRowHeight + kRowGap);
-  GameObject& row = RowAt(content, std::string("Row") + look.entryName, top, {930, kRowHeight});
+  GameObject& row = RowAt(content, "Row" + entryName, top, {930, kRowHeight});
   Transform& r = row.transform();
   Image& card = row.AddComponent<Image>();
   card.sprite = "rounded";
@@ -133,7 +135,7 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
   Text& level = MakeText(r, "LevelText", "0", {-132, -70}, {90, 44}, 30, colors::kInk, Text::Left);
 
   Button& button =
-      MakeButton(r, look.entryName, offered ? Phrase("Registra") : Phrase("DaSbloccare"), {340, 0},
+      MakeButton(r, entryName, offered ? Phrase("Registra") : Phrase("DaSbloccare"), {340, 0},
                  {230, 124}, offered ? colors::kPrimary : colors::kMuted, {}, 34);
   button.interactable = offered && category == 0;
   entry = &button;
@@ -141,17 +143,17 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
     const auto c = static_cast<size_t>(category);
     parts.captions[c] = button.gameObject().GetComponentInChildren<Text>();
     // The room keeps it locked: a lock and the room that opens it, over the entry.
-    Image& lock = MakeImage(r, std::string("LockedPanel") + look.lockName, {340, 0}, {230, 124},
+    Image& lock = MakeImage(r, "LockedPanel" + lockName, {340, 0}, {230, 124},
                             Color{0.80f, 0.80f, 0.85f, 1}, "rounded");
     MakeLockIcon(lock.transform(), "Lock", {-76, 0}, 56, colors::kMuted,
                  Color{0.80f, 0.80f, 0.85f, 1});
-    MakeText(lock.transform(), "RoomText", Phrase("Stanza") + " " + std::to_string(look.firstRoom),
+    MakeText(lock.transform(), "RoomText", Phrase("Stanza") + " " + std::to_string(names.firstRoom),
              {28, 0}, {150, 60}, 32, colors::kInk)
         .wrap = false;
     lock.gameObject().SetActive(!offered);
     parts.lockedPanels[c] = &lock.gameObject();
     // To unlock: a tap on the entry tells how.
-    Button& tap = MakeButton(r, std::string(look.lockName) + "DaSbloccareBTN", "", {340, 0},
+    Button& tap = MakeButton(r, lockName + "DaSbloccareBTN", "", {340, 0},
                              {230, 124}, Color::Clear());
     tap.gameObject().SetActive(false);
     parts.unlockTaps[c] = &tap;
@@ -244,7 +246,7 @@ CategoryListParts BuildCategoryListPanel(Transform& canvas, int roomLevel) {
                if (m) m->ClosePanel();
              });
 
-  const float contentHeight = 7 * (kRowHeight + kRowGap) + kRowGap;
+  const float contentHeight = kCategoryCount * (kRowHeight + kRowGap) + kRowGap;
   ScrollList list = MakeScrollList(box, "CategoryScroll", kListPos, kListSize, contentHeight,
                                    Color{0.93f, 0.92f, 0.98f, 1});
   auto& reset = list.scroll->gameObject().AddComponent<ResetScrollRecPosition>();
@@ -254,7 +256,8 @@ CategoryListParts BuildCategoryListPanel(Transform& canvas, int roomLevel) {
   RoomCategorySheet& sheet = AddRoomSheet(*frame.panel, roomLevel);
   parts.sheet = &sheet;
   const int offered = CategoriesInRoom(roomLevel);
-  for (int c = 0; c < 7; ++c) MakeCategoryRow(*list.content, c, c < offered, sheet, parts);
+  for (int c = 0; c < kCategoryCount; ++c)
+    MakeCategoryRow(*list.content, c, c < offered, sheet, parts);
 
   frame.panel->SetActive(false);
   return parts;

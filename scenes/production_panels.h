@@ -8,6 +8,7 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 class RoomCategorySheet;
@@ -21,13 +22,13 @@ namespace vz::scenes {
 struct CategoryListParts {
   GameObject* panel = nullptr;  // "CategoryListPanel", built inactive
   Open_Panel_Anim* motion = nullptr;
-  std::array<Button*, 7> entries{};  // "IntrattenimentoBTN" ... "CucinaBTN", by ContentCategory
+  std::array<Button*, kCategoryCount> entries{};  // "IntrattenimentoBTN" ... "CucinaBTN", by ContentCategory
   // For the six lockable categories (index 1..6; 0 stays empty): the entry's caption, its lock
   // overlay "LockedPanelVoiceOver" ... shown while the room is too small, and the control over
   // the entry "VoiceOverDaSbloccareBTN" ... that takes a tap while the entry is to unlock.
-  std::array<Text*, 7> captions{};
-  std::array<GameObject*, 7> lockedPanels{};
-  std::array<Button*, 7> unlockTaps{};
+  std::array<Text*, kCategoryCount> captions{};
+  std::array<GameObject*, kCategoryCount> lockedPanels{};
+  std::array<Button*, kCategoryCount> unlockTaps{};
   RoomCategorySheet* sheet = nullptr;
   ResetScrollRecPosition* scrollReset = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "scenes/registry.h"
 
 #include "engine/scene.h"
+#include "game/catalog/catalog.h"
 #include "game/flow/scene_names.h"
 #include "scenes/boot_scene.h"
 #include "scenes/flow_scenes.h"
@@ -17,8 +18,8 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene(std::string(scene_names::LoadingScreen), BuildLoadingScreen);
   SceneManager::RegisterScene(std::string(scene_names::Loading), BuildLoadingScene);
   SceneManager::RegisterScene(std::string(scene_names::RoomGuardaroba), BuildRoomGuardaroba);
-  for (int level = 1; level <= scene_names::kRoomCount; ++level)
-    SceneManager::RegisterScene(std::string(scene_names::kRooms[static_cast<size_t>(level - 1)]),
+  for (int level = 1; level <= kRoomCount; ++level)
+    SceneManager::RegisterScene(std::string(catalog::kRooms[static_cast<size_t>(level - 1)].scene),
                                 [level] { BuildRoom(level); });
 }
 

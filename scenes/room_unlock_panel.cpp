@@ -2,6 +2,7 @@
 // its extra-coins offer (`ScriptGeneraCoinsExtra`, `MoneteExtraAdReward`), from the ui kit.
 #include <string>
 
+#include "game/catalog/catalog.h"
 #include "game/economy/room_unlocking.h"
 #include "game/flow/amount_format.h"
 #include "game/income/extra_coins.h"
@@ -20,18 +21,13 @@ namespace {
 
 constexpr Vector2 kRoomBox{1000, 1500};
 constexpr float kRoomRowHeight = 146, kRoomRowGap = 10;
-constexpr Vector2 kRoomList{960, 8 * (kRoomRowHeight + kRoomRowGap) + kRoomRowGap};
+constexpr Vector2 kRoomList{960, kRoomCount * (kRoomRowHeight + kRoomRowGap) + kRoomRowGap};
 
-// What each room brings, under its name: the category it opens.
-constexpr const char* kRoomNews[8] = {
-    "PrimaStanza",           "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",
-    "BalloNomeUpgradeTab",   "VideogiochiNomeUpgradeTab", "StanzaPiuGrande",
-    "FitnessNomeUpgradeTab", "CucinaNomeUpgradeTab"};
-
+// What each room brings, under its name: its own news, or the category it opens.
 Phrase RoomNews(int room) {
-  const char* key = kRoomNews[room - 1];
-  if (room == 1 || room == 6) return Phrase(key);
-  return Phrase("NuovaCategoria") + Phrase(key);
+  const catalog::Room& r = catalog::kRooms[static_cast<size_t>(room - 1)];
+  if (!r.ownNewsKey.empty()) return Phrase(r.ownNewsKey);
+  return Phrase("NuovaCategoria") + Phrase(catalog::RoomNewsKey(room));
 }
 
 Open_Panel_Anim& SlideIn(const Modal& m, Vector2 box) {
@@ -68,7 +64,7 @@ RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs)
   script.roomPricesJson = LoadRoomPricesAsset();
   parts.script = &script;
 
-  for (int room = 1; room <= 8; ++room) {
+  for (int room = 1; room <= kRoomCount; ++room) {
     const std::string n = std::to_string(room);
     const float top = kRoomRowGap + kRoomRowHeight / 2 +
                       static_cast<float>(room - 1) * (kRoomRowHeight + kRoomRowGap);

@@ -3,8 +3,11 @@
 // sets, the row it points at is in view.
 #include "scenes/upgrade_panels.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
+#include "game/catalog/catalog.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/economy/upgrade_tab.h"
 #include "game/flow/amount_format.h"
@@ -21,32 +24,37 @@ using namespace ui;
 
 namespace {
 
+// The colour of each track's row, in track order; its names, keys and icon are the catalog's.
+constexpr Color kRowColors[] = {
+    {0.33f, 0.42f, 0.96f, 1},  // Smartphone
+    {0.20f, 0.62f, 0.90f, 1},  // Internet
+    {0.98f, 0.55f, 0.25f, 1},  // Intrattenimento
+    {0.33f, 0.42f, 0.96f, 1},  // VoiceOver
+    {0.90f, 0.25f, 0.30f, 1},  // Sfida
+    {0.80f, 0.35f, 0.80f, 1},  // Ballo
+    {0.20f, 0.70f, 0.55f, 1},  // Videogiochi
+    {0.95f, 0.35f, 0.55f, 1},  // Fitness
+    {0.60f, 0.45f, 0.30f, 1},  // Cucina
+};
+static_assert(std::size(kRowColors) == kTrackCount, "every track needs its row colour");
+
 // One row per track, in track order.
 struct TrackRowLook {
-  const char* name;     // object-name prefix: "Smartphone" -> "SmartphoneUpgradeGaObj"
-  const char* nameKey;  // the track's name phrase
-  int modelTrack;       // -1: no models (a fixed icon and a line on what a level brings)
-  const char* icon;     // the fixed icon of a track without models
+  std::string_view name;     // object-name prefix: "Smartphone" -> "SmartphoneUpgradeGaObj"
+  std::string_view nameKey;  // the track's name phrase
+  int modelTrack;            // -1: no models (a fixed icon and a line on what a level brings)
+  std::string_view icon;     // the fixed icon of a track without models
   Color color;
 };
-// clang-format off
-constexpr TrackRowLook kRows[kTrackCount] = {
-  {"Smartphone",      "SmartphoneNomeUpgradeTab",      0,  "",                      {0.33f, 0.42f, 0.96f, 1}},
-  {"Internet",        "InternetNomeUpgradeTab",        1,  "",                      {0.20f, 0.62f, 0.90f, 1}},
-  {"Intrattenimento", "IntrattenimentoNomeUpgradeTab", -1, "track_intrattenimento", {0.98f, 0.55f, 0.25f, 1}},
-  {"VoiceOver",       "VoiceOverNomeUpgradeTab",       -1, "track_voiceover",       {0.33f, 0.42f, 0.96f, 1}},
-  {"Sfide",           "SfidaNomeUpgradeTab",           -1, "track_sfida",           {0.90f, 0.25f, 0.30f, 1}},
-  {"Ballo",           "BalloNomeUpgradeTab",           2,  "",                      {0.80f, 0.35f, 0.80f, 1}},
-  {"Videogiochi",     "VideogiochiNomeUpgradeTab",     3,  "",                      {0.20f, 0.70f, 0.55f, 1}},
-  {"Fitness",         "FitnessNomeUpgradeTab",         4,  "",                      {0.95f, 0.35f, 0.55f, 1}},
-  {"Cucina",          "CucinaNomeUpgradeTab",          5,  "",                      {0.60f, 0.45f, 0.30f, 1}},
-};
-// The information panels' object names, in piece order.
-constexpr const char* kInfoPanelNames[6] = {"SmartphonePanel",   "InternetPanel", "BalloPanel",
-                                            "VideogiochiPanel",  "FitnessPanel",  "CucinaPanel"};
-constexpr const char* kInfoFieldSuffix[6] = {"Smartphone", "Internet", "Ballo",
-                                             "Videogiochi", "Fitness", "Cucina"};
-// clang-format on
+constexpr TrackRowLook RowLook(int track) {
+  const catalog::Track& t = catalog::kTracks[static_cast<size_t>(track)];
+  return {t.upgradeRow, t.nameKey, catalog::ModelOfTrack(track), t.icon,
+          kRowColors[static_cast<size_t>(track)]};
+}
+// A model track's information panel ("BalloPanel") and its fields' suffix ("Ballo").
+std::string InfoFieldSuffix(int piece) {
+  return std::string(catalog::kTracks[static_cast<size_t>(catalog::kModelTracks[static_cast<size_t>(piece)])].name);
+}
 
 constexpr Vector2 kTabBox{1000, 1500};  // clear of the top bar, whose coins stay in view
 constexpr float kRowHeight = 140, kRowGap = 8;
@@ -97,8 +105,8 @@ struct RowParts {
 };
 
 RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
-  const TrackRowLook& look = kRows[track];
-  const std::string p = look.name;
+  const TrackRowLook look = RowLook(track);
+  const std::string p(look.name);
   const auto t = static_cast<size_t>(track);
   const float top = kRowGap + kRowHeight / 2 + static_cast<float>(track) * (kRowHeight + kRowGap);
   GameObject& row = RowAt(content, p + "Row", top, {930, kRowHeight});
@@ -210,12 +218,12 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
 GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& tab,
                           TempVar_FromJsonClass& tempVar) {
   constexpr Vector2 kBox{880, 1080};
-  Modal m = MakeEconomyModal(canvas, kInfoPanelNames[piece], kBox);
+  Modal m = MakeEconomyModal(canvas, InfoFieldSuffix(piece) + "Panel", kBox);
   Transform& box = m.box->transform();
   Open_Panel_Anim& motion = SlideIn(m);
   CloseButton(box, kBox, motion);
-  const std::string s = kInfoFieldSuffix[piece];
-  const Color tint = kRows[UpgradeTrackOf(piece)].color;
+  const std::string s = InfoFieldSuffix(piece);
+  const Color tint = RowLook(UpgradeTrackOf(piece)).color;
   MakeImage(box, "IconBack", {0, 270}, {340, 340}, Color{tint.r, tint.g, tint.b, 0.16f}, "circle")
       .raycastTarget = false;
   Image& icon =
@@ -314,7 +322,7 @@ UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs) {
     next.model[static_cast<size_t>(t)] = row.nextModel;
     levels.levelText[static_cast<size_t>(t)] = row.level;
     bars.progressBar[static_cast<size_t>(t)] = row.bar;
-    if (const int piece = kRows[t].modelTrack; piece >= 0) {
+    if (const int piece = catalog::ModelOfTrack(t); piece >= 0) {
       const auto i = static_cast<size_t>(piece);
       names.modelloName[i] = row.modelName;
       icons.icon[i] = row.icon;
@@ -323,7 +331,7 @@ UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs) {
   }
   m.panel->SetActive(false);
 
-  for (int piece = 0; piece < 6; ++piece)
+  for (int piece = 0; piece < kModelTrackCount; ++piece)
     parts.infoPanels[static_cast<size_t>(piece)] =
         &MakeInfoPanel(canvas, piece, parts, *refs.tempVar);
   return parts;

@@ -9,6 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 #include "scenes/ui_kit.h"
 
 namespace vz {
@@ -40,7 +41,7 @@ struct UpgradeTabParts {
   ScrollRect* scroll = nullptr;  // "UpgradeScroll"
   UpgradeCostScript* cost = nullptr;
   // "SmartphonePanel" ... "CucinaPanel", built inactive, in piece order.
-  std::array<GameObject*, 6> infoPanels{};
+  std::array<GameObject*, kModelTrackCount> infoPanels{};
 };
 UpgradeTabParts BuildUpgradeTab(Transform& canvas, const EconomyRefs& refs);
 

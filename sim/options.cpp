@@ -72,7 +72,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       if (!ParseWhole(v, o.seed)) return bad("a whole number from 0 to 18446744073709551615");
     } else if (a == "--until-room") {
       if (!value()) return missing("a room");
-      if (!ParseWhole(v, o.untilRoom) || o.untilRoom < 2 || o.untilRoom > kRooms)
+      if (!ParseWhole(v, o.untilRoom) || o.untilRoom < 2 || o.untilRoom > kRoomCount)
         return bad("a room from 2 to 8");
     } else if (a == "--out") {
       if (!value()) return missing("a folder");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/catalog/saturating.h"
 #include "game/economy/room_unlocking.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/production/recording_timer.h"
@@ -22,11 +23,6 @@ constexpr int kLookAheadLevels = 60;
 // it is small change, and the balance is what a player sees, not a rate.
 constexpr double kSmallChangeShare = 0.05;
 
-int32_t TimerFor(const TimerBaseCategorie& t, int category) {
-  const int32_t v[kCategories] = {t.intrattenimento, t.voiceOver, t.challenge, t.ballo,
-                                  t.videogiochi,     t.fitness,   t.cucina};
-  return v[category];
-}
 
 }  // namespace
 
@@ -52,20 +48,20 @@ bool GameData::Load(std::string* error) {
   const std::string pricesText = LoadUpgradePricesAsset();
   if (!Json::ParseOverwrite(pricesText, prices, &why) || prices.pricesBase.empty())
     return fail("upgrade_prices.json: " + (why.empty() ? std::string("no prices") : why));
-  for (int t = 0; t < kTracks; ++t)
+  for (int t = 0; t < kTrackCount; ++t)
     basePrice[static_cast<size_t>(t)] = prices.pricesBase[0].ForTrack(t);
 
   RoomPricesList rooms;
   if (!ParseRoomPrices(LoadRoomPricesAsset(), rooms, &why) || rooms.roomPrices.empty())
     return fail("room_prices.json: " + (why.empty() ? std::string("no prices") : why));
-  for (int r = 2; r <= kRooms; ++r)
+  for (int r = 2; r <= kRoomCount; ++r)
     roomPrice[static_cast<size_t>(r)] = rooms.roomPrices[0].ForRoom(r);
 
-  for (int room = 1; room <= kRooms; ++room) {
+  for (int room = 1; room <= kRoomCount; ++room) {
     const auto ri = static_cast<size_t>(room - 1);
     auto ranges = LoadResultRangeAsset(room);
     if (!ranges) return fail(ResultRangeAssetName(room) + ": cannot be read");
-    for (int c = 0; c < kCategories; ++c) {
+    for (int c = 0; c < kCategoryCount; ++c) {
       if (!RoomOffersCategory(room, c)) continue;
       auto range = ReadCategoryRange(*ranges, c, &why);
       if (!range) return fail(ResultRangeAssetName(room) + ": " + why);
@@ -76,15 +72,15 @@ bool GameData::Load(std::string* error) {
     TimerBaseCategorieList list;
     if (!timers || !ParseTimerBase(*timers, list, &why))
       return fail(TimerBaseAssetName(room) + ": " + (timers ? why : std::string("cannot be read")));
-    for (int c = 0; c < kCategories; ++c)
-      timerBase[ri][static_cast<size_t>(c)] = TimerFor(list.timerBaseCategorie[0], c);
+    for (int c = 0; c < kCategoryCount; ++c)
+      timerBase[ri][static_cast<size_t>(c)] = list.timerBaseCategorie[0].ForCategory(c);
   }
   return true;
 }
 
 bool Planner::Recordable(const PlayerView& v, int category) const {
-  return category >= 0 && category < kCategories && RoomOffersCategory(v.room, category) &&
-         v.levels[static_cast<size_t>(category + 2)] >= 1;
+  return category >= 0 && category < kCategoryCount && RoomOffersCategory(v.room, category) &&
+         v.levels[static_cast<size_t>(catalog::TrackOfCategory(category))] >= 1;
 }
 
 double Planner::VlipSeconds(const PlayerView& v, int category) const {
@@ -97,7 +93,7 @@ double Planner::VlipSeconds(const PlayerView& v, int category) const {
 double Planner::VlipCoins(const PlayerView& v, int category) const {
   const double mean =
       data_.meanCoins[static_cast<size_t>(v.room - 1)][static_cast<size_t>(category)];
-  return mean * (1.0 + CoinsLevelPercent(v.levels[static_cast<size_t>(category + 2)]) / 100.0);
+  return mean * (1.0 + CoinsLevelPercent(v.levels[static_cast<size_t>(catalog::TrackOfCategory(category))]) / 100.0);
 }
 
 double Planner::VlipRate(const PlayerView& v, int category) const {
@@ -111,7 +107,7 @@ double Planner::VlipRate(const PlayerView& v, int category) const {
 int Planner::BestCategory(const PlayerView& v, bool leaving) const {
   int best = -1;
   double bestValue = 0;
-  for (int c = 0; c < kCategories; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     if (!Recordable(v, c)) continue;
     const double value = leaving ? VlipCoins(v, c) : VlipRate(v, c);
     if (best < 0 || value > bestValue) best = c, bestValue = value;
@@ -129,17 +125,17 @@ double Planner::IncomeRate(const PlayerView& v) const {
 }
 
 int64_t Planner::Price(const PlayerView& v, int track) const {
-  if (track < 0 || track >= kTracks) return -1;
+  if (track < 0 || track >= kTrackCount) return -1;
   const auto t = static_cast<size_t>(track);
   if (!PurchaseAllowed(track, v.levels[t], MaxLevelFor(v.room, track))) return -1;
   float roomPercent = 1.0f;
   const float price = NextLevelPrice(v.levels[t], kGrowthPercent[t],
                                      static_cast<float>(data_.basePrice[t]), v.room, roomPercent);
-  return static_cast<int64_t>(std::min<double>(price, 2147483647.0));
+  return ToInt32(price);
 }
 
 int64_t Planner::RoomPrice(int room) const {
-  return room >= 2 && room <= kRooms ? data_.roomPrice[static_cast<size_t>(room)] : 0;
+  return room >= 2 && room <= kRoomCount ? data_.roomPrice[static_cast<size_t>(room)] : 0;
 }
 
 double Planner::Payback(const PlayerView& v, int track) const {
@@ -168,7 +164,7 @@ bool Planner::SmallChange(const PlayerView& v, int track, int64_t price) const {
 double Planner::Horizon(const PlayerView& v, double playSecondsLeft) const {
   const double rate = std::max(IncomeRate(v), 1e-6);
   double horizon;
-  if (v.room < kRooms) {
+  if (v.room < kRoomCount) {
     const double missing = static_cast<double>(RoomPrice(v.room + 1) - v.coins);
     horizon = std::max(0.0, missing) / rate;
   } else {
@@ -181,12 +177,12 @@ double Planner::Horizon(const PlayerView& v, double playSecondsLeft) const {
 
 Planner::Choice Planner::Next(const PlayerView& v, double playSecondsLeft) const {
   Choice c;
-  if (v.room < kRooms) {
+  if (v.room < kRoomCount) {
     const int64_t room = RoomPrice(v.room + 1);
     if (room > 0 && v.coins >= room) return {Choice::Kind::Room, v.room + 1, room};
   }
   const double horizon = Horizon(v, playSecondsLeft);
-  for (int t = 0; t < kTracks; ++t) {
+  for (int t = 0; t < kTrackCount; ++t) {
     const int64_t price = Price(v, t);
     if (price < 0 || price > v.coins) continue;
     if (!SmallChange(v, t, price) && Payback(v, t) >= horizon) continue;

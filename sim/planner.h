@@ -11,8 +11,6 @@
 
 namespace vz::sim {
 
-inline constexpr int kCategories = 7;  // Intrattenimento ... Cucina, tracks 2 ... 8
-
 enum class Policy { Greedy, Saver, Casual };
 const char* PolicyName(Policy);
 
@@ -26,11 +24,11 @@ inline constexpr int kVlipsPerInterstitial = 4;
 inline constexpr double kPassivePeriodSeconds = 10.03;
 
 struct GameData {
-  std::array<int32_t, kTracks> basePrice{};
-  std::array<int64_t, kRooms + 1> roomPrice{};  // by room, 0 for room 1
+  std::array<int32_t, kTrackCount> basePrice{};
+  std::array<int64_t, kRoomCount + 1> roomPrice{};  // by room, 0 for room 1
   // Per room (index 0 = room 1) and category: the middle of the coin range, and the timer base.
-  std::array<std::array<double, kCategories>, kRooms> meanCoins{};
-  std::array<std::array<double, kCategories>, kRooms> timerBase{};
+  std::array<std::array<double, kCategoryCount>, kRoomCount> meanCoins{};
+  std::array<std::array<double, kCategoryCount>, kRoomCount> timerBase{};
 
   // Reads the shipped assets; false with `error` naming the asset and what is wrong.
   bool Load(std::string* error);
@@ -39,7 +37,7 @@ struct GameData {
 struct PlayerView {
   int room = 1;
   int64_t coins = 0;
-  std::array<int32_t, kTracks> levels{};  // smartphone, internet, Intrattenimento ... Cucina
+  std::array<int32_t, kTrackCount> levels{};  // smartphone, internet, Intrattenimento ... Cucina
 };
 
 class Planner {

@@ -47,7 +47,7 @@ constexpr Rgb kRoomLine{56, 189, 248};
 constexpr Rgb kMarker{251, 191, 36};
 constexpr Rgb kCoins{251, 191, 36};
 constexpr Rgb kIncome{45, 212, 191};
-constexpr std::array<Rgb, kTracks> kTrackColors = {{
+constexpr std::array<Rgb, kTrackCount> kTrackColors = {{
     {96, 165, 250},   // smartphone
     {244, 114, 182},  // internet
     {250, 204, 21},   // intrattenimento
@@ -614,14 +614,14 @@ void DrawRooms(Canvas& c, const Series& s) {
   for (const RoomStep& r : steps) top = std::max(top, r.room);
   std::string extra;
   if (!steps.empty())
-    extra = "reached room " + std::to_string(top) + " of " + std::to_string(kRooms) + " after " +
+    extra = "reached room " + std::to_string(top) + " of " + std::to_string(kRoomCount) + " after " +
             FormatPlayTime(steps.back().playSeconds) + " of play";
   DrawHeader(c, s, "Rooms reached", extra);
 
   Axis rooms;
   rooms.lo = 0.4;
-  rooms.hi = kRooms + 0.6;
-  for (int i = 1; i <= kRooms; ++i) rooms.ticks.push_back({double(i), std::to_string(i), true});
+  rooms.hi = kRoomCount + 0.6;
+  for (int i = 1; i <= kRoomCount; ++i) rooms.ticks.push_back({double(i), std::to_string(i), true});
 
   double endPlay = 0;
   double endDay = 1;
@@ -719,7 +719,7 @@ void DrawLevels(Canvas& c, const Series& s) {
   DrawRoomMarks(c, p, s);
   c.Clip(&p.rect);
   std::vector<SDL_FPoint> pts;
-  for (int t = kTracks - 1; t >= 0; --t) {  // the first tracks end up on top
+  for (int t = kTrackCount - 1; t >= 0; --t) {  // the first tracks end up on top
     pts.clear();
     for (const Sample& x : s.samples)
       if (Finite(x.playSeconds)) AddPoint(pts, p.At(PlayHours(x.playSeconds), x.levels[t]));
@@ -727,7 +727,7 @@ void DrawLevels(Canvas& c, const Series& s) {
   }
   c.Clip(nullptr);
   std::vector<LegendRow> rows;
-  for (int t = 0; t < kTracks; ++t) {
+  for (int t = 0; t < kTrackCount; ++t) {
     std::string label = kTrackNames[t];
     if (!s.samples.empty()) {
       const int32_t last = s.samples.back().levels[t];

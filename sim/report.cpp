@@ -59,7 +59,7 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
   out << "Room  Reached (play)  Day  Coins earned   Coins spent  Vlips  Upgrades   Ads  Stretch\n";
   RoomStats total;
   int longestRoom = 1;
-  for (int room = 1; room <= kRooms; ++room) {
+  for (int room = 1; room <= kRoomCount; ++room) {
     const RoomStats& s = r.rooms[static_cast<size_t>(room)];
     out << std::setw(4) << room << "  ";
     if (s.reached)
@@ -86,7 +86,7 @@ void PrintTable(const SimOptions& o, const RunResult& r, std::ostream& out) {
       << Grouped(total.coinsSpent) << " spent), play " << HoursMinutes(r.playSeconds) << ", day "
       << r.days << "\n";
   out << "Levels:";
-  for (int t = 0; t < kTracks; ++t)
+  for (int t = 0; t < kTrackCount; ++t)
     out << (t ? ", " : " ") << kTrackNames[static_cast<size_t>(t)] << " "
         << r.end.levels[static_cast<size_t>(t)];
   out << "\n";
@@ -114,7 +114,7 @@ bool WriteCsv(const RunResult& r, const std::string& dir, std::string* error) {
   std::ostringstream rooms;
   rooms << "room,play_seconds,calendar_seconds,day,coins_earned,coins_spent,vlips,upgrades,ads,"
            "longest_stretch_seconds\n";
-  for (int room = 1; room <= kRooms; ++room) {
+  for (int room = 1; room <= kRoomCount; ++room) {
     const RoomStats& st = r.rooms[static_cast<size_t>(room)];
     rooms << room << ",";
     if (st.reached)

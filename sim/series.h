@@ -7,15 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "game/catalog/catalog.h"
+
 namespace vz::sim {
 
-inline constexpr int kTracks = 9;  // smartphone, internet, then the seven categories
-inline constexpr int kRooms = 8;
-
-// Track names as the CSV's columns and the plots' legends read them, in track order.
-inline constexpr std::array<const char*, kTracks> kTrackNames = {
+// Track names as the CSV's columns and the plots' legends read them, in track order: the
+// catalog's names in lower case.
+inline constexpr std::array<const char*, kTrackCount> kTrackNames = {
     "smartphone", "internet",    "intrattenimento", "voiceover", "sfida",
     "ballo",      "videogiochi", "fitness",         "cucina"};
+constexpr bool TrackNamesAreTheCatalogs() {
+  for (size_t t = 0; t < kTrackNames.size(); ++t) {
+    const char* name = kTrackNames[t];
+    if (!name) return false;
+    const std::string_view of = catalog::kTracks[t].name;
+    size_t i = 0;
+    for (; name[i] && i < of.size(); ++i) {
+      const char c = of[i] >= 'A' && of[i] <= 'Z' ? static_cast<char>(of[i] - 'A' + 'a') : of[i];
+      if (name[i] != c) return false;
+    }
+    if (name[i] || i != of.size()) return false;
+  }
+  return true;
+}
+static_assert(TrackNamesAreTheCatalogs(), "a CSV column does not name its track");
 
 struct Sample {
   double playSeconds = 0;      // time with the game open, since the install
@@ -23,7 +38,7 @@ struct Sample {
   int64_t coins = 0;           // the balance
   double incomePerHour = 0;    // coins earned per hour of play, over the last few minutes
   int room = 1;
-  std::array<int32_t, kTracks> levels{};
+  std::array<int32_t, kTrackCount> levels{};
 };
 
 struct RoomReached {

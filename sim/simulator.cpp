@@ -21,6 +21,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/income/offline_earnings.h"
 #include "game/state/player_data.h"
@@ -43,15 +44,6 @@ constexpr double kIncomeWindowSeconds = 600;  // income per hour over the last t
 constexpr const char* kNickname = "Vlipper";
 constexpr double kStuckSeconds = 20 * 60;
 constexpr float kShortestDrag = 120;  // screen pixels
-
-// Object names of the upgrade rows, in track order.
-constexpr const char* kRowNames[kTracks] = {"Smartphone",  "Internet", "Intrattenimento",
-                                            "VoiceOver",   "Sfide",    "Ballo",
-                                            "Videogiochi", "Fitness",  "Cucina"};
-// The category list's entries, by category.
-constexpr const char* kEntryNames[kCategories] = {
-    "IntrattenimentoBTN", "VoiceOverBTN", "ChallengeBTN", "BalloBTN",
-    "VideogiochiBTN",     "FitnessBTN",   "CucinaBTN"};
 
 std::string Seconds(double s) {
   std::ostringstream o;
@@ -352,7 +344,7 @@ void Player::Observe() {
     lastActivity_ = Played();
   }
   lastVlips_ = m->uploadedVlipsTemp;
-  if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRooms) {
+  if (m->roomLevelTemp > room_ && m->roomLevelTemp <= kRoomCount) {
     EndStretch();  // the move itself is the old room's last purchase
     room_ = m->roomLevelTemp;
     RoomStats& r = Room();
@@ -364,7 +356,7 @@ void Player::Observe() {
   }
   lastView_.room = std::max(1, m->roomLevelTemp);
   lastView_.coins = m->coinsTemp;
-  for (int t = 0; t < kTracks; ++t) lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
+  for (int t = 0; t < kTrackCount; ++t) lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
 }
 
 // A bar on stderr, redrawn a few times a second: the part of the planned play done so far.
@@ -420,7 +412,8 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   result_.series.policy = PolicyName(o_.policy);
   result_.series.hoursPerDay = o_.hoursPerDay;
   result_.series.days = o_.days;
-  lastView_.levels = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+  for (int t = 0; t < kTrackCount; ++t)  // a fresh save: the lockable categories at 0
+    lastView_.levels[static_cast<size_t>(t)] = catalog::LockableOfTrack(t) < 0 ? 1 : 0;
 
   const int sessions = o_.Sessions();
   const double budget = o_.hoursPerDay * 3600.0 / sessions;
@@ -477,7 +470,7 @@ bool Player::Play(const std::function<void()>& registerScenes, const std::string
   result_.calendarSeconds = Calendar();
   result_.days = CalendarDay();
   result_.end = lastView_;
-  for (int room = 1; room <= kRooms; ++room)
+  for (int room = 1; room <= kRoomCount; ++room)
     if (const RoomStats& r = result_.rooms[static_cast<size_t>(room)]; r.reached)
       result_.series.rooms.push_back({room, r.playSeconds, r.calendarSeconds});
   session_.reset();
@@ -602,7 +595,7 @@ bool Player::Buy(const Planner::Choice& first) {
     const auto t = static_cast<size_t>(c.index);
     const PlayerView before = View();
     const bool unlock = IsLockable(c.index) && before.levels[t] == 0;
-    const std::string button = std::string(kRowNames[t]) + (unlock ? "SbloccaBTN" : "UpgradeGaObj");
+    const std::string button = std::string(catalog::kTracks[static_cast<size_t>(t)].upgradeRow) + (unlock ? "SbloccaBTN" : "UpgradeGaObj");
     if (!Reveal(button) || !Tap(button)) return false;
     const PlayerView after = View();
     // A passive payout may land in the same frames as the purchase.
@@ -611,7 +604,7 @@ bool Player::Buy(const Planner::Choice& first) {
     const int64_t payout = int64_t{before.room} * (before.levels[0] + 1);
     if (after.levels[t] != before.levels[t] + 1 || paid > c.price || paid < c.price - payout) {
       std::ostringstream s;
-      s << "bought " << kRowNames[t] << " " << before.levels[t] << " -> " << after.levels[t]
+      s << "bought " << catalog::kTracks[static_cast<size_t>(t)].upgradeRow << " " << before.levels[t] << " -> " << after.levels[t]
         << " for " << before.coins - after.coins << " coins; its price reads " << c.price;
       return Fail(s.str());
     }
@@ -633,12 +626,13 @@ bool Player::Record(bool leaving) {
   }
   // The list slides up for 0.6 s; an entry tapped while it moves may not take.
   if (!Shown("CategoryListPanel") && (!Tap("RecordButton") || !Wait(0.7))) return false;
-  if (!Reveal(kEntryNames[category]) || !Tap(kEntryNames[category])) return false;
+  const std::string entry(catalog::kCategories[static_cast<size_t>(category)].entryObject);
+  if (!Reveal(entry) || !Tap(entry)) return false;
   // A recording shorter than the tap's frame is over at once: its result is up already.
   if (!Shown("NewVlipPanel") && !Shown("RewardVlipPanel")) {
     // The tap did not start a recording: the next step finds the list and taps again.
     if (++missedEntries_ > 20)
-      return Fail("tapping " + std::string(kEntryNames[category]) +
+      return Fail("tapping " + entry +
                   " starts no recording; on screen: " + OnScreen());
     return Wait(0.25);
   }

@@ -52,7 +52,7 @@ struct RoomStats {
 };
 
 struct RunResult {
-  std::array<RoomStats, kRooms + 1> rooms{};  // by room; [0] unused
+  std::array<RoomStats, kRoomCount + 1> rooms{};  // by room; [0] unused
   double playSeconds = 0, calendarSeconds = 0;
   int days = 0;            // calendar days the run covered
   PlayerView end;          // coins, room and levels as the game held them at the last quit
@@ -60,8 +60,8 @@ struct RunResult {
   int64_t coinsLost = 0;   // coins a scene load did not bring back (0 unless the game lost some)
   double adSeconds = 0;    // play spent watching advertisements, forced and rewarded
   Series series;
-  std::array<int, kCategories> recordingsStarted{};  // by category, Intrattenimento first
-  std::array<double, kCategories> firstRecordingAt{};  // play seconds of each one's first; 0: none
+  std::array<int, kCategoryCount> recordingsStarted{};  // by category, Intrattenimento first
+  std::array<double, kCategoryCount> firstRecordingAt{};  // play seconds of each one's first; 0: none
   double wallSeconds = 0;  // how long the run took on this machine
 };
 

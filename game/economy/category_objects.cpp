@@ -26,7 +26,7 @@ constexpr Placement P(float x, float y, float z, float turn) {
 
 // Where each room keeps its equipment, in piece order; an empty cell: the room has no such piece.
 // clang-format off
-constexpr Placement kPlacements[8][kEquipmentPieces] = {
+constexpr Placement kPlacements[kRoomCount][kEquipmentPieces] = {
   {P(2.35f, -2.65f, 5.56f, 98.73f), P(-2.06f, -2.12f, 6.79f, -20)},
   {P(1.59f, -2.67f, 4.15f, 148.51f), P(-1.27f, -2.01f, 7.53f, -29.53f)},
   {P(1.88f, -2.65f, 5.04f, 145.59f), P(-0.74f, -1.94f, 3.72f, 7.93f)},
@@ -42,8 +42,21 @@ constexpr Placement kPlacements[8][kEquipmentPieces] = {
 };
 // clang-format on
 
-constexpr std::string_view kTags[kEquipmentPieces] = {"Smartphone",  "Internet", "Ballo",
-                                                      "Videogiochi", "Fitness",  "Cucina"};
+// A piece per track whose upgrade row shows models (no fixed icon), in track order: the
+// catalog's names are the pieces' tags.
+constexpr std::array<std::string_view, kEquipmentPieces> kTags = [] {
+  std::array<std::string_view, kEquipmentPieces> tags{};
+  size_t n = 0;
+  for (const catalog::Track& t : catalog::kTracks)
+    if (t.icon.empty() && n < tags.size()) tags[n++] = t.name;
+  return tags;
+}();
+constexpr bool OnePiecePerModelTrack() {
+  int n = 0;
+  for (const catalog::Track& t : catalog::kTracks) n += t.icon.empty() ? 1 : 0;
+  return n == kEquipmentPieces && static_cast<int>(EquipmentPiece::Cucina) == n - 1;
+}
+static_assert(OnePiecePerModelTrack(), "the equipment pieces are the tracks with models");
 
 bool Lockable(EquipmentPiece piece) {
   return piece != EquipmentPiece::Smartphone && piece != EquipmentPiece::Internet;
@@ -60,7 +73,7 @@ std::string_view EquipmentTag(EquipmentPiece piece) {
 }
 
 bool RoomHasEquipment(int roomLevel, EquipmentPiece piece) {
-  if (roomLevel < 1 || roomLevel > 8) return false;
+  if (!catalog::ValidRoom(roomLevel)) return false;
   return kPlacements[roomLevel - 1][static_cast<int>(piece)].set;
 }
 
@@ -119,7 +132,7 @@ void CategoryObjectSceneController::OnDisable() {
 void CategoryObjectSceneController::CalcolaVector3(int32_t livelloStanza) {
   livelloSmartphone = tempVar->smartphoneLevelTemp / 10;
   livelloInternet = tempVar->internetLevelTemp / 10;
-  if (livelloStanza < 1 || livelloStanza > 8) return;
+  if (!catalog::ValidRoom(livelloStanza)) return;
   for (int i = 0; i < kEquipmentPieces; ++i) {
     const Placement& p = kPlacements[livelloStanza - 1][i];
     if (!p.set) continue;

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/sequence.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -27,7 +28,7 @@ using ModelTemplate = std::function<GameObject&()>;
 
 // The six pieces in creation order, and what sets each apart.
 enum class EquipmentPiece { Smartphone, Internet, Ballo, Videogiochi, Fitness, Cucina };
-constexpr int kEquipmentPieces = 6;
+constexpr int kEquipmentPieces = kModelTrackCount;  // one piece per model track
 // Models per piece: eight, internet six.
 constexpr int EquipmentTierCount(EquipmentPiece piece) {
   return piece == EquipmentPiece::Internet ? 6 : 8;

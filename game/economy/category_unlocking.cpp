@@ -11,19 +11,25 @@ namespace vz {
 
 namespace {
 
-constexpr std::array<int32_t, 6> kUnlockRoom = {2, 3, 4, 5, 7, 8};
-constexpr std::array<void (SelectedVeravoz::*)(), 6> kChoices = {
+// The list entry's choice of each lockable category, VoiceOver ... Cucina.
+constexpr std::array<void (SelectedVeravoz::*)(), kLockableCount> kChoices = {
     &SelectedVeravoz::VoiceOver,   &SelectedVeravoz::Challenge, &SelectedVeravoz::Ballo,
     &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina};
 
 bool ValidLockable(int l) {
-  return l >= 0 && l < 6;
+  return l >= 0 && l < kLockableCount;
+}
+
+// The upgrade track of lockable category `l`.
+int TrackOfLockable(int l) {
+  return catalog::TrackOfCategory(catalog::CategoryOfLockable(l));
 }
 
 }  // namespace
 
 int32_t UnlockRoomOf(int lockable) {
-  return ValidLockable(lockable) ? kUnlockRoom[static_cast<size_t>(lockable)] : 9;
+  if (!ValidLockable(lockable)) return kRoomCount + 1;  // never opens
+  return catalog::kCategories[static_cast<size_t>(catalog::CategoryOfLockable(lockable))].firstRoom;
 }
 
 CategoryEntryState EntryStateOf(int lockable, int32_t roomLevel, int32_t level) {
@@ -43,9 +49,8 @@ void UnlockerCategory::CalcolaCategorieSbloccate() {
 void UnlockerCategory::Check(int lockable) {
   if (!ValidLockable(lockable)) return;
   const auto l = static_cast<size_t>(lockable);
-  const int track = lockable + 3;
-  const int32_t level = TrackLevel(*tempVar, track);
-  if (tempVar->roomLevelTemp < kUnlockRoom[l]) {
+  const int32_t level = TrackLevel(*tempVar, TrackOfLockable(lockable));
+  if (tempVar->roomLevelTemp < UnlockRoomOf(lockable)) {
     categoryText[l]->text = Localization::Get("DaSbloccare");
     lockedPanel[l]->SetActive(true);
     categoryBtn[l]->interactable = false;
@@ -67,7 +72,7 @@ void UnlockerCategory::Check(int lockable) {
 
 void UnlockerCategory::Tap(int lockable) {
   if (!ValidLockable(lockable)) return;
-  if (TrackLevel(*tempVar, lockable + 3) != 0) {
+  if (TrackLevel(*tempVar, TrackOfLockable(lockable)) != 0) {
     (selectedVeravoz.operator->()->*kChoices[static_cast<size_t>(lockable)])();
   } else {
     categoriaDaSbloccarePanel->SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -31,9 +32,9 @@ class UnlockerCategory : public Component {
   Ref<TempVar_FromJsonClass> tempVar;
   Ref<GameObject> categoriaDaSbloccarePanel;
   // By lockable category, VoiceOver ... Cucina.
-  std::array<Ref<GameObject>, 6> lockedPanel;  // lockedPanelVoiceOver ... lockedPanelCucina
-  std::array<Ref<Button>, 6> categoryBtn;      // voiceOverBtn ... cucinaBtn
-  std::array<Ref<Text>, 6> categoryText;       // voiceOverText ... cucinaText
+  std::array<Ref<GameObject>, kLockableCount> lockedPanel;  // lockedPanelVoiceOver ... lockedPanelCucina
+  std::array<Ref<Button>, kLockableCount> categoryBtn; // voiceOverBtn ... cucinaBtn
+  std::array<Ref<Text>, kLockableCount> categoryText; // voiceOverText ... cucinaText
 
   void OnEnable() override { CalcolaCategorieSbloccate(); }
   void CalcolaCategorieSbloccate();

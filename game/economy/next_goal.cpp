@@ -73,11 +73,11 @@ NextGoal ComputeNextGoal(const TempVar_FromJsonClass& state, const RoomPrices& r
                          const PriceBase& prices) {
   const int32_t room = state.roomLevelTemp;
   NextGoal best;
-  if (room < 1 || room > kRoomCountEconomy) return best;
+  if (room < 1 || room > kRoomCount) return best;
   const auto consider = [&best](const NextGoal& g) {
     if (best.kind == NextGoal::Kind::None || g.price < best.price) best = g;
   };
-  if (room < kRoomCountEconomy) {
+  if (room < kRoomCount) {
     const int32_t p = rooms.ForRoom(room + 1);
     if (p > 0) consider({.kind = NextGoal::Kind::Room, .room = room + 1, .price = p});
   }
@@ -92,7 +92,7 @@ NextGoal ComputeNextGoal(const TempVar_FromJsonClass& state, const RoomPrices& r
   if (category.kind != NextGoal::Kind::None &&
       (best.kind == NextGoal::Kind::None || category.price < best.price))
     best = category;
-  if (room < kRoomCountEconomy) return best;
+  if (room < kRoomCount) return best;
 
   // The top room: the levels up to the next model of any equipment.
   for (int m = 0; m < kModelTrackCount; ++m) {

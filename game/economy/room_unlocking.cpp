@@ -22,7 +22,11 @@ namespace {
 constexpr float kSaveDelaySeconds = 0.2f;
 
 bool ValidRoom(int room) {
-  return room >= 1 && room <= 8;
+  return catalog::ValidRoom(room);
+}
+// A room that can be bought: every one after the first.
+bool BuyableRoom(int room) {
+  return room >= 2 && room <= kRoomCount;
 }
 
 const char* CaptionKey(RoomCaption c) {
@@ -49,25 +53,12 @@ void FinishMove(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& save) {
 
 }  // namespace
 
+const std::array<int32_t RoomPrices::*, kRoomCount - 1> RoomPrices::kFields = {
+    &RoomPrices::room2, &RoomPrices::room3, &RoomPrices::room4, &RoomPrices::room5,
+    &RoomPrices::room6, &RoomPrices::room7, &RoomPrices::room8};
+
 int32_t RoomPrices::ForRoom(int room) const {
-  switch (room) {
-    case 2:
-      return room2;
-    case 3:
-      return room3;
-    case 4:
-      return room4;
-    case 5:
-      return room5;
-    case 6:
-      return room6;
-    case 7:
-      return room7;
-    case 8:
-      return room8;
-    default:
-      return 0;
-  }
+  return room >= 2 && room <= kRoomCount ? this->*kFields[static_cast<size_t>(room - 2)] : 0;
 }
 
 std::string LoadRoomPricesAsset() {
@@ -104,15 +95,9 @@ RoomCaption RoomCaptionOf(int room, int32_t current) {
 }
 
 void ResetUpgradeLevels(TempVar_FromJsonClass& t) {
-  t.smartphoneLevelTemp = 1;
-  t.internetLevelTemp = 1;
-  t.entertainmentLevelTemp = 1;
-  t.voiceOverLevelTemp = 0;
-  t.challengeLevelTemp = 0;
-  t.danceLevelTemp = 0;
-  t.gamingLevelTemp = 0;
-  t.fitnessLevelTemp = 0;
-  t.kitchenLevelTemp = 0;
+  // The devices and the first category start at 1, the lockable ones locked again.
+  for (int track = 0; track < kTrackCount; ++track)
+    t.*kTrackLevelMembers[static_cast<size_t>(track)] = catalog::LockableOfTrack(track) < 0 ? 1 : 0;
 }
 
 // ---- UnlockRoomScript ---------------------------------------------------------------------
@@ -130,7 +115,7 @@ void UnlockRoomScript::GetDataFromJson() {
     Debug::LogError("prezzi delle stanze non leggibili, nessuna stanza acquistabile: " + error);
     return;
   }
-  for (int room = 2; room <= 8; ++room)
+  for (int room = 2; room <= kRoomCount; ++room)
     roomPrice[static_cast<size_t>(room - 2)] =
         static_cast<float>(myRoomPricesList.roomPrices.front().ForRoom(room));
 }
@@ -140,12 +125,12 @@ void UnlockRoomScript::CalcolaStanza() {
   if (!ValidRoom(current)) return;
   (this->*kRoomCaptionsOf[static_cast<size_t>(current - 1)])();
   DisattivaTuttiButton();
-  if (current < 8 && pricesLoaded_ && move_ == MoveState::None)
+  if (current < kRoomCount && pricesLoaded_ && move_ == MoveState::None)
     roomUnlockBTN[static_cast<size_t>(current)]->interactable = true;
 }
 
 void UnlockRoomScript::Captions(int32_t current) {
-  for (int room = 1; room <= 8; ++room) {
+  for (int room = 1; room <= kRoomCount; ++room) {
     const RoomCaption caption = RoomCaptionOf(room, current);
     Text& text = *roomUnlockBtnText[static_cast<size_t>(room - 1)];
     if (caption == RoomCaption::Sblocca && pricesLoaded_) {
@@ -166,7 +151,7 @@ void UnlockRoomScript::DisattivaTuttiButton() {
 }
 
 void UnlockRoomScript::Sblocca(int room) {
-  if (room < 2 || room > 8 || move_ != MoveState::None) return;
+  if (!BuyableRoom(room) || move_ != MoveState::None) return;
   if (!pricesLoaded_) {
     Debug::LogError("acquisto della stanza " + std::to_string(room) + " rifiutato: nessun prezzo");
     return;
@@ -219,7 +204,7 @@ void SbloccoStanze::CaricaJson() {
 }
 
 void SbloccoStanze::Sblocca(int room) {
-  if (room < 2 || room > 8 || move_ != MoveState::None) return;
+  if (!BuyableRoom(room) || move_ != MoveState::None) return;
   if (myRoomPricesList.roomPrices.empty()) {
     Debug::LogError("acquisto della stanza " + std::to_string(room) + " rifiutato: nessun prezzo");
     return;

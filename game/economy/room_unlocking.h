@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "engine/sequence.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -22,15 +23,11 @@ class MostraImportiConLettere;
 struct RoomPrices {
   int32_t room2 = 0, room3 = 0, room4 = 0, room5 = 0, room6 = 0, room7 = 0, room8 = 0;
   int32_t ForRoom(int room) const;  // 0 for a room outside 2..8
+  // Rooms 2..8's fields, by room; the asset's keys are the catalog's.
+  static const std::array<int32_t RoomPrices::*, kRoomCount - 1> kFields;
   template <class V>
   void Describe(V& v) {
-    v("room2", room2);
-    v("room3", room3);
-    v("room4", room4);
-    v("room5", room5);
-    v("room6", room6);
-    v("room7", room7);
-    v("room8", room8);
+    for (size_t i = 0; i < kFields.size(); ++i) v(catalog::kRooms[i + 1].priceKey, this->*kFields[i]);
   }
 };
 struct RoomPricesList {
@@ -66,10 +63,10 @@ class UnlockRoomScript : public Component {
   Ref<MostraImportiConLettere> mostraImporti;
   std::string roomPricesJson;
   Ref<GameObject> moneteInsufficientiPanel;
-  std::array<std::string, 7> roomPriceLetter;  // room2PriceLetter ... room8PriceLetter
-  std::array<Ref<Text>, 8> roomUnlockBtnText;  // room1UnlockBtnText ... room8UnlockBtnText
-  std::array<Ref<Button>, 8> roomUnlockBTN;    // room1UnlockBTN ... room8UnlockBTN
-  std::array<float, 7> roomPrice{};            // room2Price ... room8Price
+  std::array<std::string, kRoomCount - 1> roomPriceLetter;  // room2PriceLetter ... room8PriceLetter
+  std::array<Ref<Text>, kRoomCount> roomUnlockBtnText;  // room1UnlockBtnText ... room8UnlockBtnText
+  std::array<Ref<Button>, kRoomCount> roomUnlockBTN; // room1UnlockBTN ... room8UnlockBTN
+  std::array<float, kRoomCount - 1> roomPrice{}; // room2Price ... room8Price
   RoomPricesList myRoomPricesList;
 
   void OnEnable() override;  // GetDataFromJson, then CalcolaStanza

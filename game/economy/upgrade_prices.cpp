@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/catalog/saturating.h"
 #include "game/flow/amount_format.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
@@ -23,7 +24,7 @@ namespace {
 
 // clang-format off
 // Highest level per room (rows) and track (columns, track order).
-constexpr int32_t kMaxLevels[kRoomCountEconomy][kTrackCount] = {
+constexpr int32_t kMaxLevels[kRoomCount][kTrackCount] = {
   { 35,  29,  29,   0,   0,   0,   0,   0,   0},
   { 65,  59,  59,  29,   0,   0,   0,   0,   0},
   {180, 200, 180,  59,  29,   0,   0,   0,   0},
@@ -33,77 +34,63 @@ constexpr int32_t kMaxLevels[kRoomCountEconomy][kTrackCount] = {
   {330, 330, 330, 330, 305, 305, 305, 305,   0},
   {330, 330, 330, 330, 330, 330, 330, 330, 330},
 };
-constexpr float kRoomPercent[kRoomCountEconomy] = {1.00f, 1.01f, 1.02f, 1.03f,
-                                                   1.04f, 1.05f, 1.06f, 1.07f};
+constexpr float kRoomPercent[kRoomCount] = {1.00f, 1.01f, 1.02f, 1.03f,
+                                            1.04f, 1.05f, 1.06f, 1.07f};
 // clang-format on
 
-constexpr std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> kLevelFields = {
-    &TempVar_FromJsonClass::smartphoneLevelTemp,    &TempVar_FromJsonClass::internetLevelTemp,
-    &TempVar_FromJsonClass::entertainmentLevelTemp, &TempVar_FromJsonClass::voiceOverLevelTemp,
-    &TempVar_FromJsonClass::challengeLevelTemp,     &TempVar_FromJsonClass::danceLevelTemp,
-    &TempVar_FromJsonClass::gamingLevelTemp,        &TempVar_FromJsonClass::fitnessLevelTemp,
-    &TempVar_FromJsonClass::kitchenLevelTemp};
+// A row or column left out of the tables reads as zeros: every track must open in the room the
+// catalog says (devices in room 1) and every room must have its factor.
+constexpr bool TablesCoverTheCatalog() {
+  for (int t = 0; t < kTrackCount; ++t) {
+    const int c = catalog::CategoryOfTrack(t);
+    const int first = c < 0 ? 1 : catalog::kCategories[static_cast<size_t>(c)].firstRoom;
+    if (kMaxLevels[first - 1][t] <= 0) return false;
+    if (first > 1 && kMaxLevels[first - 2][t] != 0) return false;
+  }
+  for (float f : kRoomPercent)
+    if (!(f > 0)) return false;
+  return true;
+}
+static_assert(TablesCoverTheCatalog(), "maximum levels or room factors do not cover the catalog");
 
 bool ValidTrack(int track) {
-  return track >= 0 && track < kTrackCount;
-}
-
-// Float to int32 as the price step needs it: saturating at both ends, never wrapping.
-int32_t SaturateToInt(float f) {
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (f < -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(f);
+  return catalog::ValidTrack(track);
 }
 
 }  // namespace
 
 int32_t& TrackLevel(TempVar_FromJsonClass& tempVar, int track) {
-  return tempVar.*kLevelFields[static_cast<size_t>(ValidTrack(track) ? track : 0)];
+  return tempVar.*kTrackLevelMembers[static_cast<size_t>(ValidTrack(track) ? track : 0)];
 }
 int32_t TrackLevel(const TempVar_FromJsonClass& tempVar, int track) {
-  return tempVar.*kLevelFields[static_cast<size_t>(ValidTrack(track) ? track : 0)];
+  return tempVar.*kTrackLevelMembers[static_cast<size_t>(ValidTrack(track) ? track : 0)];
 }
 
 float RoomPercentFor(int32_t roomLevel) {
-  if (roomLevel < 1 || roomLevel > kRoomCountEconomy) return 0;
+  if (roomLevel < 1 || roomLevel > kRoomCount) return 0;
   return kRoomPercent[roomLevel - 1];
 }
 
 int32_t MaxLevelFor(int32_t roomLevel, int track) {
-  if (roomLevel < 1 || roomLevel > kRoomCountEconomy || !ValidTrack(track)) return -1;
+  if (roomLevel < 1 || roomLevel > kRoomCount || !ValidTrack(track)) return -1;
   return kMaxLevels[roomLevel - 1][track];
 }
 
 int32_t FirstRoomOf(int track) {
-  for (int32_t room = 1; room <= kRoomCountEconomy; ++room)
+  for (int32_t room = 1; room <= kRoomCount; ++room)
     if (MaxLevelFor(room, track) > 0) return room;
-  return kRoomCountEconomy;
+  return kRoomCount;
 }
 
+// clang-format off
+const std::array<int32_t PriceBase::*, kTrackCount> PriceBase::kFields = {
+    &PriceBase::smartphone, &PriceBase::internet, &PriceBase::intrattenimento,
+    &PriceBase::voiceOver,  &PriceBase::sfide,    &PriceBase::ballo,
+    &PriceBase::videogiochi, &PriceBase::fitness, &PriceBase::cucina};
+// clang-format on
+
 int32_t PriceBase::ForTrack(int track) const {
-  switch (track) {
-    case 0:
-      return smartphone;
-    case 1:
-      return internet;
-    case 2:
-      return intrattenimento;
-    case 3:
-      return voiceOver;
-    case 4:
-      return sfide;
-    case 5:
-      return ballo;
-    case 6:
-      return videogiochi;
-    case 7:
-      return fitness;
-    case 8:
-      return cucina;
-    default:
-      return 0;
-  }
+  return ValidTrack(track) ? this->*kFields[static_cast<size_t>(track)] : 0;
 }
 
 std::string LoadUpgradePricesAsset() {
@@ -153,7 +140,7 @@ PriceSteps StepPrice(int32_t levelCategory, float percentF, float basePrice, flo
     const float increment = roomPercent * ((r.price / 100.0f) * percentF);
     r.lastIncrement = increment;
     r.lastSum = r.price + increment;
-    const float next = static_cast<float>(SaturateToInt(std::floor(r.price + increment)));
+    const float next = static_cast<float>(ToInt32(std::floor(r.price + increment)));
     // A price whose growth is floored away, or that has saturated, stays where it is at every
     // later step: stopping here gives the same price without looping over a huge level.
     if (next == r.price) break;
@@ -217,7 +204,7 @@ float NextLevelPrice(int32_t levelCategory, int32_t percent, float basePrice, in
     while (steps.size() <= level) {
       const float price = steps.back().price;
       const float increment = roomPercent * ((price / 100.0f) * percentF);
-      const float next = static_cast<float>(SaturateToInt(std::floor(price + increment)));
+      const float next = static_cast<float>(ToInt32(std::floor(price + increment)));
       steps.push_back({next, increment, price + increment});
       if (next == price) {
         series.ended = true;
@@ -280,7 +267,7 @@ void UpgradeCostScript::CaricaJson() {
 
 void UpgradeCostScript::CalcoloStanza() {
   const int32_t room = tempVar->roomLevelTemp;
-  if (room < 1 || room > kRoomCountEconomy) return;
+  if (room < 1 || room > kRoomCount) return;
   for (int t = 0; t < kTrackCount; ++t) maxLevel[static_cast<size_t>(t)] = MaxLevelFor(room, t);
 }
 
@@ -310,7 +297,7 @@ void UpgradeCostScript::CalcoloPrezzo(int track) {
   const auto t = static_cast<size_t>(track);
   const float base = static_cast<float>(myPriceBaseList.pricesBase.front().ForTrack(track));
   CalcolaPercentuale(TrackLevel(*tempVar, track), kGrowthPercent[t], base, tempVar->roomLevelTemp);
-  prezzo[t] = SaturateToInt(prezzoIniziale);
+  prezzo[t] = ToInt32(prezzoIniziale);
   importiConLettere->MostraCostoInLettere(static_cast<float>(prezzo[t]));
   prezzoText[t]->text = importiConLettere->cifraDaMostrare;
   if (IsLockable(track)) {

@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -20,28 +21,12 @@ class TempVar_FromJsonClass;
 class JSON_LoadSaveSystem;
 class MostraImportiConLettere;
 
-// The nine tracks, always in this order.
-enum class UpgradeTrack : int {
-  Smartphone,
-  Internet,
-  Intrattenimento,
-  VoiceOver,
-  Sfida,
-  Ballo,
-  Videogiochi,
-  Fitness,
-  Cucina
-};
-inline constexpr int kTrackCount = 9;
-inline constexpr int kLockableCount = 6;  // VoiceOver ... Cucina
-inline constexpr int kRoomCountEconomy = 8;
-
-// Index of a lockable track among the six (VoiceOver 0 ... Cucina 5); -1 for the device tracks.
+// Index of a lockable track among the six (VoiceOver 0 ... Cucina 5); -1 for the others.
 constexpr int LockableIndex(int track) {
-  return track >= 3 ? track - 3 : -1;
+  return catalog::LockableOfTrack(track);
 }
 constexpr bool IsLockable(int track) {
-  return track >= 3 && track < kTrackCount;
+  return catalog::LockableOfTrack(track) >= 0;
 }
 
 // The track's level field of the session mirror.
@@ -49,8 +34,11 @@ int32_t& TrackLevel(TempVar_FromJsonClass& tempVar, int track);
 int32_t TrackLevel(const TempVar_FromJsonClass& tempVar, int track);
 
 // Growth percent of each track's price per level.
-inline constexpr std::array<int32_t, kTrackCount> kGrowthPercent = {20, 16, 16, 16, 11,
-                                                                    11, 11, 10, 10};
+inline constexpr std::array<int32_t, kTrackCount> kGrowthPercent = [] {
+  std::array<int32_t, kTrackCount> g{};
+  for (size_t t = 0; t < g.size(); ++t) g[t] = catalog::kTracks[t].growthPercent;
+  return g;
+}();
 // The room factor of room 1..8 (0 for any other room: the caller keeps its previous factor).
 float RoomPercentFor(int32_t roomLevel);
 // The highest level of `track` in `roomLevel` (1..8); -1 for a room outside 1..8.
@@ -63,17 +51,11 @@ struct PriceBase {
   int32_t smartphone = 0, internet = 0, intrattenimento = 0, voiceOver = 0, sfide = 0, ballo = 0,
           videogiochi = 0, fitness = 0, cucina = 0;
   int32_t ForTrack(int track) const;
+  // Each track's field, in track order; the asset's keys are the catalog's price keys.
+  static const std::array<int32_t PriceBase::*, kTrackCount> kFields;
   template <class V>
   void Describe(V& v) {
-    v("smartphone", smartphone);
-    v("internet", internet);
-    v("intrattenimento", intrattenimento);
-    v("voiceOver", voiceOver);
-    v("sfide", sfide);
-    v("ballo", ballo);
-    v("videogiochi", videogiochi);
-    v("fitness", fitness);
-    v("cucina", cucina);
+    for (size_t t = 0; t < kFields.size(); ++t) v(catalog::kTracks[t].priceKey, this->*kFields[t]);
   }
 };
 struct PriceBaseList {

@@ -34,6 +34,12 @@ constexpr std::array<ModelLook, kModelTrackCount> kModels = {{
   {8, 7, 79, 7, 70, "NomeCucina_",      "_RayCastP", "DescrizioneCucina_",      "cucina",      1.0f},
 }};
 // clang-format on
+constexpr bool ModelsAreTheCatalogs() {
+  for (size_t m = 0; m < kModels.size(); ++m)
+    if (kModels[m].track != catalog::kModelTracks[m]) return false;
+  return true;
+}
+static_assert(ModelsAreTheCatalogs(), "a model row is not the catalog's model track");
 
 bool ValidModel(int m) {
   return m >= 0 && m < kModelTrackCount;
@@ -138,8 +144,9 @@ void ProgressBarLevelScript::CalcolaValoriProgressBar() {
   SmartphoneProgressBar();
   InternetProgressBar();
   IntrattenimentoProgressBar();
-  for (int t = 3; t < kTrackCount; ++t)
-    if (TrackLevel(*tempVar, t) > 0) (this->*kProgressBarOf[static_cast<size_t>(t)])();
+  for (int t = 0; t < kTrackCount; ++t)  // the lockable ones, once bought
+    if (IsLockable(t) && TrackLevel(*tempVar, t) > 0)
+      (this->*kProgressBarOf[static_cast<size_t>(t)])();
 }
 
 void ProgressBarLevelScript::Bar(int track) {

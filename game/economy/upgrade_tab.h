@@ -18,9 +18,8 @@ namespace vz {
 
 class TempVar_FromJsonClass;
 
-// The six tracks that have equipment models, in this order.
-enum class ModelTrack : int { Smartphone, Internet, Ballo, Videogiochi, Fitness, Cucina };
-inline constexpr int kModelTrackCount = 6;
+// The model tracks (catalog::kModelTracks): Smartphone, Internet, Ballo, Videogiochi, Fitness,
+// Cucina, as indices 0..5.
 // The upgrade track of a model track (Smartphone 0, Internet 1, Ballo 5 ... Cucina 8).
 int UpgradeTrackOf(int modelTrack);
 // The highest model tier: 7, internet 5.

@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "game/catalog/catalog.h"
+#include "game/catalog/saturating.h"
 #include "game/flow/scene_names.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
@@ -24,7 +26,7 @@ std::string RoomSceneAt(const std::vector<std::string>& list, int position, int 
                   " (lista di " + std::to_string(list.size()) + "), carico la stanza 1");
   if (roomOnePosition >= 0 && static_cast<size_t>(roomOnePosition) < list.size())
     return list[static_cast<size_t>(roomOnePosition)];
-  return std::string(scene_names::kRooms[0]);
+  return std::string(catalog::kRooms[0].scene);
 }
 
 void LoadingBarScreen::ShowProgress() {
@@ -51,7 +53,7 @@ void Loading_SPLASH_SCREEN::OnEnable() {
     // Widened: a damaged save's room level at the int maximum must not overflow; such a
     // position is then outside the list and reaches room 1 with an error.
     const int64_t position = int64_t{loadSaveSystem->playerData->roomLevel} + 1;
-    roomLocalVar = static_cast<int>(std::min<int64_t>(position, INT32_MAX));
+    roomLocalVar = ClampToInt32(position);
     StartCoroutine(LoadingSequence(1.0f, 4.0f));
   } else {
     SceneManager::LoadScene(scene_names::CreaGiocatore);

@@ -1,7 +1,6 @@
 // Every scene the game loads by name, and the room scenes the routers list.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +14,7 @@ inline constexpr std::string_view LoadingScreen = "0_A_Loading_Screen";
 inline constexpr std::string_view RoomGuardaroba = "1_Room_Guardaroba";
 inline constexpr std::string_view Loading = "1_Loading";
 
-inline constexpr int kRoomCount = 8;
-inline constexpr std::array<std::string_view, kRoomCount> kRooms = {
-    "Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"};
+// The room scenes are the catalog's (catalog::kRooms[n - 1].scene for room n).
 
 // The splash router's list: room level n at position n + 1; positions 0 and 1 (what a room
 // level of 0, a failed load, reaches) name room 1.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "game/catalog/saturating.h"
 #include "game/production/video_results.h"
 #include "game/services/advertising.h"
 #include "game/state/save_system.h"
@@ -23,10 +24,7 @@ float ExtraCoinsOffer(int32_t followers, float randValue) {
 }
 
 int32_t AddCoinsSaturating(int32_t coins, int64_t add) {
-  const int64_t sum = static_cast<int64_t>(coins) + add;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
+  return AddSaturated(coins, add);
 }
 
 // ---- MoneteExtraAdReward ------------------------------------------------------------------

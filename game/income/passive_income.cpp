@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "game/catalog/saturating.h"
 #include "game/income/offline_earnings.h"
 #include "game/production/video_results.h"
 #include "game/state/payments.h"
@@ -46,17 +47,7 @@ PassivePayout ComputePassivePayout(float p, float likesCarry, float followersCar
 }
 
 int32_t AddAmount(int32_t into, float amount) {
-  if (std::isnan(amount)) return into;
-  int64_t add;
-  if (amount >= 2147483648.0f)
-    add = std::numeric_limits<int32_t>::max();
-  else if (amount <= -2147483648.0f)
-    add = std::numeric_limits<int32_t>::min();
-  else
-    add = static_cast<int32_t>(amount);
-  const int64_t sum = static_cast<int64_t>(into) + add;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return AddFloatSaturated(into, amount);  // NaN adds nothing
 }
 
 // ---- GuadagniPassivi ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // activated, so the countdown reads the category just tapped.
 #include "game/production/category_choice.h"
 
+#include "game/catalog/catalog.h"
 #include "game/state/pref_keys.h"
 #include "platform/localization.h"
 #include "platform/prefs.h"
@@ -79,12 +80,8 @@ void VlipController::Start() {
 }
 
 std::string_view CategoryNameKey(int32_t category) {
-  constexpr std::string_view kKeys[7] = {"IntrattenimentoNomeUpgradeTab", "VoiceOverNomeUpgradeTab",
-                                         "SfidaNomeUpgradeTab",           "BalloNomeUpgradeTab",
-                                         "VideogiochiNomeUpgradeTab",     "FitnessNomeUpgradeTab",
-                                         "CucinaNomeUpgradeTab"};
-  if (category < 0 || category > 6) return {};
-  return kKeys[category];
+  if (!catalog::ValidCategory(category)) return {};
+  return catalog::kCategories[static_cast<size_t>(category)].nameKey;
 }
 
 void NewVlipCategoryText::OnEnable() {

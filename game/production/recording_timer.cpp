@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "game/catalog/saturating.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
@@ -23,25 +24,16 @@
 
 namespace vz {
 
+// clang-format off
+const std::array<int32_t TimerBaseCategorie::*, kCategoryCount> TimerBaseCategorie::kFields = {
+    &TimerBaseCategorie::intrattenimento, &TimerBaseCategorie::voiceOver,
+    &TimerBaseCategorie::challenge,       &TimerBaseCategorie::ballo,
+    &TimerBaseCategorie::videogiochi,     &TimerBaseCategorie::fitness,
+    &TimerBaseCategorie::cucina};
+// clang-format on
+
 int32_t TimerBaseCategorie::ForCategory(int32_t category) const {
-  switch (category) {
-    case 0:
-      return intrattenimento;
-    case 1:
-      return voiceOver;
-    case 2:
-      return challenge;
-    case 3:
-      return ballo;
-    case 4:
-      return videogiochi;
-    case 5:
-      return fitness;
-    case 6:
-      return cucina;
-    default:
-      return 0;
-  }
+  return catalog::ValidCategory(category) ? this->*kFields[static_cast<size_t>(category)] : 0;
 }
 
 bool ParseTimerBase(const std::string& text, TimerBaseCategorieList& list, std::string* error) {
@@ -109,8 +101,7 @@ AbsenceSeconds MeasureAbsence(const std::string& dateQuit) {
   if (!(now > *then)) return a;
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(now - *then).count();
   a.measured = true;
-  a.seconds = whole > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(whole);
+  a.seconds = ClampToInt32(static_cast<int64_t>(whole));  // now > then: never below 0
   return a;
 }
 
@@ -158,10 +149,12 @@ bool VlipTimerV2::GetData() {
 
 void VlipTimerV2::CreaVlipTimer() {
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
-  const float bases[7] = {timerIntrattenimento, timerVoiceOver, timerChallenge, timerBallo,
-                          timerVideogiochi,     timerFitness,   timerCucina};
-  if (selectedCategory < 0 || selectedCategory > 6) return;
-  timeValue = RecordingSeconds(bases[selectedCategory], internetPercent);
+  const std::array<float, kCategoryCount> bases = {timerIntrattenimento, timerVoiceOver,
+                                                   timerChallenge,       timerBallo,
+                                                   timerVideogiochi,     timerFitness,
+                                                   timerCucina};
+  if (!catalog::ValidCategory(selectedCategory)) return;
+  timeValue = RecordingSeconds(bases[static_cast<size_t>(selectedCategory)], internetPercent);
 }
 
 void VlipTimerV2::Update() {

@@ -2,6 +2,7 @@
 // clapperboard whose stick opens and closes while a vlip records. Wired by the room scenes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -24,15 +26,11 @@ struct TimerBaseCategorie {
   int32_t videogiochi = 0;
   int32_t fitness = 0;
   int32_t cucina = 0;
+  // Each category's field, in `ContentCategory` order; the asset's keys are the catalog's.
+  static const std::array<int32_t TimerBaseCategorie::*, kCategoryCount> kFields;
   template <class V>
   void Describe(V& v) {
-    v("intrattenimento", intrattenimento);
-    v("voiceOver", voiceOver);
-    v("challenge", challenge);
-    v("ballo", ballo);
-    v("videogiochi", videogiochi);
-    v("fitness", fitness);
-    v("cucina", cucina);
+    for (size_t c = 0; c < kFields.size(); ++c) v(catalog::kCategories[c].timerKey, this->*kFields[c]);
   }
   // Base seconds of `ContentCategory` 0..6 (0 for any other value).
   int32_t ForCategory(int32_t category) const;

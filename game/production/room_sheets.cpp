@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
 #include "game/flow/amount_format.h"
+#include "game/production/video_results.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/json.h"
@@ -18,18 +20,13 @@ namespace vz {
 
 namespace {
 
-constexpr std::array<const char*, 7> kArrayKeys = {"intrattenimento", "voiceOver", "sfida", "ballo",
-                                                   "videogiochi",     "fitness",   "cucina"};
-constexpr std::array<const char*, 7> kMinCoinsKeys = {
-    "minCoinsIntrattenimento", "minCoinsVoiceOver", "minCoinsSfida", "minCoinsBallo",
-    "minCoinsVideogiochi",     "minCoinsFitness",   "minCoinsCucina"};
 // One category's element and list; the sheet reads only the minimum coins.
 template <int C>
 struct SheetRange {
   int32_t minCoins = 0;
   template <class V>
   void Describe(V& v) {
-    v(kMinCoinsKeys[C], minCoins);
+    v(catalog::kCategories[C].rangeFields[kMinCoins], minCoins);
   }
 };
 template <int C>
@@ -38,7 +35,7 @@ struct SheetRangeList {
   bool present = false;
   template <class V>
   void Describe(V& v) {
-    v(kArrayKeys[C], list);
+    v(catalog::kCategories[C].rangeKey, list);
   }
 };
 
@@ -51,7 +48,7 @@ bool ReadOne(const Json::Tree& doc, float& out, std::string* error) {
     return false;
   }
   if (parsed.list.empty()) {
-    if (error) *error = std::string(kArrayKeys[C]) + ": missing or empty";
+    if (error) *error = std::string(catalog::kCategories[C].rangeKey) + ": missing or empty";
     return false;
   }
   out = static_cast<float>(parsed.list.front().minCoins);
@@ -59,27 +56,11 @@ bool ReadOne(const Json::Tree& doc, float& out, std::string* error) {
 }
 
 using Reader = bool (*)(const Json::Tree&, float&, std::string*);
-constexpr std::array<Reader, 7> kReaders = {&ReadOne<0>, &ReadOne<1>, &ReadOne<2>, &ReadOne<3>,
-                                            &ReadOne<4>, &ReadOne<5>, &ReadOne<6>};
-
-int32_t LevelOf(const TempVar_FromJsonClass& t, int category) {
-  switch (category) {
-    case 0:
-      return t.entertainmentLevelTemp;
-    case 1:
-      return t.voiceOverLevelTemp;
-    case 2:
-      return t.challengeLevelTemp;
-    case 3:
-      return t.danceLevelTemp;
-    case 4:
-      return t.gamingLevelTemp;
-    case 5:
-      return t.fitnessLevelTemp;
-    default:
-      return t.kitchenLevelTemp;
-  }
+template <size_t... C>
+constexpr std::array<Reader, sizeof...(C)> MakeReaders(std::index_sequence<C...>) {
+  return {&ReadOne<static_cast<int>(C)>...};
 }
+constexpr auto kReaders = MakeReaders(std::make_index_sequence<kCategoryCount>{});
 
 void SetText(const Ref<Text>& field, std::string text) {
   if (Text* t = field.Get()) t->text = std::move(text);
@@ -88,9 +69,7 @@ void SetText(const Ref<Text>& field, std::string text) {
 }  // namespace
 
 int CategoriesInRoom(int roomLevel) {
-  constexpr std::array<int, 8> kCount = {1, 2, 3, 4, 5, 5, 6, 7};
-  if (roomLevel < 1 || roomLevel > 8) return 0;
-  return kCount[static_cast<size_t>(roomLevel - 1)];
+  return catalog::CategoriesIn(roomLevel);
 }
 
 float SheetCoins(float minCoins, int32_t level) {
@@ -105,12 +84,13 @@ std::string SheetCoinsText(float coins) {
   return buf;
 }
 
-bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, 7>& out,
+bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
+                       std::array<float, kCategoryCount>& out,
                        int& filled, std::string* error) {
   filled = 0;
   const std::optional<Json::Tree> doc = Json::Parse(rangeAsset, Json::kAssetLimits, error);
   if (!doc) return false;
-  for (int c = 0; c < count && c < 7; ++c) {
+  for (int c = 0; c < count && c < kCategoryCount; ++c) {
     if (!kReaders[static_cast<size_t>(c)](*doc, out[static_cast<size_t>(c)], error)) return false;
     filled = c + 1;
   }
@@ -120,14 +100,8 @@ bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<floa
 void RoomCategorySheet::OnEnable() {
   GetValue();
   if (!filledAll_) return;  // the failed row was logged; the level texts stay as they were
-  const TempVar_FromJsonClass& t = *tempVar;
-  SetText(levelText[0], std::to_string(t.entertainmentLevelTemp));
-  SetText(levelText[1], std::to_string(t.voiceOverLevelTemp));
-  SetText(levelText[3], std::to_string(t.danceLevelTemp));
-  SetText(levelText[2], std::to_string(t.challengeLevelTemp));
-  SetText(levelText[4], std::to_string(t.gamingLevelTemp));
-  SetText(levelText[5], std::to_string(t.fitnessLevelTemp));
-  SetText(levelText[6], std::to_string(t.kitchenLevelTemp));
+  for (int c = 0; c < kCategoryCount; ++c)
+    SetText(levelText[static_cast<size_t>(c)], std::to_string(CategoryLevel(*tempVar, c)));
 }
 
 bool RoomCategorySheet::GetData() {
@@ -158,7 +132,7 @@ void RoomCategorySheet::GetValue() {
 void RoomCategorySheet::GetRow(int category) {
   const size_t c = static_cast<size_t>(category);
   const float m = minCoins[c];
-  coinsTot = SheetCoins(m, LevelOf(*tempVar, category));
+  coinsTot = SheetCoins(m, CategoryLevel(*tempVar, category));
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
   timer[c] =
       static_cast<float>(myTimerBaseCategorieList.timerBaseCategorie.front().ForCategory(category));
@@ -169,25 +143,27 @@ void RoomCategorySheet::GetRow(int category) {
   SetText(guadagniText[c], SheetCoinsText(coinsTot));
 }
 
+namespace {
+
+template <class Sheet>
+RoomCategorySheet& AddSheet(GameObject& object) {
+  return object.AddComponent<Sheet>();
+}
+using SheetAdder = RoomCategorySheet& (*)(GameObject&);
+// By room; one entry per catalog room.
+constexpr std::array<SheetAdder, kRoomCount> kSheetAdders = {
+    &AddSheet<Room1_newVlip_textController>, &AddSheet<Room2_newVlip_textController>,
+    &AddSheet<Room3_newVlip_textController>, &AddSheet<Room4_newVlip_textController>,
+    &AddSheet<Room5_newVlip_textController>, &AddSheet<Room6_newVlip_textController>,
+    &AddSheet<Room7_newVlip_textController>, &AddSheet<Room8_newVlip_textController>};
+static_assert(kSheetAdders.back() != nullptr, "a room has no sheet class");
+
+}  // namespace
+
 RoomCategorySheet& AddRoomSheet(GameObject& object, int roomLevel) {
-  switch (roomLevel) {
-    case 1:
-      return object.AddComponent<Room1_newVlip_textController>();
-    case 2:
-      return object.AddComponent<Room2_newVlip_textController>();
-    case 3:
-      return object.AddComponent<Room3_newVlip_textController>();
-    case 4:
-      return object.AddComponent<Room4_newVlip_textController>();
-    case 5:
-      return object.AddComponent<Room5_newVlip_textController>();
-    case 6:
-      return object.AddComponent<Room6_newVlip_textController>();
-    case 7:
-      return object.AddComponent<Room7_newVlip_textController>();
-    default:
-      return object.AddComponent<Room8_newVlip_textController>();
-  }
+  // Any other value gets the last room's sheet.
+  const int room = catalog::ValidRoom(roomLevel) ? roomLevel : kRoomCount;
+  return kSheetAdders[static_cast<size_t>(room - 1)](object);
 }
 
 void Room_Text_Controller::Start() {

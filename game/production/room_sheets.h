@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 #include "game/production/recording_timer.h"
 
 namespace vz {
@@ -29,7 +30,7 @@ std::string SheetCoinsText(float coins);  // plain decimal, no separators
 // Minimum coins of each category from a result range asset: false with `error` at the first
 // category (in order, up to `count`) whose array is missing or empty; those before it are in
 // `out`.
-bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, 7>& out,
+bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, kCategoryCount>& out,
                        int& filled, std::string* error);
 
 // Project addition: A room's category rows for the new-vlip panel, read from its sheet.
@@ -38,16 +39,16 @@ class RoomCategorySheet : public Component {
   Ref<TempVar_FromJsonClass> tempVar;
   std::string roomCategoryValueJSON;  // the room's result range asset (text)
   std::string timerCategoryJSON;      // the timer base asset (text)
-  std::array<float, 7> minCoins{};    // minCoinsIntrattenimento ... minCoinsCucina
-  std::array<float, 7> timer{};       // timerIntrattenimento ... timerCucina
+  std::array<float, kCategoryCount> minCoins{};    // minCoinsIntrattenimento ... minCoinsCucina
+  std::array<float, kCategoryCount> timer{};       // timerIntrattenimento ... timerCucina
   float coinsTot = 0;
   float internetPercent = 0;
   float timerTot = 0;
   float minutesDisplayed = 0, secondsDisplayed = 0;
   // By `ContentCategory`; rows of categories the room does not offer stay empty.
-  std::array<Ref<Text>, 7> levelText;
-  std::array<Ref<Text>, 7> guadagniText;
-  std::array<Ref<Text>, 7> timerValueText;
+  std::array<Ref<Text>, kCategoryCount> levelText;
+  std::array<Ref<Text>, kCategoryCount> guadagniText;
+  std::array<Ref<Text>, kCategoryCount> timerValueText;
   TimerBaseCategorieList myTimerBaseCategorieList;
 
   int roomLevel() const { return roomLevel_; }
@@ -86,21 +87,46 @@ inline constexpr auto kSheetRowOf = std::to_array<SheetRowOp>({
 });
 static_assert(kSheetRowOf.size() == std::tuple_size_v<decltype(RoomCategorySheet::levelText)>);
 
-#define VZ_ROOM_SHEET(N)                                              \
-  class Room##N##_newVlip_textController : public RoomCategorySheet { \
-   public:                                                            \
-    VZ_COMPONENT(Room##N##_newVlip_textController)                    \
-    Room##N##_newVlip_textController() : RoomCategorySheet(N) {}      \
-  };
-VZ_ROOM_SHEET(1)
-VZ_ROOM_SHEET(2)
-VZ_ROOM_SHEET(3)
-VZ_ROOM_SHEET(4)
-VZ_ROOM_SHEET(5)
-VZ_ROOM_SHEET(6)
-VZ_ROOM_SHEET(7)
-VZ_ROOM_SHEET(8)
-#undef VZ_ROOM_SHEET
+// One sheet component per room, each its own class so scenes and scripts find it by name; the
+// room number is all that differs.
+template <int Room>
+class RoomSheetOf : public RoomCategorySheet {
+ protected:
+  RoomSheetOf() : RoomCategorySheet(Room) {}
+};
+
+class Room1_newVlip_textController : public RoomSheetOf<1> {
+ public:
+  VZ_COMPONENT(Room1_newVlip_textController)
+};
+class Room2_newVlip_textController : public RoomSheetOf<2> {
+ public:
+  VZ_COMPONENT(Room2_newVlip_textController)
+};
+class Room3_newVlip_textController : public RoomSheetOf<3> {
+ public:
+  VZ_COMPONENT(Room3_newVlip_textController)
+};
+class Room4_newVlip_textController : public RoomSheetOf<4> {
+ public:
+  VZ_COMPONENT(Room4_newVlip_textController)
+};
+class Room5_newVlip_textController : public RoomSheetOf<5> {
+ public:
+  VZ_COMPONENT(Room5_newVlip_textController)
+};
+class Room6_newVlip_textController : public RoomSheetOf<6> {
+ public:
+  VZ_COMPONENT(Room6_newVlip_textController)
+};
+class Room7_newVlip_textController : public RoomSheetOf<7> {
+ public:
+  VZ_COMPONENT(Room7_newVlip_textController)
+};
+class Room8_newVlip_textController : public RoomSheetOf<8> {
+ public:
+  VZ_COMPONENT(Room8_newVlip_textController)
+};
 
 // Adds room N's sheet component to `object`.
 RoomCategorySheet& AddRoomSheet(GameObject& object, int roomLevel);

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/log.h"
+#include "game/catalog/saturating.h"
 #include "game/production/result_doubling.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
@@ -20,56 +22,10 @@
 
 namespace vz {
 
-// clang-format off
-const std::array<CategoryRangeKeys, 7> kCategoryRangeKeys = {{
-  {"intrattenimento", {"minViewsIntrattenimento", "maxViewsIntrattenimento", "minCoinsIntrattenimento", "maxCoinsIntrattenimento", "minLikesIntrattenimento", "maxLikesIntrattenimento", "minFollowersIntrattenimento", "maxFollowersIntrattenimento", "minCommentsIntrattenimento", "maxCommentsIntrattenimento"}},
-  {"voiceOver", {"minViewsVoiceOver", "maxViewsVoiceOver", "minCoinsVoiceOver", "maxCoinsVoiceOver", "minLikesVoiceOver", "maxLikesVoiceOver", "minFollowersVoiceOver", "maxFollowersVoiceOver", "minCommentsVoiceOver", "maxCommentsVoiceOver"}},
-  // "maxCoinsSfdia" is how the assets spell it.
-  {"sfida", {"minViewsSfida", "maxViewsSfida", "minCoinsSfida", "maxCoinsSfdia", "minLikesSfida", "maxLikesSfida", "minFollowersSfida", "maxFollowersSfida", "minCommentsSfida", "maxCommentsSfida"}},
-  // ... and "maxCommentsballo", with a lower-case b.
-  {"ballo", {"minViewsBallo", "maxViewsBallo", "minCoinsBallo", "maxCoinsBallo", "minLikesBallo", "maxLikesBallo", "minFollowersBallo", "maxFollowersBallo", "minCommentsBallo", "maxCommentsballo"}},
-  {"videogiochi", {"minViewsVideogiochi", "maxViewsVideogiochi", "minCoinsVideogiochi", "maxCoinsVideogiochi", "minLikesVideogiochi", "maxLikesVideogiochi", "minFollowersVideogiochi", "maxFollowersVideogiochi", "minCommentsVideogiochi", "maxCommentsVideogiochi"}},
-  {"fitness", {"minViewsFitness", "maxViewsFitness", "minCoinsFitness", "maxCoinsFitness", "minLikesFitness", "maxLikesFitness", "minFollowersFitness", "maxFollowersFitness", "minCommentsFitness", "maxCommentsFitness"}},
-  {"cucina", {"minViewsCucina", "maxViewsCucina", "minCoinsCucina", "maxCoinsCucina", "minLikesCucina", "maxLikesCucina", "minFollowersCucina", "maxFollowersCucina", "minCommentsCucina", "maxCommentsCucina"}},
-}};
-// clang-format on
-
-const std::array<int, 7> kCategoryFirstRoom = {1, 2, 3, 4, 5, 7, 8};
-
 namespace {
 
-// Name keys and level fields of the seven categories, in `ContentCategory` order.
-struct CategoryRow {
-  std::string_view nameKey;
-  int32_t TempVar_FromJsonClass::*level;
-};
-const std::array<CategoryRow, 7> kCategoryRows = {{
-    {"IntrattenimentoNomeUpgradeTab", &TempVar_FromJsonClass::entertainmentLevelTemp},
-    {"VoiceOverNomeUpgradeTab", &TempVar_FromJsonClass::voiceOverLevelTemp},
-    {"SfidaNomeUpgradeTab", &TempVar_FromJsonClass::challengeLevelTemp},
-    {"BalloNomeUpgradeTab", &TempVar_FromJsonClass::danceLevelTemp},
-    {"VideogiochiNomeUpgradeTab", &TempVar_FromJsonClass::gamingLevelTemp},
-    {"FitnessNomeUpgradeTab", &TempVar_FromJsonClass::fitnessLevelTemp},
-    {"CucinaNomeUpgradeTab", &TempVar_FromJsonClass::kitchenLevelTemp},
-}};
-
 bool ValidCategory(int category) {
-  return category >= 0 && category < 7;
-}
-
-// Toward zero, saturating at the int32 range (NaN is 0): a huge draw never wraps.
-int32_t ToInt32(float f) {
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(f);
-}
-
-int32_t AddSaturated(int32_t a, int32_t b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
+  return catalog::ValidCategory(category);
 }
 
 template <int C>
@@ -94,6 +50,14 @@ bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& ou
   return true;
 }
 
+// One reader per category, instantiated for every catalog entry.
+using RangeReader = bool (*)(std::string_view, std::array<int32_t, kRangeEndCount>&, std::string*);
+template <size_t... C>
+constexpr std::array<RangeReader, sizeof...(C)> MakeRangeReaders(std::index_sequence<C...>) {
+  return {&FirstElement<static_cast<int>(C)>...};
+}
+constexpr auto kRangeReaders = MakeRangeReaders(std::make_index_sequence<kCategoryCount>{});
+
 template <int C>
 bool ParseList(std::string_view text, CategoryRangeList<C>& list, std::string* error) {
   return Json::ParseOverwrite(text, list, error);
@@ -102,8 +66,7 @@ bool ParseList(std::string_view text, CategoryRangeList<C>& list, std::string* e
 }  // namespace
 
 bool RoomOffersCategory(int roomLevel, int category) {
-  return roomLevel >= 1 && roomLevel <= 8 && ValidCategory(category) &&
-         roomLevel >= kCategoryFirstRoom[static_cast<size_t>(category)];
+  return catalog::RoomOffers(roomLevel, category);
 }
 
 std::string ResultRangeAssetName(int roomLevel) {
@@ -111,7 +74,7 @@ std::string ResultRangeAssetName(int roomLevel) {
 }
 
 std::optional<std::string> LoadResultRangeAsset(int roomLevel) {
-  if (roomLevel < 1 || roomLevel > 8) {
+  if (!catalog::ValidRoom(roomLevel)) {
     Debug::LogError("result range asset: no room " + std::to_string(roomLevel));
     return std::nullopt;
   }
@@ -128,32 +91,11 @@ std::optional<std::array<int32_t, kRangeEndCount>> ReadCategoryRange(std::string
                                                                      std::string* error) {
   std::array<int32_t, kRangeEndCount> out{};
   bool ok = false;
-  switch (category) {
-    case 0:
-      ok = FirstElement<0>(assetText, out, error);
-      break;
-    case 1:
-      ok = FirstElement<1>(assetText, out, error);
-      break;
-    case 2:
-      ok = FirstElement<2>(assetText, out, error);
-      break;
-    case 3:
-      ok = FirstElement<3>(assetText, out, error);
-      break;
-    case 4:
-      ok = FirstElement<4>(assetText, out, error);
-      break;
-    case 5:
-      ok = FirstElement<5>(assetText, out, error);
-      break;
-    case 6:
-      ok = FirstElement<6>(assetText, out, error);
-      break;
-    default:
-      if (error) *error = "no category " + std::to_string(category);
-      return std::nullopt;
+  if (!ValidCategory(category)) {
+    if (error) *error = "no category " + std::to_string(category);
+    return std::nullopt;
   }
+  ok = kRangeReaders[static_cast<size_t>(category)](assetText, out, error);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -270,7 +212,7 @@ bool Reward_Script::ParseRoomLists(int room) {
 
 void Reward_Script::GenerateReward() {
   Debug::LogWarning("Switch case. Level room: " + std::to_string(roomLevel));
-  if (roomLevel < 1 || roomLevel > 8) {
+  if (!catalog::ValidRoom(roomLevel)) {
     Debug::LogError("result: no room " + std::to_string(roomLevel) + ", nothing drawn");
     return;
   }
@@ -428,7 +370,7 @@ void Reward_Script::CalcoloGuadagniCucina() {
 }
 
 int32_t Reward_Script::CategoryLevel(int category) const {
-  return (*tempVar).*kCategoryRows[static_cast<size_t>(category)].level;
+  return vz::CategoryLevel(*tempVar, category);
 }
 
 void Reward_Script::CalcoloGuadagni(int category) {
@@ -511,9 +453,10 @@ void Reward_Script::AssegnaTesto() {
 
 void Reward_Script::GeneraTestoPanel() {
   if (!ValidCategory(selectedCategory)) return;
-  const CategoryRow& row = kCategoryRows[static_cast<size_t>(selectedCategory)];
+  const catalog::Category& row = catalog::kCategories[static_cast<size_t>(selectedCategory)];
   if (categoriaText) categoriaText->text = Localization::Get(row.nameKey);
-  if (livelloCategoriaText) livelloCategoriaText->text = std::to_string((*tempVar).*row.level);
+  if (livelloCategoriaText)
+    livelloCategoriaText->text = std::to_string(vz::CategoryLevel(*tempVar, selectedCategory));
 }
 
 void Reward_Script::SalvaGuadagni() {

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -40,17 +41,28 @@ enum RangeEnd {
   kRangeEndCount
 };
 
+static_assert(kRangeEndCount == catalog::kRangeFieldCount, "the catalog lists ten range keys");
+
 // The array key of each `ContentCategory` and the keys of its ten integers, as the assets
-// spell them (Sfida's "maxCoinsSfdia" and Ballo's "maxCommentsballo" included).
+// spell them (Sfida's "maxCoinsSfdia" and Ballo's "maxCommentsballo" included): the catalog's.
 struct CategoryRangeKeys {
   std::string_view listKey;
   std::array<std::string_view, kRangeEndCount> fields;
 };
-extern const std::array<CategoryRangeKeys, 7> kCategoryRangeKeys;
+inline constexpr std::array<CategoryRangeKeys, kCategoryCount> kCategoryRangeKeys = [] {
+  std::array<CategoryRangeKeys, kCategoryCount> keys{};
+  for (size_t c = 0; c < keys.size(); ++c)
+    keys[c] = {catalog::kCategories[c].rangeKey, catalog::kCategories[c].rangeFields};
+  return keys;
+}();
 
 // First room that offers each category (Intrattenimento 1, VoiceOver 2, Sfida 3, Ballo 4,
 // Videogiochi 5, Fitness 7, Cucina 8).
-extern const std::array<int, 7> kCategoryFirstRoom;
+inline constexpr std::array<int, kCategoryCount> kCategoryFirstRoom = [] {
+  std::array<int, kCategoryCount> rooms{};
+  for (size_t c = 0; c < rooms.size(); ++c) rooms[c] = catalog::kCategories[c].firstRoom;
+  return rooms;
+}();
 bool RoomOffersCategory(int roomLevel, int category);
 
 // One element of a category's array; missing keys read as 0.

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/catalog/saturating.h"
 #include "game/shell/terms_panels.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
@@ -25,12 +26,6 @@ constexpr int kSensibilitaMedia = 0;
 constexpr int kSensibilitaBassa = 1;
 constexpr int kSensibilitaAlta = 2;
 
-int32_t AddCoins(int32_t coins, int32_t add) {
-  const int64_t sum = static_cast<int64_t>(coins) + add;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(sum);
-}
-
 }  // namespace
 
 void PayReviewReward(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSystem) {
@@ -40,7 +35,7 @@ void PayReviewReward(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& saveSy
     return;
   }
   Payments::MarkReviewPaid();
-  tempVar.coinsTemp = AddCoins(tempVar.coinsTemp, kReviewRewardCoins);
+  tempVar.coinsTemp = AddSaturated(tempVar.coinsTemp, kReviewRewardCoins);
   if (saveSystem.playerData) tempVar.CopyToRecord(*saveSystem.playerData);
   saveSystem.SaveToJson();
 }

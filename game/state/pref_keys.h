@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/catalog/catalog.h"
+
 namespace vz::pref {
 
 // clang-format off
@@ -41,20 +43,24 @@ inline constexpr std::string_view Suoni = "Suoni";                              
 inline constexpr std::string_view SensibilitaRotazione = "SensibilitaRotazione";  // 0 mid, 1 low, 2 high
 inline constexpr std::string_view Lingua = "Lingua";  // text: "it", "en", "" = the system's
 
-// Upgrade tab progress, one per upgrade track in track order; written only.
-inline constexpr std::string_view SmartphoneValue = "SmartphoneValue";
-inline constexpr std::string_view InternetValue = "InternetValue";
-inline constexpr std::string_view IntrattenimentoValue = "IntrattenimentoValue";
-inline constexpr std::string_view VoiceOverValue = "VoiceOverValue";
-inline constexpr std::string_view SfidaValue = "SfidaValue";
-inline constexpr std::string_view BalloValue = "BalloValue";
-inline constexpr std::string_view VideogiochiValue = "VideogiochiValue";
-inline constexpr std::string_view FitnessValue = "FitnessValue";
-inline constexpr std::string_view CucinaValue = "CucinaValue";
+// Upgrade tab progress, one per upgrade track; written only. Spelt by the catalog
+// ("SmartphoneValue" ... "CucinaValue").
+inline constexpr std::string_view SmartphoneValue = catalog::TrackNamed("Smartphone").prefKey;
+inline constexpr std::string_view InternetValue = catalog::TrackNamed("Internet").prefKey;
+inline constexpr std::string_view IntrattenimentoValue = catalog::TrackNamed("Intrattenimento").prefKey;
+inline constexpr std::string_view VoiceOverValue = catalog::TrackNamed("VoiceOver").prefKey;
+inline constexpr std::string_view SfidaValue = catalog::TrackNamed("Sfida").prefKey;
+inline constexpr std::string_view BalloValue = catalog::TrackNamed("Ballo").prefKey;
+inline constexpr std::string_view VideogiochiValue = catalog::TrackNamed("Videogiochi").prefKey;
+inline constexpr std::string_view FitnessValue = catalog::TrackNamed("Fitness").prefKey;
+inline constexpr std::string_view CucinaValue = catalog::TrackNamed("Cucina").prefKey;
 
-inline constexpr std::array<std::string_view, 9> kUpgradeTrackValueKeys = {
-    SmartphoneValue, InternetValue, IntrattenimentoValue, VoiceOverValue, SfidaValue,
-    BalloValue,      VideogiochiValue, FitnessValue,      CucinaValue};
+// In track order.
+inline constexpr std::array<std::string_view, kTrackCount> kUpgradeTrackValueKeys = [] {
+  std::array<std::string_view, kTrackCount> keys{};
+  for (size_t t = 0; t < keys.size(); ++t) keys[t] = catalog::kTracks[t].prefKey;
+  return keys;
+}();
 
 // The whole list, for tools and tests that must know every key the game may write.
 inline constexpr std::array<std::string_view, 30> kAllKeys = {
@@ -66,5 +72,16 @@ inline constexpr std::array<std::string_view, 30> kAllKeys = {
     FitnessValue,     CucinaValue,      Lingua,         RewardVlipId,     Suoni};
 
 // clang-format on
+
+// Every track's key is one the whole list holds.
+constexpr bool ListHoldsEveryTrackKey() {
+  for (std::string_view track : kUpgradeTrackValueKeys) {
+    bool found = false;
+    for (std::string_view key : kAllKeys) found = found || (!track.empty() && key == track);
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(ListHoldsEveryTrackKey(), "a track's progress key is missing from kAllKeys");
 
 }  // namespace vz::pref

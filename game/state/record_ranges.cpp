@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/avatar/avatar_appearance.h"
+#include "game/catalog/catalog.h"
 #include "game/economy/upgrade_prices.h"
 
 namespace vz::RecordRanges {
@@ -16,7 +17,7 @@ constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
 // The highest level a track reaches in any room.
 int32_t TopLevel(int track) {
   int32_t top = 0;
-  for (int32_t room = 1; room <= kRoomCountEconomy; ++room)
+  for (int32_t room = 1; room <= kRoomCount; ++room)
     top = std::max(top, MaxLevelFor(room, track));
   return top;
 }
@@ -24,20 +25,17 @@ int32_t TopLevel(int track) {
 }  // namespace
 
 Range Of(std::string_view f) {
-  // Upgrade tracks in track order (smartphone ... cucina).
-  static constexpr std::pair<std::string_view, int> kTracks[] = {
-      {"smartphoneLevel", 0}, {"internetLevel", 1}, {"entertainmentLevel", 2},
-      {"voiceOver", 3},       {"challengeLevel", 4}, {"danceLevel", 5},
-      {"gamingLevel", 6},     {"fitnessLevel", 7},   {"kitchenLevel", 8}};
-  for (const auto& [name, track] : kTracks)
-    if (f == name) return {0, TopLevel(track)};
+  // Upgrade track levels, by the record field the catalog gives each.
+  for (int track = 0; track < kTrackCount; ++track)
+    if (f == catalog::kTracks[static_cast<size_t>(track)].recordLevel)
+      return {0, TopLevel(track)};
   static constexpr std::pair<std::string_view, int> kChoices[] = {
       {"skinColor", kSkinColors},   {"hairType", kHairModels},     {"hairColor", kHairColors},
       {"shirtType", kShirtModels},  {"shirtColor", kShirtColors},  {"pantsType", kPantsModels},
       {"pantsColor", kPantsColors}, {"shoesColor", kShoesColors}};
   for (const auto& [name, count] : kChoices)
     if (f == name) return {0, count - 1};
-  if (f == "roomLevel") return {1, kRoomCountEconomy};
+  if (f == "roomLevel") return {1, kRoomCount};
   // Counts, and the fields the game carries without changing them: never below 0.
   return {0, kAny};
 }

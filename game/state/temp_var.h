@@ -5,11 +5,14 @@
 // the mirror is filled.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "game/catalog/catalog.h"
 #include "game/state/player_data.h"
 #include "game/state/save_system.h"
 
@@ -70,6 +73,46 @@ extern const MirrorField kMirrorFields[27];
 const MirrorField* FindMirrorField(std::string_view name);
 // A mirror field's value as text (the integer's decimal form, or the nickname).
 std::string MirrorFieldText(const TempVar_FromJsonClass&, const MirrorField&);
+
+// The integer mirror member called `mirrorName` ("danceLevelTemp"), nullptr when none is.
+constexpr int32_t TempVar_FromJsonClass::*IntMirrorMember(std::string_view mirrorName) {
+#define VZ_MIRROR_MEMBER_(f, m) \
+  if (mirrorName == #m) return &TempVar_FromJsonClass::m;
+#define VZ_MIRROR_SKIP_(...)
+  VZ_PLAYER_RECORD_FIELDS(VZ_MIRROR_MEMBER_, VZ_MIRROR_SKIP_, VZ_MIRROR_SKIP_)
+#undef VZ_MIRROR_MEMBER_
+#undef VZ_MIRROR_SKIP_
+  return nullptr;
+}
+
+// Each upgrade track's level in the mirror, in track order, found by the catalog's names.
+inline constexpr std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> kTrackLevelMembers =
+    [] {
+      std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> m{};
+      for (size_t t = 0; t < m.size(); ++t) m[t] = IntMirrorMember(catalog::kTracks[t].mirrorLevel);
+      return m;
+    }();
+
+// Every track names a mirror field that exists, and the record field the catalog gives it is
+// the one the field table pairs with that mirror field.
+constexpr bool TrackLevelsMatchTheRecord() {
+  for (size_t t = 0; t < kTrackLevelMembers.size(); ++t) {
+    if (!kTrackLevelMembers[t]) return false;
+    bool paired = false;
+    for (const RecordField& f : kRecordFields)
+      paired = paired || (f.name == catalog::kTracks[t].recordLevel &&
+                          f.mirrorName == catalog::kTracks[t].mirrorLevel && f.intMember);
+    if (!paired) return false;
+  }
+  return true;
+}
+static_assert(TrackLevelsMatchTheRecord(), "a track's level fields are missing from the record");
+
+// A category's level in the mirror (0 for a value that is no category).
+inline int32_t CategoryLevel(const TempVar_FromJsonClass& t, int category) {
+  const int track = catalog::TrackOfCategory(category);
+  return track < 0 ? 0 : t.*kTrackLevelMembers[static_cast<size_t>(track)];
+}
 
 class ControlloFineCaricamentoTempVar : public Component {
  public:

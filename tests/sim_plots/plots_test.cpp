@@ -46,7 +46,7 @@ Series MadeUpSeries() {
     x.coins = static_cast<int64_t>(std::pow(1.4, i)) * 10;
     x.incomePerHour = 50.0 * i * i;
     x.room = 1 + i / 10;
-    for (int t = 0; t < kTracks; ++t) x.levels[t] = i * (t + 1) / 4;
+    for (int t = 0; t < kTrackCount; ++t) x.levels[t] = i * (t + 1) / 4;
     s.samples.push_back(x);
   }
   for (int room = 1; room <= 4; ++room)

@@ -28,7 +28,7 @@ TEST(LongRun, TheGreedyPlayerScrollsToTheKitchenAndRecordsIt) {
       << error;
   ASSERT_TRUE(result.rooms[8].reached) << "the run never reached room 8";
   EXPECT_GT(result.rooms[8].vlips, 0);
-  const int kitchen = kCategories - 1, fitness = kCategories - 2;
+  const int kitchen = kCategoryCount - 1, fitness = kCategoryCount - 2;
   EXPECT_GT(result.recordingsStarted[static_cast<size_t>(fitness)], 0);
   EXPECT_GT(result.recordingsStarted[static_cast<size_t>(kitchen)], 0)
       << "no kitchen vlip in " << result.playSeconds / 3600 << " h of play";
@@ -39,7 +39,7 @@ TEST(LongRun, TheGreedyPlayerScrollsToTheKitchenAndRecordsIt) {
   // Every vlip the table counts was started by the player (one may still be recording at the
   // end, and a vlip recorded while the game was closed is counted when it comes back).
   int vlips = 0;
-  for (int r = 1; r <= kRooms; ++r) vlips += result.rooms[static_cast<size_t>(r)].vlips;
+  for (int r = 1; r <= kRoomCount; ++r) vlips += result.rooms[static_cast<size_t>(r)].vlips;
   EXPECT_GE(total, vlips);
   EXPECT_LE(total, vlips + 1);
 }
