@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/catalog/catalog.h"
 #include "game/economy/upgrade_tab.h"
 #include "game/flow/amount_format.h"
 #include "game/shell/palette_link.h"
@@ -18,10 +19,10 @@ using namespace look;
 
 namespace {
 
-constexpr const char* kTrackNameKeys[kTrackCount] = {
-    "SmartphoneNomeUpgradeTab",  "InternetNomeUpgradeTab", "IntrattenimentoNomeUpgradeTab",
-    "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",    "BalloNomeUpgradeTab",
-    "VideogiochiNomeUpgradeTab", "FitnessNomeUpgradeTab",  "CucinaNomeUpgradeTab"};
+// The track's name in the display language.
+std::string TrackName(int track) {
+  return Localization::Get(catalog::kTracks[static_cast<size_t>(track)].nameKey);
+}
 
 // The model track of an upgrade track, -1 for the three without models.
 int ModelTrackOfUpgrade(int track) {
@@ -140,11 +141,10 @@ void NextGoalCard::LateUpdate() {
         head = Fill("Obiettivo_Stanza", std::to_string(goal_.room));
         break;
       case NextGoal::Kind::Category:
-        head = Fill("Obiettivo_Sblocca", "", Localization::Get(kTrackNameKeys[goal_.track]));
+        head = Fill("Obiettivo_Sblocca", "", TrackName(goal_.track));
         break;
       case NextGoal::Kind::Tier:
-        head = Fill("Obiettivo_Modello", std::to_string(goal_.level),
-                    Localization::Get(kTrackNameKeys[goal_.track]));
+        head = Fill("Obiettivo_Modello", std::to_string(goal_.level), TrackName(goal_.track));
         break;
       case NextGoal::Kind::None:
         head = Localization::Get("Obiettivo_Fatto");
@@ -200,7 +200,7 @@ void AffordabilityLook::LateUpdate() {
   }
   if (UnlockRoomScript* r = rooms.Get()) {
     const int32_t next = mirror->roomLevelTemp + 1;
-    for (int room = 2; room <= 8; ++room) {
+    for (int room = 2; room <= kRoomCount; ++room) {
       Button* b = r->roomUnlockBTN[static_cast<size_t>(room - 1)].Get();
       const bool affordable =
           room != next ||

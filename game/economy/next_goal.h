@@ -81,7 +81,7 @@ class AffordabilityLook : public Component {
   void Apply(Look& look, Image* image, Text* priceText, bool affordable, Color textColor);
   std::array<Look, kTrackCount> upgrade_{};
   std::array<Look, kLockableCount> unlock_{};
-  std::array<Look, 8> room_{};
+  std::array<Look, kRoomCount> room_{};
 };
 
 // The price of what the latest purchase control asked for, so the insufficient-coins panel can

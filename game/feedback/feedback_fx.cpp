@@ -341,14 +341,8 @@ void UpgradeRowFlash::LateUpdate() {
       t_[i] = 0;
       if (unlocked) {
         if (Celebration* c = Celebration::instance()) {
-          static constexpr const char* kNames[kTracks] = {
-              "SmartphoneNomeUpgradeTab",      "InternetNomeUpgradeTab",
-              "IntrattenimentoNomeUpgradeTab", "VoiceOverNomeUpgradeTab",
-              "SfidaNomeUpgradeTab",           "BalloNomeUpgradeTab",
-              "VideogiochiNomeUpgradeTab",     "FitnessNomeUpgradeTab",
-              "CucinaNomeUpgradeTab"};
           c->Show(Localization::Get("Festa_CategoriaSbloccata"),
-                  Localization::Get(kNames[t]) + " \u2014 " +
+                  Localization::Get(catalog::kTracks[i].nameKey) + " \u2014 " +
                       Localization::Get("Festa_CategoriaRegistra"),
                   sfx::kUnlock);
         } else {
@@ -484,14 +478,12 @@ void RoomArrival::Update() {
   if (++frames < 20) return;  // the room first shows through the curtain
   shown = true;
   if (Celebration* c = Celebration::instance()) {
-    static constexpr const char* kNews[8] = {
-        "PrimaStanza",           "VoiceOverNomeUpgradeTab",   "SfidaNomeUpgradeTab",
-        "BalloNomeUpgradeTab",   "VideogiochiNomeUpgradeTab", "StanzaPiuGrande",
-        "FitnessNomeUpgradeTab", "CucinaNomeUpgradeTab"};
-    const char* key = kNews[std::clamp(room, 1, 8) - 1];
-    const std::string news = (room == 1 || room == 6)
-                                 ? Localization::Get(key)
-                                 : Localization::Get("NuovaCategoria") + Localization::Get(key);
+    const int at = std::clamp(room, 1, kRoomCount);
+    const std::string_view key = catalog::RoomNewsKey(at);
+    // A room that opens a category announces it; the others say what they are.
+    const bool ownNews = !catalog::kRooms[static_cast<size_t>(at - 1)].ownNewsKey.empty();
+    const std::string news = ownNews ? Localization::Get(key)
+                                     : Localization::Get("NuovaCategoria") + Localization::Get(key);
     std::string title = Localization::Get("Festa_NuovaStanza");
     if (const size_t at = title.find("{n}"); at != std::string::npos)
       title.replace(at, 3, std::to_string(room));

@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 #include "game/shell/sound_effects.h"
 
 namespace vz {
@@ -130,7 +131,7 @@ class ConfettiFall : public Component {
 class UpgradeRowFlash : public Component {
  public:
   VZ_COMPONENT(UpgradeRowFlash)
-  static constexpr int kTracks = 9;
+  static constexpr int kTracks = kTrackCount;
   Ref<TempVar_FromJsonClass> tempVar;
   std::array<Ref<Image>, kTracks> rows;
   std::array<Ref<Text>, kTracks> levels;
