@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/object.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 class Camera;
@@ -18,7 +19,7 @@ namespace vz::scenes {
 
 // The information panels in piece order: smartphone, internet, Ballo, Videogiochi, Fitness,
 // Cucina. Any may be null (a tap on that piece then logs the missing panel and opens nothing).
-using EquipmentPanels = std::array<GameObject*, 6>;
+using EquipmentPanels = std::array<GameObject*, kModelTrackCount>;
 
 struct RoomEquipment {
   GameObject* categoryModelController = nullptr;  // carries CategoryObjectSceneController

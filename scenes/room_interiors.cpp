@@ -12,6 +12,7 @@
 
 #include "engine/runtime.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 #include "game/economy/category_objects.h"
 #include "scenes/equipment_models.h"
 
@@ -22,7 +23,7 @@ namespace {
 // Sizes follow from what each room holds: its five spots and its equipment with room to walk
 // round them, open towards the camera's corner.
 // clang-format off
-constexpr std::array<RoomLook, 8> kRoomLooks = {{
+constexpr auto kRoomLooks = std::to_array<RoomLook>({
   // room 1: the first bedroom, warm wood and cream
   {5.2f, 4.8f, {0.74f, 0.53f, 0.35f, 1}, {0.96f, 0.89f, 0.78f, 1}, {0.98f, 0.45f, 0.55f, 1}, {0.55f, 0.65f, 0.95f, 1}, {0.62f, 0.80f, 0.98f, 1}},
   // room 2: a student's room, grey tiles and pale blue
@@ -39,7 +40,8 @@ constexpr std::array<RoomLook, 8> kRoomLooks = {{
   {7.6f, 6.9f, {0.90f, 0.90f, 0.92f, 1}, {0.70f, 0.84f, 0.77f, 1}, {0.15f, 0.50f, 0.50f, 1}, {0.90f, 0.40f, 0.30f, 1}, {0.70f, 0.88f, 1.00f, 1}},
   // room 8: the penthouse studio, ebony, white and gold
   {9.8f, 8.6f, {0.25f, 0.20f, 0.18f, 1}, {0.93f, 0.93f, 0.96f, 1}, {0.86f, 0.70f, 0.30f, 1}, {0.20f, 0.25f, 0.45f, 1}, {0.30f, 0.40f, 0.75f, 1}},
-}};
+});
+static_assert(kRoomLooks.size() == kRoomCount, "every room needs its look");
 // clang-format on
 
 std::shared_ptr<Material> Paint(std::string name, Color c) {
@@ -490,7 +492,7 @@ constexpr float kReferenceViewTop = 640, kReferenceViewBottom = -760, kViewHalfW
 }  // namespace
 
 const RoomLook& RoomLookFor(int level) {
-  return kRoomLooks[static_cast<size_t>(std::clamp(level, 1, 8) - 1)];
+  return kRoomLooks[static_cast<size_t>(std::clamp(level, 1, kRoomCount) - 1)];
 }
 
 Color Shade(Color c, float k) {

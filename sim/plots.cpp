@@ -47,7 +47,7 @@ constexpr Rgb kRoomLine{56, 189, 248};
 constexpr Rgb kMarker{251, 191, 36};
 constexpr Rgb kCoins{251, 191, 36};
 constexpr Rgb kIncome{45, 212, 191};
-constexpr std::array<Rgb, kTrackCount> kTrackColors = {{
+constexpr auto kTrackColors = std::to_array<Rgb>({
     {96, 165, 250},   // smartphone
     {244, 114, 182},  // internet
     {250, 204, 21},   // intrattenimento
@@ -57,7 +57,8 @@ constexpr std::array<Rgb, kTrackCount> kTrackColors = {{
     {34, 211, 238},   // videogiochi
     {163, 230, 53},   // fitness
     {251, 146, 60},   // cucina
-}};
+});
+static_assert(kTrackColors.size() == kTrackCount, "every track needs its colour");
 }  // namespace palette
 
 // Layout shared by the pictures, in final pixels.

@@ -15,6 +15,7 @@ namespace {
 constexpr std::array<void (SelectedVeravoz::*)(), kLockableCount> kChoices = {
     &SelectedVeravoz::VoiceOver,   &SelectedVeravoz::Challenge, &SelectedVeravoz::Ballo,
     &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina};
+static_assert(catalog::EveryEntrySet(kChoices), "a lockable category has no choice");
 
 bool ValidLockable(int l) {
   return l >= 0 && l < kLockableCount;

@@ -53,12 +53,8 @@ void FinishMove(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& save) {
 
 }  // namespace
 
-const std::array<int32_t RoomPrices::*, kRoomCount - 1> RoomPrices::kFields = {
-    &RoomPrices::room2, &RoomPrices::room3, &RoomPrices::room4, &RoomPrices::room5,
-    &RoomPrices::room6, &RoomPrices::room7, &RoomPrices::room8};
-
 int32_t RoomPrices::ForRoom(int room) const {
-  return room >= 2 && room <= kRoomCount ? this->*kFields[static_cast<size_t>(room - 2)] : 0;
+  return room >= 2 && room <= kRoomCount ? this->*kRoomPriceFields[static_cast<size_t>(room - 2)] : 0;
 }
 
 std::string LoadRoomPricesAsset() {

@@ -23,13 +23,19 @@ class MostraImportiConLettere;
 struct RoomPrices {
   int32_t room2 = 0, room3 = 0, room4 = 0, room5 = 0, room6 = 0, room7 = 0, room8 = 0;
   int32_t ForRoom(int room) const;  // 0 for a room outside 2..8
-  // Rooms 2..8's fields, by room; the asset's keys are the catalog's.
-  static const std::array<int32_t RoomPrices::*, kRoomCount - 1> kFields;
   template <class V>
-  void Describe(V& v) {
-    for (size_t i = 0; i < kFields.size(); ++i) v(catalog::kRooms[i + 1].priceKey, this->*kFields[i]);
-  }
+  void Describe(V& v);
 };
+// Rooms 2..8's fields, by room; the asset's keys are the catalog's.
+inline constexpr std::array<int32_t RoomPrices::*, kRoomCount - 1> kRoomPriceFields = {
+    &RoomPrices::room2, &RoomPrices::room3, &RoomPrices::room4, &RoomPrices::room5,
+    &RoomPrices::room6, &RoomPrices::room7, &RoomPrices::room8};
+static_assert(catalog::EveryEntrySet(kRoomPriceFields), "a room has no price field");
+template <class V>
+void RoomPrices::Describe(V& v) {
+  for (size_t i = 0; i < kRoomPriceFields.size(); ++i)
+    v(catalog::kRooms[i + 1].priceKey, this->*kRoomPriceFields[i]);
+}
 struct RoomPricesList {
   std::vector<RoomPrices> roomPrices;
   template <class V>

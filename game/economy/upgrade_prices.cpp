@@ -82,15 +82,8 @@ int32_t FirstRoomOf(int track) {
   return kRoomCount;
 }
 
-// clang-format off
-const std::array<int32_t PriceBase::*, kTrackCount> PriceBase::kFields = {
-    &PriceBase::smartphone, &PriceBase::internet, &PriceBase::intrattenimento,
-    &PriceBase::voiceOver,  &PriceBase::sfide,    &PriceBase::ballo,
-    &PriceBase::videogiochi, &PriceBase::fitness, &PriceBase::cucina};
-// clang-format on
-
 int32_t PriceBase::ForTrack(int track) const {
-  return ValidTrack(track) ? this->*kFields[static_cast<size_t>(track)] : 0;
+  return ValidTrack(track) ? this->*kPriceBaseFields[static_cast<size_t>(track)] : 0;
 }
 
 std::string LoadUpgradePricesAsset() {

@@ -51,13 +51,20 @@ struct PriceBase {
   int32_t smartphone = 0, internet = 0, intrattenimento = 0, voiceOver = 0, sfide = 0, ballo = 0,
           videogiochi = 0, fitness = 0, cucina = 0;
   int32_t ForTrack(int track) const;
-  // Each track's field, in track order; the asset's keys are the catalog's price keys.
-  static const std::array<int32_t PriceBase::*, kTrackCount> kFields;
   template <class V>
-  void Describe(V& v) {
-    for (size_t t = 0; t < kFields.size(); ++t) v(catalog::kTracks[t].priceKey, this->*kFields[t]);
-  }
+  void Describe(V& v);
 };
+// Each track's field, in track order; the asset's keys are the catalog's price keys.
+inline constexpr std::array<int32_t PriceBase::*, kTrackCount> kPriceBaseFields = {
+    &PriceBase::smartphone, &PriceBase::internet,    &PriceBase::intrattenimento,
+    &PriceBase::voiceOver,  &PriceBase::sfide,       &PriceBase::ballo,
+    &PriceBase::videogiochi, &PriceBase::fitness,    &PriceBase::cucina};
+static_assert(catalog::EveryEntrySet(kPriceBaseFields), "a track has no base price field");
+template <class V>
+void PriceBase::Describe(V& v) {
+  for (size_t t = 0; t < kPriceBaseFields.size(); ++t)
+    v(catalog::kTracks[t].priceKey, this->*kPriceBaseFields[t]);
+}
 struct PriceBaseList {
   std::vector<PriceBase> pricesBase;
   template <class V>

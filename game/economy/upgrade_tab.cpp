@@ -193,21 +193,24 @@ void EquipmentInfoPanel::Open() {
   upgradePanel->SetActive(true);
 }
 
+namespace {
+
+template <class Panel>
+EquipmentInfoPanel& AddPanel(GameObject& object) {
+  return object.AddComponent<Panel>();
+}
+using PanelAdder = EquipmentInfoPanel& (*)(GameObject&);
+// By model track; one entry per catalog model track.
+constexpr std::array<PanelAdder, kModelTrackCount> kPanelAdders = {
+    &AddPanel<SmartphonePanel>,  &AddPanel<InternetPanel>, &AddPanel<BalloPanel>,
+    &AddPanel<VideogiochiPanel>, &AddPanel<FitnessPanel>,  &AddPanel<CucinaPanel>};
+static_assert(catalog::EveryEntrySet(kPanelAdders), "a model track has no information panel");
+
+}  // namespace
+
 EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack) {
-  switch (modelTrack) {
-    case 1:
-      return object.AddComponent<InternetPanel>();
-    case 2:
-      return object.AddComponent<BalloPanel>();
-    case 3:
-      return object.AddComponent<VideogiochiPanel>();
-    case 4:
-      return object.AddComponent<FitnessPanel>();
-    case 5:
-      return object.AddComponent<CucinaPanel>();
-    default:
-      return object.AddComponent<SmartphonePanel>();
-  }
+  // Any other value gets the first (the smartphone's) panel.
+  return kPanelAdders[static_cast<size_t>(ValidModel(modelTrack) ? modelTrack : 0)](object);
 }
 
 void RunOpenOperation(EquipmentInfoPanel& panel) {

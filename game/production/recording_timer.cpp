@@ -24,16 +24,21 @@
 
 namespace vz {
 
-// clang-format off
-const std::array<int32_t TimerBaseCategorie::*, kCategoryCount> TimerBaseCategorie::kFields = {
-    &TimerBaseCategorie::intrattenimento, &TimerBaseCategorie::voiceOver,
-    &TimerBaseCategorie::challenge,       &TimerBaseCategorie::ballo,
-    &TimerBaseCategorie::videogiochi,     &TimerBaseCategorie::fitness,
-    &TimerBaseCategorie::cucina};
-// clang-format on
+namespace {
+
+// The countdown's base of each category, in `ContentCategory` order.
+constexpr std::array<float VlipTimerV2::*, kCategoryCount> kTimerBases = {
+    &VlipTimerV2::timerIntrattenimento, &VlipTimerV2::timerVoiceOver,
+    &VlipTimerV2::timerChallenge,       &VlipTimerV2::timerBallo,
+    &VlipTimerV2::timerVideogiochi,     &VlipTimerV2::timerFitness,
+    &VlipTimerV2::timerCucina};
+static_assert(catalog::EveryEntrySet(kTimerBases), "a category has no countdown base");
+
+}  // namespace
 
 int32_t TimerBaseCategorie::ForCategory(int32_t category) const {
-  return catalog::ValidCategory(category) ? this->*kFields[static_cast<size_t>(category)] : 0;
+  return catalog::ValidCategory(category) ? this->*kTimerBaseFields[static_cast<size_t>(category)]
+                                          : 0;
 }
 
 bool ParseTimerBase(const std::string& text, TimerBaseCategorieList& list, std::string* error) {
@@ -137,24 +142,16 @@ bool VlipTimerV2::GetData() {
     return false;
   }
   const TimerBaseCategorie& b = myTimerBaseCategorieList.timerBaseCategorie.front();
-  timerIntrattenimento = static_cast<float>(b.intrattenimento);
-  timerVoiceOver = static_cast<float>(b.voiceOver);
-  timerChallenge = static_cast<float>(b.challenge);
-  timerBallo = static_cast<float>(b.ballo);
-  timerVideogiochi = static_cast<float>(b.videogiochi);
-  timerFitness = static_cast<float>(b.fitness);
-  timerCucina = static_cast<float>(b.cucina);
+  for (int c = 0; c < kCategoryCount; ++c)
+    this->*kTimerBases[static_cast<size_t>(c)] = static_cast<float>(b.ForCategory(c));
   return true;
 }
 
 void VlipTimerV2::CreaVlipTimer() {
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
-  const std::array<float, kCategoryCount> bases = {timerIntrattenimento, timerVoiceOver,
-                                                   timerChallenge,       timerBallo,
-                                                   timerVideogiochi,     timerFitness,
-                                                   timerCucina};
   if (!catalog::ValidCategory(selectedCategory)) return;
-  timeValue = RecordingSeconds(bases[static_cast<size_t>(selectedCategory)], internetPercent);
+  timeValue = RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)],
+                               internetPercent);
 }
 
 void VlipTimerV2::Update() {

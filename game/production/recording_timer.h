@@ -26,15 +26,23 @@ struct TimerBaseCategorie {
   int32_t videogiochi = 0;
   int32_t fitness = 0;
   int32_t cucina = 0;
-  // Each category's field, in `ContentCategory` order; the asset's keys are the catalog's.
-  static const std::array<int32_t TimerBaseCategorie::*, kCategoryCount> kFields;
   template <class V>
-  void Describe(V& v) {
-    for (size_t c = 0; c < kFields.size(); ++c) v(catalog::kCategories[c].timerKey, this->*kFields[c]);
-  }
+  void Describe(V& v);
   // Base seconds of `ContentCategory` 0..6 (0 for any other value).
   int32_t ForCategory(int32_t category) const;
 };
+// Each category's field, in `ContentCategory` order; the asset's keys are the catalog's.
+inline constexpr std::array<int32_t TimerBaseCategorie::*, kCategoryCount> kTimerBaseFields = {
+    &TimerBaseCategorie::intrattenimento, &TimerBaseCategorie::voiceOver,
+    &TimerBaseCategorie::challenge,       &TimerBaseCategorie::ballo,
+    &TimerBaseCategorie::videogiochi,     &TimerBaseCategorie::fitness,
+    &TimerBaseCategorie::cucina};
+static_assert(catalog::EveryEntrySet(kTimerBaseFields), "a category has no timer base field");
+template <class V>
+void TimerBaseCategorie::Describe(V& v) {
+  for (size_t c = 0; c < kTimerBaseFields.size(); ++c)
+    v(catalog::kCategories[c].timerKey, this->*kTimerBaseFields[c]);
+}
 
 struct TimerBaseCategorieList {
   std::vector<TimerBaseCategorie> timerBaseCategorie;

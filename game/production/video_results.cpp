@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "engine/log.h"
@@ -62,6 +64,59 @@ template <int C>
 bool ParseList(std::string_view text, CategoryRangeList<C>& list, std::string* error) {
   return Json::ParseOverwrite(text, list, error);
 }
+
+// The result's list of each category, in `ContentCategory` order; entry C must be the
+// CategoryRangeList<C> member, which its type says.
+constexpr auto kRewardLists = std::make_tuple(
+    &Reward_Script::myIntrattenimentoList, &Reward_Script::myVoiceOverList,
+    &Reward_Script::mySfidaList, &Reward_Script::myBalloList, &Reward_Script::myVideogiochiList,
+    &Reward_Script::myFitnessList, &Reward_Script::myCucinaList);
+template <size_t... C>
+constexpr bool ListsInCategoryOrder(std::index_sequence<C...>) {
+  return sizeof...(C) == std::tuple_size_v<std::remove_const_t<decltype(kRewardLists)>> &&
+         (std::is_same_v<std::tuple_element_t<C, std::remove_const_t<decltype(kRewardLists)>>,
+                         CategoryRangeList<static_cast<int>(C)> Reward_Script::*> &&
+          ...);
+}
+static_assert(ListsInCategoryOrder(std::make_index_sequence<kCategoryCount>{}),
+              "the result needs one range list per category, in category order");
+
+template <size_t C>
+bool ParseListOf(Reward_Script& r, std::string_view text, std::string* error) {
+  return ParseList(text, r.*std::get<C>(kRewardLists), error);
+}
+template <size_t C>
+const std::array<int32_t, kRangeEndCount>* FirstOf(const Reward_Script& r) {
+  const auto& list = r.*std::get<C>(kRewardLists);
+  return list.items.empty() ? nullptr : &list.items.front().value;
+}
+using ListParser = bool (*)(Reward_Script&, std::string_view, std::string*);
+using ListFirst = const std::array<int32_t, kRangeEndCount>* (*)(const Reward_Script&);
+template <size_t... C>
+constexpr std::array<ListParser, sizeof...(C)> MakeListParsers(std::index_sequence<C...>) {
+  return {&ParseListOf<C>...};
+}
+template <size_t... C>
+constexpr std::array<ListFirst, sizeof...(C)> MakeListFirsts(std::index_sequence<C...>) {
+  return {&FirstOf<C>...};
+}
+constexpr auto kListParsers = MakeListParsers(std::make_index_sequence<kCategoryCount>{});
+constexpr auto kListFirsts = MakeListFirsts(std::make_index_sequence<kCategoryCount>{});
+
+// Each category's draw, in `ContentCategory` order.
+constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kDraws = {
+    &Reward_Script::CalcoloGuadagniIntrattenimento, &Reward_Script::CalcoloGuadagniVoiceOver,
+    &Reward_Script::CalcoloGuadagniSfide,           &Reward_Script::CalcoloGuadagniBallo,
+    &Reward_Script::CalcoloGuadagniVideogiochi,     &Reward_Script::CalcoloGuadagniFitness,
+    &Reward_Script::CalcoloGuadagniCucina};
+static_assert(catalog::EveryEntrySet(kDraws), "a category has no draw");
+// ... and each one's named result operation.
+constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kRewards = {
+    &Reward_Script::IntrattenimentoReward, &Reward_Script::VoiceOverReward,
+    &Reward_Script::SfideReward,           &Reward_Script::BalloReward,
+    &Reward_Script::VideogiochiReward,     &Reward_Script::FitnessReward,
+    &Reward_Script::CucinaReward};
+static_assert(catalog::EveryEntrySet(kRewards), "a category has no result operation");
 
 }  // namespace
 
@@ -189,20 +244,13 @@ bool Reward_Script::ParseRoomLists(int room) {
   parsedRoom_ = 0;
   std::string error;
   bool ok = true;
-  auto parse = [&](auto& list, int category) {
-    if (!ok || !RoomOffersCategory(room, category)) return;
-    if (!ParseList(text, list, &error)) {
+  for (int c = 0; c < kCategoryCount && ok; ++c) {
+    if (!RoomOffersCategory(room, c)) continue;
+    if (!kListParsers[static_cast<size_t>(c)](*this, text, &error)) {
       Debug::LogError("result range asset of room " + std::to_string(room) + ": " + error);
       ok = false;
     }
-  };
-  parse(myIntrattenimentoList, 0);
-  parse(myVoiceOverList, 1);
-  parse(mySfidaList, 2);
-  parse(myBalloList, 3);
-  parse(myVideogiochiList, 4);
-  parse(myFitnessList, 5);
-  parse(myCucinaList, 6);
+  }
   if (ok) {
     parsedRoom_ = room;
     parsedText_ = text;
@@ -222,31 +270,7 @@ void Reward_Script::GenerateReward() {
                     std::to_string(selectedCategory) + ", nothing drawn");
     return;
   }
-  switch (selectedCategory) {
-    case 0:
-      IntrattenimentoReward();
-      break;
-    case 1:
-      VoiceOverReward();
-      break;
-    case 2:
-      SfideReward();
-      break;
-    case 3:
-      BalloReward();
-      break;
-    case 4:
-      VideogiochiReward();
-      break;
-    case 5:
-      FitnessReward();
-      break;
-    case 6:
-      CucinaReward();
-      break;
-    default:
-      break;
-  }
+  (this->*kRewards[static_cast<size_t>(selectedCategory)])();
 }
 
 void Reward_Script::IntrattenimentoReward() {
@@ -272,35 +296,9 @@ void Reward_Script::CucinaReward() {
 }
 
 void Reward_Script::CategoryReward(int category) {
-  const std::array<int32_t, kRangeEndCount>* first = nullptr;
-  auto pick = [&](const auto& list) {
-    if (!list.items.empty()) first = &list.items.front().value;
-  };
-  switch (category) {
-    case 0:
-      pick(myIntrattenimentoList);
-      break;
-    case 1:
-      pick(myVoiceOverList);
-      break;
-    case 2:
-      pick(mySfidaList);
-      break;
-    case 3:
-      pick(myBalloList);
-      break;
-    case 4:
-      pick(myVideogiochiList);
-      break;
-    case 5:
-      pick(myFitnessList);
-      break;
-    case 6:
-      pick(myCucinaList);
-      break;
-    default:
-      break;
-  }
+  if (!ValidCategory(category)) return;  // the callers check the room offers it
+  const std::array<int32_t, kRangeEndCount>* first =
+      kListFirsts[static_cast<size_t>(category)](*this);
   if (!first) {
     Debug::LogError("result range asset of room " + std::to_string(roomLevel) + ": '" +
                     std::string(kCategoryRangeKeys[static_cast<size_t>(category)].listKey) +
@@ -318,31 +316,7 @@ void Reward_Script::CategoryReward(int category) {
   maxFollowers = static_cast<float>(v[kMaxFollowers]);
   minComments = static_cast<float>(v[kMinComments]);
   maxComments = static_cast<float>(v[kMaxComments]);
-  switch (category) {
-    case 0:
-      CalcoloGuadagniIntrattenimento();
-      break;
-    case 1:
-      CalcoloGuadagniVoiceOver();
-      break;
-    case 2:
-      CalcoloGuadagniSfide();
-      break;
-    case 3:
-      CalcoloGuadagniBallo();
-      break;
-    case 4:
-      CalcoloGuadagniVideogiochi();
-      break;
-    case 5:
-      CalcoloGuadagniFitness();
-      break;
-    case 6:
-      CalcoloGuadagniCucina();
-      break;
-    default:
-      break;
-  }
+  (this->*kDraws[static_cast<size_t>(category)])();
   RisultatoVlip();
   resultDrawn = true;
 }

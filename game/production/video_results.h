@@ -149,7 +149,7 @@ class Reward_Script : public Component {
   float perTeViews = 0, perTeCoins = 0, perTeLikes = 0, perTeFollowers = 0;
   float trendViews = 0, trendCoins = 0, trendLikes = 0, trendFollowers = 0;
   Ref<Text> categoriaText, livelloCategoriaText, risultatiText;
-  std::array<std::string, 8> roomJSON;  // room1JSON ... room8JSON: the range assets' texts
+  std::array<std::string, kRoomCount> roomJSON;  // room1JSON ... room8JSON: the range assets' texts
   IntrattenimentoList myIntrattenimentoList;
   VoiceOverList myVoiceOverList;
   BalloList myBalloList;

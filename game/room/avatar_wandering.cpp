@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "game/catalog/catalog.h"
 #include "game/state/temp_var.h"
 #include "platform/random.h"
 
@@ -17,7 +18,7 @@ constexpr float kPathSettleSeconds = 1.3f;  // the agent has a path and a remain
 
 using Spots = std::array<Vector2, kWanderSpotCount>;
 // clang-format off
-constexpr std::array<Spots, 7> kSpots = {{
+constexpr auto kSpots = std::to_array<Spots>({
   {{{0.48f, 3.01f}, {-0.93f, 2.94f}, {1.73f, 3.07f}, {0.26f, 6.64f}, {-1.32f, 4.28f}}},  // rooms 1, 2
   {{{1.74f, 2.61f}, {2.34f, 6.31f}, {0.66f, 8.33f}, {3.2f, 4.8f}, {2.3f, 6.54f}}},       // room 3
   {{{-1.25f, 4.64f}, {0.12f, 4.01f}, {1.71f, 3.45f}, {1.29f, 5.9f}, {0.98f, 5.9f}}},     // room 4
@@ -25,13 +26,14 @@ constexpr std::array<Spots, 7> kSpots = {{
   {{{0.87f, 7.43f}, {0.29f, 4.09f}, {-0.69f, 5.63f}, {2.17f, 5.87f}, {0.69f, 5.63f}}},   // room 6
   {{{0.36f, 8.01f}, {1.3f, 7.36f}, {1.52f, 6.41f}, {0.97f, 5.7f}, {-1.05f, 6.72f}}},     // room 7
   {{{-0.21f, 7.91f}, {-1.2f, 6.65f}, {0.49f, 6.23f}, {-0.59f, 5.22f}, {-1.38f, 3.96f}}}, // room 8
-}};
+});
+static_assert(kSpots.size() == kRoomCount - 1, "every room needs its spots (1 and 2 share)");
 // clang-format on
 
 }  // namespace
 
 const std::array<Vector2, kWanderSpotCount>* WanderSpots(int roomLevel) {
-  if (roomLevel < 1 || roomLevel > 8) return nullptr;
+  if (!catalog::ValidRoom(roomLevel)) return nullptr;
   return &kSpots[static_cast<size_t>(roomLevel <= 2 ? 0 : roomLevel - 2)];
 }
 

@@ -17,6 +17,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/catalog/catalog.h"
+#include "game/economy/upgrade_tab.h"
 #include "game/production/room_sheets.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
@@ -157,6 +158,27 @@ TEST_F(RoomSheetClassTest, OnePerRoom) {
     EXPECT_EQ(sheet.roomLevel(), expected) << room;
     EXPECT_EQ(sheet.TypeName(), std::string(kRooms[static_cast<size_t>(expected - 1)].scene) +
                                     "_newVlip_textController");
+  }
+}
+
+// Each model track's information panel is its own class, named after the track.
+TEST_F(RoomSheetClassTest, OneInformationPanelPerModelTrack) {
+  std::vector<EquipmentInfoPanel*> panels;
+  SceneManager::RegisterScene("catalog-panels", [&] {
+    for (int m = -1; m <= kModelTrackCount; ++m) {
+      GameObject& holder = GameObject::Create("Panel" + std::to_string(m));
+      holder.SetActive(false);
+      panels.push_back(&AddInfoPanel(holder, m));
+    }
+  });
+  StartRuntime("catalog-panels", false);
+  ASSERT_EQ(panels.size(), static_cast<size_t>(kModelTrackCount + 2));
+  for (int m = -1; m <= kModelTrackCount; ++m) {
+    const int expected = m >= 0 && m < kModelTrackCount ? m : 0;  // others: the smartphone's
+    const int track = catalog::kModelTracks[static_cast<size_t>(expected)];
+    EXPECT_EQ(panels[static_cast<size_t>(m + 1)]->TypeName(),
+              std::string(kTracks[static_cast<size_t>(track)].name) + "Panel")
+        << m;
   }
 }
 
