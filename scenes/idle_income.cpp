@@ -42,22 +42,6 @@ Text& AmountCard(Transform& box, const std::string& name, const std::string& gly
   return value;
 }
 
-// A doubled opening shows its banner where the doubling control was.
-class OfflineDoubledLook : public Component {
- public:
-  VZ_COMPONENT(OfflineDoubledLook)
-  Ref<Genera_GuadagniOffline> earnings;
-  Ref<GameObject> banner;
-
-  void LateUpdate() override {
-    const Genera_GuadagniOffline* e = earnings.Get();
-    GameObject* b = banner.Get();
-    if (!e || !b) return;
-    const bool doubled = e->doubled() && !e->rewardGuardata;
-    if (b->activeSelf() != doubled) b->SetActive(doubled);
-  }
-};
-
 }  // namespace
 
 DateTime_Offline& BuildOfflineTime() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/catalog/catalog.h"
+#include "game/economy/category_unlocking.h"
 #include "game/production/category_choice.h"
 #include "game/production/recording_timer.h"
 #include "game/production/room_sheets.h"
@@ -19,25 +20,6 @@ namespace vz::scenes {
 using namespace ui;
 
 namespace {
-
-// A lockable entry that is not interactable while its room offers it (to unlock) takes taps
-// through the control laid over it.
-class UnlockTapGate : public Component {
- public:
-  VZ_COMPONENT(UnlockTapGate)
-  Ref<Button> entry;
-  Ref<GameObject> lockedPanel;
-  Ref<GameObject> tap;
-
-  void LateUpdate() override {
-    Button* e = entry.Get();
-    GameObject* t = tap.Get();
-    GameObject* l = lockedPanel.Get();
-    if (!e || !t || !l) return;
-    const bool toUnlock = !e->interactable && !l->activeSelf();
-    if (t->activeSelf() != toUnlock) t->SetActive(toUnlock);
-  }
-};
 
 // How each category's row looks, in `ContentCategory` order; its names are the catalog's.
 struct CategoryLook {
@@ -235,8 +217,8 @@ GameObject& MakeHintTab(Transform& canvas, std::string name, const char* textKey
   Text& arrow = MakeText(t, "Arrow", pointsDown ? "\u25BC" : "\u25B2", arrowAt, {120, 100}, 84,
                          colors::kGold);
   auto& bob = tab.AddComponent<HintArrowBob>();
-  bob.arrow = arrow.gameObject();
-  bob.direction = pointsDown ? Vector2{0, -1} : Vector2{0, 1};
+  bob.ImageToMove = &arrow.gameObject();
+  bob.direction = pointsDown ? -1.0f : 1.0f;
   tab.SetActive(false);
   return tab;
 }

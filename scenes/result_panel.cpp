@@ -7,6 +7,7 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "game/chat/chat_feed.h"
+#include "game/feedback/result_looks.h"
 #include "game/production/result_doubling.h"
 #include "game/production/video_results.h"
 #include "game/services/advertising.h"
@@ -25,82 +26,6 @@ using namespace ui;
 namespace {
 
 constexpr Vector2 kBoxSize{1000, 1560};
-constexpr Color kPerTeRibbon = colors::kGold;
-constexpr Color kPerTeInk{0.42f, 0.26f, 0.02f, 1};
-
-// The verdict ribbon turns gold, with stars, for a for-you result; a doubled result shows its
-// banner where the doubling control was.
-class ResultVerdictLook : public Component {
- public:
-  VZ_COMPONENT(ResultVerdictLook)
-  Ref<Reward_Script> reward;
-  Ref<Image> ribbon;
-  Ref<Text> verdict;
-  Ref<GameObject> stars;
-  Ref<GameObject> doubledBanner;
-
-  void LateUpdate() override {
-    Reward_Script* r = reward.Get();
-    Image* image = ribbon.Get();
-    if (!r || !image) return;
-    const bool perTe = r->perTeOutcome;
-    const Color want = perTe ? kPerTeRibbon : colors::kPrimary;
-    if (image->color.r != want.r || image->color.g != want.g || image->color.b != want.b)
-      image->color = want;
-    if (Text* t = verdict.Get()) {
-      const Color ink = perTe ? kPerTeInk : colors::kPaper;
-      if (t->color.r != ink.r || t->color.g != ink.g || t->color.b != ink.b) t->color = ink;
-    }
-    if (GameObject* s = stars.Get(); s && s->activeSelf() != perTe) s->SetActive(perTe);
-    const bool doubled = r->watchedAdReward;
-    if (GameObject* d = doubledBanner.Get(); d && d->activeSelf() != doubled) d->SetActive(doubled);
-  }
-};
-
-// Opening: the card rises from below the canvas while the backdrop fades in; and the chat
-// starts one frame later, once the result it reads has been drawn.
-class ResultPanelOpening : public Component {
- public:
-  VZ_COMPONENT(ResultPanelOpening)
-  Ref<GameObject> box;
-  Ref<CanvasGroup> backdrop;
-  Ref<AvviaGeneraCommenti> chatStarter;
-  bool chatPending = false;
-
-  void OnEnable() override {
-    sfx::Play(sfx::kRecordingDone);
-    if (backdrop) {
-      backdrop->alpha = 0;
-      Tween::Alpha(*backdrop, 1, 0.4f);
-    }
-    if (GameObject* b = box.Get()) {
-      b->transform().localPosition.y = -UI::CanvasHeight();  // a whole screen below
-      Tween::MoveLocalY(*b, 0, 0.5f).setEase(Ease::OutExpo).setDelay(0.05f);
-    }
-    chatPending = true;
-  }
-  void Update() override {
-    if (!chatPending) return;
-    chatPending = false;
-    if (AvviaGeneraCommenti* s = chatStarter.Get()) s->StartGeneraCommenti();
-  }
-};
-
-// The celebration's confetti pop in one after the other each time a result opens.
-class ConfettiPop : public Component {
- public:
-  VZ_COMPONENT(ConfettiPop)
-  void OnEnable() override {
-    Transform& t = transform();
-    for (size_t i = 0; i < t.childCount(); ++i) {
-      GameObject& piece = t.GetChild(i).gameObject();
-      piece.transform().localScale = {0, 0, 1};
-      Tween::Scale(piece, {1, 1, 1}, 0.35f)
-          .setEase(Ease::OutQuad)
-          .setDelay(0.3f + 0.05f * static_cast<float>(i));
-    }
-  }
-};
 
 // A stat card: icon badge, caption and the number's text field.
 Text& StatRow(Transform& parent, const std::string& name, const std::string& glyph, Color iconColor,

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "game/avatar/avatar_appearance.h"
 #include "game/room/avatar_wandering.h"
+#include "game/room/room_view.h"
 #include "game/state/temp_var.h"
 
 namespace vz::scenes {
@@ -27,25 +28,6 @@ constexpr std::array<Vector3, 8> kRoomCentres = {{
   {0.55f, 0, 5.6f}, {0.05f, 0, 5.85f}, {0.6f, 0, 6.25f}, {0.4f, 0, 5.1f},
 }};
 // clang-format on
-
-// Moves its element to the canvas point over the target.
-class CanvasPin : public Component {
- public:
-  VZ_COMPONENT(CanvasPin)
-  Ref<GameObject> target;
-  Ref<Camera> camera;
-  Vector3 offset;
-
-  void LateUpdate() override {
-    GameObject* t = target.Get();
-    Camera* cam = camera.Get();
-    auto* rt = gameObject().GetComponent<RectTransform>();
-    if (!t || !cam || !rt) return;
-    const Vector3 screen = cam->WorldToScreenPoint(t->transform().position() + offset);
-    const Vector2 canvas = UI::ScreenToCanvas({screen.x, screen.y});
-    rt->SetAnchoredPosition({canvas.x - kCanvasWidth / 2, UI::CanvasHeight() / 2 - canvas.y});
-  }
-};
 
 }  // namespace
 

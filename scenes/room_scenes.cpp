@@ -28,6 +28,7 @@
 #include "game/production/tutorial.h"
 #include "game/production/video_results.h"
 #include "game/room/room_camera.h"
+#include "game/room/room_view.h"
 #include "game/services/connectivity.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
@@ -55,79 +56,6 @@ namespace vz::scenes {
 using namespace ui;
 
 namespace {
-
-// A window resized in the room (the desktop's, a phone turned): the room's framing follows the
-// canvas's new shape, keeping the player's zoom in proportion.
-class RoomViewFollowsScreen : public Component {
- public:
-  VZ_COMPONENT(RoomViewFollowsScreen)
-  int level = 1;
-  Vector3 centre;
-  Ref<Camera> camera;
-  Ref<Camera_Zoom> zoom;
-  Ref<KeepRoomInView> keep;
-  float size = 0;  // the overview size the camera was framed for
-  Vector2 screen;
-  float canvasHeight = 0;
-
-  void Update() override {
-    const Vector2 s = Input::screenSize();
-    const float h = UI::CanvasHeight();
-    if (s == screen && h == canvasHeight) return;
-    screen = s;
-    canvasHeight = h;
-    const CameraSetup cam = RoomCamera(level, centre);
-    if (Camera* c = camera.Get(); c && size > 0) c->orthographicSize *= cam.size / size;
-    if (Camera_Zoom* z = zoom.Get()) z->overviewSize = cam.size;
-    if (KeepRoomInView* k = keep.Get()) k->window = cam.window;
-    size = cam.size;
-  }
-};
-
-// The nickname plate's backdrop shows only while the plate has a nickname to show (a
-// player whose nickname preference is empty gets no empty dark bar over the avatar), and is
-// as wide as the nickname, not a bar across the furniture.
-class NicknamePlateBackdrop : public Component {
- public:
-  VZ_COMPONENT(NicknamePlateBackdrop)
-  Ref<Text> label;
-  Ref<Image> backdrop;
-  static constexpr float kPadding = 28, kMinWidth = 120, kMaxWidth = 560;
-
-  // The width a nickname's plate takes: its characters at about the font's mean advance
-  // (the game lays no text out by itself), with a margin each side.
-  static float WidthFor(std::string_view text, int fontSize) {
-    size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
-    const float w = static_cast<float>(chars) * static_cast<float>(fontSize) * 0.62f;
-    return std::clamp(w + 2 * kPadding, kMinWidth, kMaxWidth);
-  }
-
-  void LateUpdate() override {
-    Image* image = backdrop.Get();
-    if (!image) return;
-    const bool show = label && !label->text.empty();
-    if (image->enabled() != show) image->SetEnabled(show);
-    if (!show) return;
-    auto* rt = image->gameObject().GetComponent<RectTransform>();
-    const float width = WidthFor(label->text, label->fontSize);
-    if (rt && rt->sizeDelta.x != width) rt->sizeDelta.x = width;
-  }
-};
-
-// The record control opens the list only while no stage of a vlip is on screen.
-class RecordButtonGate : public Component {
- public:
-  VZ_COMPONENT(RecordButtonGate)
-  Ref<Button> recordButton;
-  Ref<GameObject> categoryListPanel, newVlipPanel, rewardVlipPanel;
-
-  void LateUpdate() override {
-    const bool free = !categoryListPanel->activeSelf() && !newVlipPanel->activeSelf() &&
-                      !rewardVlipPanel->activeSelf();
-    if (recordButton->interactable != free) recordButton->interactable = free;
-  }
-};
 
 // The bottom bar's controls other than the record control.
 struct BottomBar {
@@ -189,7 +117,7 @@ RoomEquipment BuildEconomy(int roomLevel, TempVar_FromJsonClass& tempVar,
     unlocker.categoryBtn[i] = list.entries[entry];
     unlocker.categoryText[i] = list.captions[entry];
     list.unlockTaps[entry]->AddListener([u = Ref<UnlockerCategory>(&unlocker), l] {
-      if (u) u->Tap(l);
+      if (u) (u.Get()->*kCategoryTapOf[static_cast<size_t>(l)])();
     });
   }
 
@@ -358,6 +286,10 @@ void BuildRoom(int roomLevel) {
     follow.zoom = life.camera->gameObject().GetComponent<Camera_Zoom>();
     if (GameObject* anchor = GameObject::Find("ViewAnchor"))
       follow.keep = anchor->GetComponent<KeepRoomInView>();
+    follow.frame = [](int l, Vector3 c) {
+      const CameraSetup framed = RoomCamera(l, c);
+      return RoomViewFollowsScreen::Framing{framed.size, framed.window};
+    };
     follow.size = cam.size;
     follow.screen = Input::screenSize();
     follow.canvasHeight = UI::CanvasHeight();

@@ -91,7 +91,7 @@ RoomUnlockParts BuildRoomUnlockPanel(Transform& canvas, const EconomyRefs& refs)
       button.AddListener([s = Ref<UnlockRoomScript>(&script), room] {
         if (!s) return;
         NoteAttemptedPrice(static_cast<int64_t>(s->roomPrice[static_cast<size_t>(room - 2)]));
-        s->Sblocca(room);
+        (s.Get()->*kRoomPurchaseOf[static_cast<size_t>(room - 2)])();
         if (s->moveState() != MoveState::None) NoteRoomPurchase(room);
       });
     SetPressSound(button, {});

@@ -41,28 +41,6 @@ constexpr Color kRowColor{0.93f, 0.92f, 0.98f, 1};
 constexpr Color kChoiceColor = colors::kSecondary;
 constexpr Color kChosenColor = colors::kPrimary;
 
-// The room asks for a real answer from the network once when it opens: the watch only sees
-// whether the device has a network at all.
-class RoomConnectionCheck : public Component {
- public:
-  VZ_COMPONENT(RoomConnectionCheck)
-  Ref<CheckInternet_room> check;
-  void Start() override { check->CheckInternetConnection(); }
-};
-
-// The music notice's reload control: only when the music was just switched on and none plays,
-// so a new music object would start it.
-class MusicNoticeReload : public Component {
- public:
-  VZ_COMPONENT(MusicNoticeReload)
-  Ref<GameObject> reloadButton;
-  void OnEnable() override {
-    const bool wouldStart =
-        PlayerPrefs::GetInt(pref::Audio) == 0 && !BackgroudMusicScript::backgroudMusicInstance;
-    reloadButton->SetActive(wouldStart);
-  }
-};
-
 // A page: modal card with a title, its back-key holder ("BackKey") and a close control.
 struct Page {
   GameObject* panel = nullptr;

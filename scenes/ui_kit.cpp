@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ref.h"
+#include "game/shell/panel_behaviours.h"
 #include "game/shell/tips_language.h"
 #include "platform/localization.h"
 #include "scenes/feedback_fx.h"
@@ -108,20 +109,6 @@ Image& MakeIconBadge(Transform& parent, std::string name, std::string glyph, Vec
 }
 
 namespace {
-// Shows the check mark while its button is the current choice (not interactable).
-class ChoiceMark : public Component {
- public:
-  VZ_COMPONENT(ChoiceMark)
-  Ref<Button> button;
-  Ref<GameObject> mark;
-  void LateUpdate() override {
-    Button* b = button.Get();
-    GameObject* m = mark.Get();
-    if (!b || !m) return;
-    const bool chosen = !b->interactable;
-    if (m->activeSelf() != chosen) m->SetActive(chosen);
-  }
-};
 void AddChoiceMark(Button& b, Vector2 size) {
   const float d = std::min(size.x, size.y) * 0.4f;
   Image& mark = MakeImage(b.transform(), "Chosen", {size.x / 2 - d * 0.35f, size.y / 2 - d * 0.35f},

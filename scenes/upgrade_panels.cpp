@@ -164,7 +164,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
   upgrade.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
     if (!c) return;
     NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
-    c->Upgrade(track);
+    (c.Get()->*kPurchaseOf[static_cast<size_t>(track)])();
   });
   SetPressSound(upgrade, {});  // the purchase or the missing coins make the sound
   Text& gain = MakeText(upgrade.transform(), p + "NextGainText", "", {0, -34}, {240, 34}, 22,
@@ -193,7 +193,7 @@ RowParts MakeTrackRow(Transform& content, int track, UpgradeCostScript& cost) {
     unlock.AddListener([c = Ref<UpgradeCostScript>(&cost), track] {
       if (!c) return;
       NoteAttemptedPrice(c->prezzo[static_cast<size_t>(track)]);
-      c->Upgrade(track);
+      (c.Get()->*kPurchaseOf[static_cast<size_t>(track)])();
     });
     SetPressSound(unlock, {});
     MakeText(unlock.transform(), "Caption", Phrase("SbloccaCategoria"), {0, 28}, {230, 44}, 32,
@@ -263,7 +263,7 @@ GameObject& MakeInfoPanel(Transform& canvas, int piece, const UpgradeTabParts& t
   MakeButton(
       box, "UpgradeButton", Phrase("InfoPanel_Potenzia"), {0, -420}, {600, 130}, colors::kPrimary,
       [p = Ref<EquipmentInfoPanel>(&panel)] {
-        if (p) p->Open();
+        if (p) RunOpenOperation(*p);
       },
       44);
   m.panel->SetActive(false);

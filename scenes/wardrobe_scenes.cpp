@@ -17,6 +17,7 @@
 #include "game/shell/panel_behaviours.h"
 #include "game/state/save_points.h"
 #include "game/state/save_system.h"
+#include "game/state/saved_notice.h"
 #include "game/state/temp_var.h"
 #include "scenes/avatar_rig.h"
 #include "scenes/boot_scene.h"
@@ -174,55 +175,6 @@ void BuildGuardaroba() {
 }
 
 namespace {
-
-// "Saved" over the save control for a moment after a save that reached the file: the file is
-// read back and must hold the record as it stands, so a failed write is never called saved;
-// where the storage confirms later (the browser's IndexedDB), it shows once the storage has it.
-class SavedNotice : public Component {
- public:
-  VZ_COMPONENT(SavedNotice)
-  Ref<JSON_LoadSaveSystem> saveSystem;
-  Ref<GameObject> notice;
-  static constexpr float kShownSeconds = 1.6f;
-
-  void Saved() {
-    JSON_LoadSaveSystem* service = saveSystem.Get();
-    if (!service || !notice) return;
-    PlayerDataClass onDisk;
-    std::string error;
-    const bool stored = SaveFile::Read(service->path, service->key, onDisk, &error) &&
-                        service->playerData && onDisk == *service->playerData;
-    waiting_ = false;
-    if (!stored) {
-      notice->SetActive(false);
-      return;
-    }
-    waitFor_ = SaveHealth::writes();
-    if (SaveHealth::confirmedWrites() >= waitFor_)
-      Show();
-    else
-      waiting_ = true;
-  }
-
-  void Update() override {
-    if (waiting_ && SaveHealth::confirmedWrites() >= waitFor_) {
-      waiting_ = false;
-      Show();
-    }
-    if (left_ <= 0) return;
-    left_ -= Time::deltaTime();
-    if (left_ <= 0 && notice) notice->SetActive(false);
-  }
-
- private:
-  void Show() {
-    if (GameObject* n = notice.Get()) n->SetActive(true);
-    left_ = kShownSeconds;
-  }
-  float left_ = 0;
-  bool waiting_ = false;
-  uint64_t waitFor_ = 0;
-};
 
 // One page of the room wardrobe: a scrolling row with one choice button per value.
 struct Page {

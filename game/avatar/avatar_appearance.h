@@ -42,6 +42,7 @@ int PreviousInCycle(int value, int count);
 
 // A piece of a model part (a sleeve, the second shoe, a hand) wears whatever material its
 // part's main renderer wears, so the appliers only ever paint the one renderer per part.
+// Project addition: A model piece wears whatever material its part's main renderer wears.
 class FollowMaterial : public Component {
  public:
   VZ_COMPONENT(FollowMaterial)

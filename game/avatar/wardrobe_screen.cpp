@@ -17,10 +17,11 @@ void AllInteractable(const ButtonList& buttons) {
 }
 
 // The current choice `value` of a group with `count` values: its button is the one not
-// interactive. A value outside the group's range marks nothing.
-void Mark(const ButtonList& buttons, int value, int count, std::string_view group) {
+// interactive, after the group's own reset. A value outside the group's range marks nothing.
+void Mark(DetectClothesWardrobe& detect, void (DetectClothesWardrobe::*reset)(),
+          const ButtonList& buttons, int value, int count, std::string_view group) {
   if (value < 0 || value >= count) return;
-  AllInteractable(buttons);
+  (detect.*reset)();
   if (static_cast<size_t>(value) >= buttons.size()) {
     Debug::LogError("DetectClothesWardrobe: " + std::string(group) + " non ha il bottone " +
                     std::to_string(value) + " (ne ha " + std::to_string(buttons.size()) + ")");
@@ -55,28 +56,36 @@ void DetectClothesWardrobe::DetectCloth() {
 }
 
 void DetectClothesWardrobe::DetectSkinColor() {
-  Mark(skinColorButtons, tempVar->skinColorTemp, kSkinColors, "skinColorButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableSkinButtons, skinColorButtons,
+       tempVar->skinColorTemp, kSkinColors, "skinColorButtons");
 }
 void DetectClothesWardrobe::DetectHairModel() {
-  Mark(hairModelButtons, tempVar->hairTypeTemp, kHairModels, "hairModelButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableHairModelButtons, hairModelButtons,
+       tempVar->hairTypeTemp, kHairModels, "hairModelButtons");
 }
 void DetectClothesWardrobe::DetectHairColor() {
-  Mark(hairColorButtons, tempVar->hairColorTemp, kHairColors, "hairColorButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableHairColorButtons, hairColorButtons,
+       tempVar->hairColorTemp, kHairColors, "hairColorButtons");
 }
 void DetectClothesWardrobe::DetectShirtModel() {
-  Mark(shirtModelButtons, tempVar->shirtTypeTemp, kShirtModels, "shirtModelButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableShirtModel, shirtModelButtons,
+       tempVar->shirtTypeTemp, kShirtModels, "shirtModelButtons");
 }
 void DetectClothesWardrobe::DetectShirtColor() {
-  Mark(shirtColorButtons, tempVar->shirtColorTemp, kShirtColors, "shirtColorButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableShirtColor, shirtColorButtons,
+       tempVar->shirtColorTemp, kShirtColors, "shirtColorButtons");
 }
 void DetectClothesWardrobe::DetectPantsModel() {
-  Mark(pantsModelButtons, tempVar->pantsTypeTemp, kPantsModels, "pantsModelButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractablePantsModel, pantsModelButtons,
+       tempVar->pantsTypeTemp, kPantsModels, "pantsModelButtons");
 }
 void DetectClothesWardrobe::DetectPantsColor() {
-  Mark(pantsColorButtons, tempVar->pantsColorTemp, kPantsColors, "pantsColorButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractablePantsColor, pantsColorButtons,
+       tempVar->pantsColorTemp, kPantsColors, "pantsColorButtons");
 }
 void DetectClothesWardrobe::DetectShoesColor() {
-  Mark(shoesColorButtons, tempVar->shoesColorTemp, kShoesColors, "shoesColorButtons");
+  Mark(*this, &DetectClothesWardrobe::AllInteractableShoesColor, shoesColorButtons,
+       tempVar->shoesColorTemp, kShoesColors, "shoesColorButtons");
 }
 
 void DetectClothesWardrobe::AllInteractableSkinButtons() {

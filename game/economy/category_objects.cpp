@@ -146,7 +146,7 @@ void CategoryObjectSceneController::GeneraCategoryObjects() {
   const int32_t room = tempVar->roomLevelTemp;
   for (int i = 0; i < kEquipmentPieces; ++i)
     if (RoomHasEquipment(room, static_cast<EquipmentPiece>(i)))
-      Create(static_cast<EquipmentPiece>(i));
+      (this->*kEquipmentCreateOf[static_cast<size_t>(i)])();
 }
 
 void CategoryObjectSceneController::DestroyInstantiatedObjects() {

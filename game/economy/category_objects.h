@@ -95,6 +95,18 @@ class CategoryObjectSceneController : public Component {
   void Remove(EquipmentPiece piece);
 };
 
+// Each piece's creation operation, in `EquipmentPiece` order (what GeneraCategoryObjects runs).
+using EquipmentCreateOp = void (CategoryObjectSceneController::*)();
+inline constexpr auto kEquipmentCreateOf = std::to_array<EquipmentCreateOp>({
+    &CategoryObjectSceneController::CalcolaEdIstanziaSmartphone,
+    &CategoryObjectSceneController::CalcolaEdInstanziaInternet,
+    &CategoryObjectSceneController::CalcolaEdInstanziaBallo,
+    &CategoryObjectSceneController::CalcolaEdInstanziaVideogiochi,
+    &CategoryObjectSceneController::CalcolaEdInstanziaFitness,
+    &CategoryObjectSceneController::CalcolaEdInstanziaCucina,
+});
+static_assert(kEquipmentCreateOf.size() == kEquipmentPieces);
+
 // Whatever object carries it hides the equipment 0.2 s after it is shown and brings it back,
 // from the current levels, when it is hidden.
 class RicaricaSceneObjects : public Component {

@@ -54,4 +54,37 @@ class UnlockerCategory : public Component {
   void Tap(int lockable);
 };
 
+// Each lockable category's tap operation, VoiceOver ... Cucina: what a tap on its entry's
+// unlock control runs.
+using CategoryTapOp = void (UnlockerCategory::*)();
+inline constexpr auto kCategoryTapOf = std::to_array<CategoryTapOp>({
+    &UnlockerCategory::CheckVoiceOverButton,
+    &UnlockerCategory::CheckSfidaButton,
+    &UnlockerCategory::CheckBalloButton,
+    &UnlockerCategory::CheckVideogiochiButton,
+    &UnlockerCategory::CheckFitnessButton,
+    &UnlockerCategory::CheckCucinaButton,
+});
+static_assert(kCategoryTapOf.size() == std::tuple_size_v<decltype(UnlockerCategory::categoryBtn)>);
+
+// A lockable entry that is not interactable while its room offers it (to unlock) takes taps
+// through the control laid over it.
+// Project addition: An entry waiting to be unlocked takes taps through the control over it.
+class UnlockTapGate : public Component {
+ public:
+  VZ_COMPONENT(UnlockTapGate)
+  Ref<Button> entry;
+  Ref<GameObject> lockedPanel;
+  Ref<GameObject> tap;
+
+  void LateUpdate() override {
+    Button* e = entry.Get();
+    GameObject* t = tap.Get();
+    GameObject* l = lockedPanel.Get();
+    if (!e || !t || !l) return;
+    const bool toUnlock = !e->interactable && !l->activeSelf();
+    if (t->activeSelf() != toUnlock) t->SetActive(toUnlock);
+  }
+};
+
 }  // namespace vz

@@ -120,7 +120,7 @@ void UnlockRoomScript::GetDataFromJson() {
 void UnlockRoomScript::CalcolaStanza() {
   const int32_t current = tempVar->roomLevelTemp;
   if (!ValidRoom(current)) return;
-  Captions(current);
+  (this->*kRoomCaptionsOf[static_cast<size_t>(current - 1)])();
   DisattivaTuttiButton();
   if (current < kRoomCount && pricesLoaded_ && move_ == MoveState::None)
     roomUnlockBTN[static_cast<size_t>(current)]->interactable = true;

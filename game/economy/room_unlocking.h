@@ -111,6 +111,32 @@ class UnlockRoomScript : public Component {
   MoveState move_ = MoveState::None;
 };
 
+// The caption operation of each room 1 ... 8 (what CalcolaStanza runs for the current room) and
+// the purchase of each room 2 ... 8 (what pressing that room's button runs).
+using UnlockRoomOp = void (UnlockRoomScript::*)();
+inline constexpr auto kRoomCaptionsOf = std::to_array<UnlockRoomOp>({
+    &UnlockRoomScript::Room1Text,
+    &UnlockRoomScript::Room2Text,
+    &UnlockRoomScript::Room3Text,
+    &UnlockRoomScript::Room4Text,
+    &UnlockRoomScript::Room5Text,
+    &UnlockRoomScript::Room6Text,
+    &UnlockRoomScript::Room7Text,
+    &UnlockRoomScript::Room8Text,
+});
+static_assert(kRoomCaptionsOf.size() ==
+              std::tuple_size_v<decltype(UnlockRoomScript::roomUnlockBTN)>);
+inline constexpr auto kRoomPurchaseOf = std::to_array<UnlockRoomOp>({
+    &UnlockRoomScript::SbloccaStanza2,
+    &UnlockRoomScript::SbloccaStanza3,
+    &UnlockRoomScript::SbloccaStanza4,
+    &UnlockRoomScript::SbloccaStanza5,
+    &UnlockRoomScript::SbloccaStanza6,
+    &UnlockRoomScript::SbloccaStanza7,
+    &UnlockRoomScript::SbloccaStanza8,
+});
+static_assert(kRoomPurchaseOf.size() == std::tuple_size_v<decltype(UnlockRoomScript::roomPrice)>);
+
 class SbloccoStanze : public Component {
  public:
   VZ_COMPONENT(SbloccoStanze)

@@ -283,7 +283,8 @@ void UpgradeCostScript::MetodiCalcoloPrezzi() {
 void UpgradeCostScript::CalcoloPrezzo(int track) {
   if (!ValidTrack(track)) return;
   if (!pricesLoaded_) {
-    aggiornaLivelli->Aggiorna(track);  // no price to show, but the level is still the level
+    // No price to show, but the level is still the level.
+    (aggiornaLivelli.Get()->*kLevelTextOf[static_cast<size_t>(track)])();
     return;
   }
   const auto t = static_cast<size_t>(track);
@@ -296,7 +297,7 @@ void UpgradeCostScript::CalcoloPrezzo(int track) {
     if (Text* unlock = sbloccaPrezzoText[static_cast<size_t>(LockableIndex(track))].Get())
       unlock->text = importiConLettere->cifraDaMostrare;
   }
-  aggiornaLivelli->Aggiorna(track);
+  (aggiornaLivelli.Get()->*kLevelTextOf[t])();
 }
 
 void UpgradeCostScript::Upgrade(int track) {
@@ -314,11 +315,11 @@ void UpgradeCostScript::Upgrade(int track) {
       tempVar->coinsTemp -= prezzo[t];
       level += 1;
       loadSaveSystem->SaveToJson();
-      CalcoloPrezzo(track);
+      (this->*kPriceRefreshOf[t])();
     }
     if (track == 0) Debug::LogWarning("prezzo smartphone upgrade: " + std::to_string(prezzo[t]));
   }
-  AggiornaText(track);
+  (this->*kRowTextOf[t])();
 }
 
 void UpgradeCostScript::AggiornaText(int track) {
@@ -346,7 +347,7 @@ void UpgradeCostScript::AggiornaText(int track) {
 }
 
 void UpgradeCostScript::AggiornaTestoUpgradeButtons() {
-  for (int t = 0; t < kTrackCount; ++t) AggiornaText(t);
+  for (const UpgradeCostOp row : kRowTextOf) (this->*row)();
 }
 
 }  // namespace vz

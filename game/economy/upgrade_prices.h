@@ -109,6 +109,21 @@ class AggiornaLivelliText_UpgradeTab : public Component {
   void Aggiorna(int track);
 };
 
+// Each track's level text operation, in track order: what a price refresh runs for its track.
+using LevelTextOp = void (AggiornaLivelliText_UpgradeTab::*)();
+inline constexpr auto kLevelTextOf = std::to_array<LevelTextOp>({
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloSmartphone,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloInternet,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloIntrattenimento,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloVoiceOver,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloSfide,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloBallo,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloVideoGiochi,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloFitness,
+    &AggiornaLivelliText_UpgradeTab::AggiornaLivelloCucina,
+});
+static_assert(kLevelTextOf.size() == kTrackCount);
+
 class UpgradeCostScript : public Component {
  public:
   VZ_COMPONENT(UpgradeCostScript)
@@ -187,6 +202,46 @@ class UpgradeCostScript : public Component {
  private:
   bool pricesLoaded_ = false;
 };
+
+// Each track's named operations, in track order: the price refresh, the purchase (what that
+// track's upgrade control runs) and the row visibility.
+using UpgradeCostOp = void (UpgradeCostScript::*)();
+inline constexpr auto kPriceRefreshOf = std::to_array<UpgradeCostOp>({
+    &UpgradeCostScript::CalcoloPrezzoSmartphone,
+    &UpgradeCostScript::CalcoloPrezzoInternet,
+    &UpgradeCostScript::CalcoloPrezzoIntrattenimento,
+    &UpgradeCostScript::CalcoloPrezzoVoiceOver,
+    &UpgradeCostScript::CalcoloPrezzoSfide,
+    &UpgradeCostScript::CalcoloPrezzoBallo,
+    &UpgradeCostScript::CalcoloPrezzoVideogiochi,
+    &UpgradeCostScript::CalcoloPrezzoFitness,
+    &UpgradeCostScript::CalcoloPrezzoCucina,
+});
+static_assert(kPriceRefreshOf.size() == kTrackCount);
+inline constexpr auto kPurchaseOf = std::to_array<UpgradeCostOp>({
+    &UpgradeCostScript::UpgradeSmartphone,
+    &UpgradeCostScript::UpgradeInternet,
+    &UpgradeCostScript::UpgradeIntrattenimento,
+    &UpgradeCostScript::UpgradeVoiceOver,
+    &UpgradeCostScript::UpgradeSfida,
+    &UpgradeCostScript::UpgradeBallo,
+    &UpgradeCostScript::UpgradeVideogiochi,
+    &UpgradeCostScript::UpgradeFitness,
+    &UpgradeCostScript::UpgradeCucina,
+});
+static_assert(kPurchaseOf.size() == kTrackCount);
+inline constexpr auto kRowTextOf = std::to_array<UpgradeCostOp>({
+    &UpgradeCostScript::SmartphoneAggiornaText,
+    &UpgradeCostScript::InternetAggiornaText,
+    &UpgradeCostScript::IntrattenimentoAggiornaText,
+    &UpgradeCostScript::VoiceOverAggiornaText,
+    &UpgradeCostScript::SfideAggiornaText,
+    &UpgradeCostScript::BalloAggiornaText,
+    &UpgradeCostScript::VideogiochiAggiornaText,
+    &UpgradeCostScript::FitnessAggiornaText,
+    &UpgradeCostScript::CucinaAggiornaText,
+});
+static_assert(kRowTextOf.size() == kTrackCount);
 
 // The price formula on its own (what CalcolaPercentuale leaves in prezzoIniziale), with the
 // room factor kept in `roomPercent` as the component keeps it.

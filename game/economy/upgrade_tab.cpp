@@ -104,7 +104,7 @@ void GeneraUpgradeTabText::OnEnable() {
 }
 
 void GeneraUpgradeTabText::GeneraTextModelli() {
-  for (int m = 0; m < kModelTrackCount; ++m) Genera(m);
+  for (const ModelNameOp name : kModelNameOf) (this->*name)();
 }
 
 void GeneraUpgradeTabText::Genera(int modelTrack) {
@@ -119,7 +119,7 @@ void GeneraUpgradeTabText::Genera(int modelTrack) {
 // ---- IconsGenerator -----------------------------------------------------------------------
 
 void IconsGenerator::GeneraIcone() {
-  for (int m = 0; m < kModelTrackCount; ++m) Genera(m);
+  for (const ModelIconOp icon : kModelIconOf) (this->*icon)();
 }
 
 void IconsGenerator::Genera(int modelTrack) {
@@ -145,7 +145,8 @@ void ProgressBarLevelScript::CalcolaValoriProgressBar() {
   InternetProgressBar();
   IntrattenimentoProgressBar();
   for (int t = 0; t < kTrackCount; ++t)  // the lockable ones, once bought
-    if (IsLockable(t) && TrackLevel(*tempVar, t) > 0) Bar(t);
+    if (IsLockable(t) && TrackLevel(*tempVar, t) > 0)
+      (this->*kProgressBarOf[static_cast<size_t>(t)])();
 }
 
 void ProgressBarLevelScript::Bar(int track) {
@@ -210,6 +211,32 @@ static_assert(kPanelAdders.size() == kModelTrackCount, "a model track has no inf
 EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack) {
   // Any other value gets the first (the smartphone's) panel.
   return kPanelAdders[static_cast<size_t>(ValidModel(modelTrack) ? modelTrack : 0)](object);
+}
+
+void RunOpenOperation(EquipmentInfoPanel& panel) {
+  switch (panel.modelTrack()) {
+    case 0:
+      static_cast<SmartphonePanel&>(panel).OpenSmartphoneUpgradeTab();
+      break;
+    case 1:
+      static_cast<InternetPanel&>(panel).OpenSmartphoneUpgradeTab();
+      break;
+    case 2:
+      static_cast<BalloPanel&>(panel).OpenBalloUpgradeTab();
+      break;
+    case 3:
+      static_cast<VideogiochiPanel&>(panel).OpenVideogiochiUpgradeTab();
+      break;
+    case 4:
+      static_cast<FitnessPanel&>(panel).OpenFitnessUpgradeTab();
+      break;
+    case 5:
+      static_cast<CucinaPanel&>(panel).OpenCucinaUpgradeTab();
+      break;
+    default:
+      panel.Open();
+      break;
+  }
 }
 
 }  // namespace vz

@@ -61,6 +61,18 @@ class GeneraUpgradeTabText : public Component {
   void Genera(int modelTrack);
 };
 
+// Each model track's name operation, in model-track order (what GeneraTextModelli runs).
+using ModelNameOp = void (GeneraUpgradeTabText::*)();
+inline constexpr auto kModelNameOf = std::to_array<ModelNameOp>({
+    &GeneraUpgradeTabText::GeneraTextModelloSmartphone,
+    &GeneraUpgradeTabText::GeneraTextModelloInternet,
+    &GeneraUpgradeTabText::GeneraTextModelloBallo,
+    &GeneraUpgradeTabText::GeneraTextModelloVideogiochi,
+    &GeneraUpgradeTabText::GeneraTextModelloFitness,
+    &GeneraUpgradeTabText::GeneraTextModelloCucina,
+});
+static_assert(kModelNameOf.size() == kModelTrackCount);
+
 class IconsGenerator : public Component {
  public:
   VZ_COMPONENT(IconsGenerator)
@@ -81,6 +93,18 @@ class IconsGenerator : public Component {
   void GeneraIconeCucina() { Genera(5); }
   void Genera(int modelTrack);
 };
+
+// Each model track's icon operation, in model-track order (what GeneraIcone runs).
+using ModelIconOp = void (IconsGenerator::*)();
+inline constexpr auto kModelIconOf = std::to_array<ModelIconOp>({
+    &IconsGenerator::GeneraIconaSmartphone,
+    &IconsGenerator::GeneraIconeInternet,
+    &IconsGenerator::GeneraIconeBallo,
+    &IconsGenerator::GeneraIconeVideogiochi,
+    &IconsGenerator::GeneraIconeFitness,
+    &IconsGenerator::GeneraIconeCucina,
+});
+static_assert(kModelIconOf.size() == kModelTrackCount);
 
 // Block of ten and position within it, as the bars show them (10 and 10 from level 100 on).
 struct LevelBlock {
@@ -111,8 +135,24 @@ class ProgressBarLevelScript : public Component {
   void Bar(int track);
 };
 
+// Each track's bar operation, in track order (what CalcolaValoriProgressBar runs).
+using ProgressBarOp = void (ProgressBarLevelScript::*)();
+inline constexpr auto kProgressBarOf = std::to_array<ProgressBarOp>({
+    &ProgressBarLevelScript::SmartphoneProgressBar,
+    &ProgressBarLevelScript::InternetProgressBar,
+    &ProgressBarLevelScript::IntrattenimentoProgressBar,
+    &ProgressBarLevelScript::VoiceOverProgressBar,
+    &ProgressBarLevelScript::SfidaProgressBar,
+    &ProgressBarLevelScript::BalloProgressBar,
+    &ProgressBarLevelScript::VideogiochiProgressBar,
+    &ProgressBarLevelScript::FitnessProgressBar,
+    &ProgressBarLevelScript::CucinaProgressBar,
+});
+static_assert(kProgressBarOf.size() == kTrackCount);
+
 // One information panel (the six share it; each class names its model track and its
 // operations). `upgradeTabScrollRect` is the tab's scroll view, `upgradePanel` the tab.
+// Project addition: An equipment information panel showing its track's current model.
 class EquipmentInfoPanel : public Component {
  public:
   Ref<ScrollRect> upgradeTabScrollRect;
@@ -143,6 +183,7 @@ class SmartphonePanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(SmartphonePanel)
   SmartphonePanel() : EquipmentInfoPanel(0) {}
+  void OnEnable() override { GeneraTabSmartphone(); }
   void GeneraTabSmartphone() { Genera(); }
   void OpenSmartphoneUpgradeTab() { Open(); }
 };
@@ -150,6 +191,7 @@ class InternetPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(InternetPanel)
   InternetPanel() : EquipmentInfoPanel(1) {}
+  void OnEnable() override { GeneraTabInternet(); }
   void GeneraTabInternet() { Genera(); }
   void OpenSmartphoneUpgradeTab() { Open(); }
 };
@@ -157,6 +199,7 @@ class BalloPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(BalloPanel)
   BalloPanel() : EquipmentInfoPanel(2) {}
+  void OnEnable() override { GeneraTabBallo(); }
   void GeneraTabBallo() { Genera(); }
   void OpenBalloUpgradeTab() { Open(); }
 };
@@ -164,6 +207,7 @@ class VideogiochiPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(VideogiochiPanel)
   VideogiochiPanel() : EquipmentInfoPanel(3) {}
+  void OnEnable() override { GeneraTabVideogiochi(); }
   void GeneraTabVideogiochi() { Genera(); }
   void OpenVideogiochiUpgradeTab() { Open(); }
 };
@@ -171,6 +215,7 @@ class FitnessPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(FitnessPanel)
   FitnessPanel() : EquipmentInfoPanel(4) {}
+  void OnEnable() override { GeneraTabFitness(); }
   void GeneraTabFitness() { Genera(); }
   void OpenFitnessUpgradeTab() { Open(); }
 };
@@ -178,11 +223,14 @@ class CucinaPanel : public EquipmentInfoPanel {
  public:
   VZ_COMPONENT(CucinaPanel)
   CucinaPanel() : EquipmentInfoPanel(5) {}
+  void OnEnable() override { GeneraTabCucina(); }
   void GeneraTabCucina() { Genera(); }
   void OpenCucinaUpgradeTab() { Open(); }
 };
 
 // Adds the information panel of `modelTrack` to `object`.
 EquipmentInfoPanel& AddInfoPanel(GameObject& object, int modelTrack);
+// Runs `panel`'s own open operation (`OpenBalloUpgradeTab` ...): what its upgrade button does.
+void RunOpenOperation(EquipmentInfoPanel& panel);
 
 }  // namespace vz

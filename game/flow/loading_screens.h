@@ -19,6 +19,7 @@ class SalvataggioNonTrovato_PanelAnimation;
 
 // What the three screens share: a bar that starts at a drawn 1..15 and then accumulates the
 // asynchronous load's progress frame by frame (it is a sum, not the load's own progress).
+// Project addition: Fills a loading screen's bar while the next scene loads.
 class LoadingBarScreen : public Component {
  public:
   Ref<GameObject> progressPanel;

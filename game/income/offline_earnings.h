@@ -85,6 +85,7 @@ class DateTime_Offline : public Component {
 };
 
 // Hands the room's offline panel to `DateTime_Offline` when the room scene starts.
+// Project addition: Hands the room's offline panel to the persistent offline timer.
 class OfflinePanelLink : public Component {
  public:
   VZ_COMPONENT(OfflinePanelLink)
@@ -164,6 +165,7 @@ class RewardOfflineRaddoppia : public Component {
 // The back key on the offline panel: once its collect (or done) control shows, back is that
 // control, collecting once and closing; before, back does nothing, and asks nothing either, as
 // the panel on top takes the press.
+// Project addition: The back key on the offline panel is its collect control once that shows.
 class OfflineBackGesture : public Component {
  public:
   VZ_COMPONENT(OfflineBackGesture)
@@ -181,6 +183,23 @@ class RiattivaBTN_ONDisable : public Component {
   Ref<GameObject> rewardButton, fattoButton;
   Ref<GameObject> closeButton, closeButtonDelay;  // hidden again for the next opening's delay
   void OnDisable() override;
+};
+
+// A doubled opening shows its banner where the doubling control was.
+// Project addition: The offline panel shows its doubled banner after a doubling.
+class OfflineDoubledLook : public Component {
+ public:
+  VZ_COMPONENT(OfflineDoubledLook)
+  Ref<Genera_GuadagniOffline> earnings;
+  Ref<GameObject> banner;
+
+  void LateUpdate() override {
+    const Genera_GuadagniOffline* e = earnings.Get();
+    GameObject* b = banner.Get();
+    if (!e || !b) return;
+    const bool doubled = e->doubled() && !e->rewardGuardata;
+    if (b->activeSelf() != doubled) b->SetActive(doubled);
+  }
 };
 
 }  // namespace vz

@@ -62,6 +62,7 @@ class VlipController : public Component {
 std::string_view CategoryNameKey(int32_t category);
 
 // The new-vlip panel's caption: the name of the category being recorded, on each activation.
+// Project addition: The new-vlip panel names the category being recorded.
 class NewVlipCategoryText : public Component {
  public:
   VZ_COMPONENT(NewVlipCategoryText)

@@ -160,6 +160,7 @@ class ClapperBoard_RotateAnimation : public Component {
 // children (its striped segments, left to right from the hinge) are laid along the stick's
 // local Z angle after every frame, each turned by that angle (the window draws a plain image
 // turned about its own Z).
+// Project addition: The clapperboard's stick opening and closing while a vlip records.
 class ClapperStickView : public Component {
  public:
   VZ_COMPONENT(ClapperStickView)
@@ -176,6 +177,21 @@ class ClapperStickView : public Component {
   size_t posedCount_ = 0;
   float posedLength_ = 0;
   Vector2 posedHinge_;
+};
+
+// The record control opens the list only while no stage of a vlip is on screen.
+// Project addition: The record control opens the list only while no stage of a vlip is on screen.
+class RecordButtonGate : public Component {
+ public:
+  VZ_COMPONENT(RecordButtonGate)
+  Ref<Button> recordButton;
+  Ref<GameObject> categoryListPanel, newVlipPanel, rewardVlipPanel;
+
+  void LateUpdate() override {
+    const bool free = !categoryListPanel->activeSelf() && !newVlipPanel->activeSelf() &&
+                      !rewardVlipPanel->activeSelf();
+    if (recordButton->interactable != free) recordButton->interactable = free;
+  }
 };
 
 }  // namespace vz

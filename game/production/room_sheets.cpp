@@ -123,7 +123,7 @@ void RoomCategorySheet::GetValue() {
   const int count = CategoriesInRoom(roomLevel_);
   for (int c = 0; c < count; ++c) {
     if (c >= rowsReadable_) return;
-    GetRow(c);
+    (this->*kSheetRowOf[static_cast<size_t>(c)])();
   }
   filledAll_ = true;
 }

@@ -33,6 +33,7 @@ std::string SheetCoinsText(float coins);  // plain decimal, no separators
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
                        std::array<float, kCategoryCount>& out, int& filled, std::string* error);
 
+// Project addition: A room's category rows for the new-vlip panel, read from its sheet.
 class RoomCategorySheet : public Component {
  public:
   Ref<TempVar_FromJsonClass> tempVar;
@@ -72,6 +73,19 @@ class RoomCategorySheet : public Component {
   int rowsReadable_ = 0;  // rows whose range the asset holds
   bool filledAll_ = false;
 };
+
+// Each category's row operation, in `ContentCategory` order (what GetValue runs).
+using SheetRowOp = void (RoomCategorySheet::*)();
+inline constexpr auto kSheetRowOf = std::to_array<SheetRowOp>({
+    &RoomCategorySheet::GetValueIntrattenimento,
+    &RoomCategorySheet::GetValueVoiceOver,
+    &RoomCategorySheet::GetValueSfida,
+    &RoomCategorySheet::GetValueBallo,
+    &RoomCategorySheet::GetValueVideogiochi,
+    &RoomCategorySheet::GetValueFitness,
+    &RoomCategorySheet::GetValueCucina,
+});
+static_assert(kSheetRowOf.size() == std::tuple_size_v<decltype(RoomCategorySheet::levelText)>);
 
 // One sheet component per room, each its own class so scenes and scripts find it by name; the
 // room number is all that differs.

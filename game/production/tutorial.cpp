@@ -2,9 +2,6 @@
 // (`uploadedVlipsTemp` 0): a player who finished the tutorial never sees them again.
 #include "game/production/tutorial.h"
 
-#include <cmath>
-
-#include "engine/time.h"
 #include "engine/tween.h"
 #include "game/production/category_choice.h"
 #include "game/state/pref_keys.h"
@@ -79,22 +76,6 @@ void FirstVlipTutorialStart::Start() {
 void HintFollowsPanel::LateUpdate() {
   const float alpha = panel->activeInHierarchy() ? 1.0f : 0.0f;
   if (hint->alpha != alpha) hint->alpha = alpha;
-}
-
-void HintArrowBob::OnEnable() {
-  if (!arrow) return;
-  rest_ = arrow->transform().localPosition;
-  t_ = 0;
-}
-
-void HintArrowBob::Update() {
-  t_ += Time::deltaTime();
-  if (t_ >= 2) t_ -= 2;
-  // 0 -> out -> 0 over the cycle, eased by a half sine.
-  const float k = std::sin(t_ * 3.14159265f * 0.5f) * std::sin(t_ * 3.14159265f * 0.5f);
-  const float d = distance * k;
-  arrow->transform().localPosition = {rest_.x + direction.x * d, rest_.y + direction.y * d,
-                                      rest_.z};
 }
 
 }  // namespace vz

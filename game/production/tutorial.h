@@ -70,6 +70,7 @@ enum class FirstVlipHint { None, NewVlip, Recording, Result };
 FirstVlipHint HintOnEntry(int32_t uploadedVlips, int32_t inRec, int32_t inReward);
 
 // On room entry: every hint off, then the one of `HintOnEntry`.
+// Project addition: Starts the first vlip's hints for a player who has published none.
 class FirstVlipTutorialStart : public Component {
  public:
   VZ_COMPONENT(FirstVlipTutorialStart)
@@ -85,6 +86,7 @@ class FirstVlipTutorialStart : public Component {
 
 // Shows a hint only while the panel holding what it points at is open (the recording hint
 // over the category list, which the player may close and open again).
+// Project addition: A hint shows only while the panel it points into is open.
 class HintFollowsPanel : public Component {
  public:
   VZ_COMPONENT(HintFollowsPanel)
@@ -93,23 +95,6 @@ class HintFollowsPanel : public Component {
   Ref<GameObject> panel;
 
   void LateUpdate() override;
-};
-
-// A hint's arrow bobbing along its own axis (2 s a cycle), stepped per frame.
-class HintArrowBob : public Component {
- public:
-  VZ_COMPONENT(HintArrowBob)
-
-  Ref<GameObject> arrow;
-  Vector2 direction{0, -1};  // where the arrow points
-  float distance = 14;       // canvas units
-
-  void OnEnable() override;
-  void Update() override;
-
- private:
-  Vector3 rest_;
-  float t_ = 0;
 };
 
 }  // namespace vz

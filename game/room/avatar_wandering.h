@@ -48,6 +48,7 @@ class PlayerWalk : public Component {
 
 // The walking clip. Every pivot of a side swings about its local X by the same angle, so the
 // pieces of a limb (a trouser leg and its shoe, a sleeve and its hand) stay together.
+// Project addition: Swings the wandering avatar's limbs in step with its walk.
 class AvatarWalkCycle : public Component {
  public:
   VZ_COMPONENT(AvatarWalkCycle)

@@ -113,6 +113,7 @@ class Camera_Zoom : public Component {
 // the room stays framed: while the whole room fits in `window` (canvas units, y down) it stays
 // inside it, and once zoomed in so far that it does not, the window stays on the room. At the
 // overview size the view stands still and the avatar walks about in it.
+// Project addition: The point the camera follows, kept where the room stays framed.
 class KeepRoomInView : public Component {
  public:
   VZ_COMPONENT(KeepRoomInView)

@@ -90,6 +90,7 @@ class PersistentCheckConnection : public Component {
 };
 
 // The no-internet panel's retry button: probes again and hides the panel when the probe passes.
+// Project addition: The no-connection panel's retry control.
 class NoInternetPanel_Riprova : public Component {
  public:
   VZ_COMPONENT(NoInternetPanel_Riprova)
@@ -110,6 +111,16 @@ class CheckInternet_room : public Component {
 
  private:
   Sequence Probe();
+};
+
+// The room asks for a real answer from the network once when it opens: the watch only sees
+// whether the device has a network at all.
+// Project addition: Asks the network once when the room opens.
+class RoomConnectionCheck : public Component {
+ public:
+  VZ_COMPONENT(RoomConnectionCheck)
+  Ref<CheckInternet_room> check;
+  void Start() override { check->CheckInternetConnection(); }
 };
 
 }  // namespace vz

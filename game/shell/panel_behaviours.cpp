@@ -2,6 +2,7 @@
 #include "game/shell/panel_behaviours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/log.h"
@@ -327,24 +328,49 @@ void ExitPanel_Animation::CloseGame() {
 
 void BobbingArrow::OnEnable() {
   isActive = true;
+  begun_ = false;
+  second_ = false;
+  t_ = 0;
 }
 
 void BobbingArrow::OnDisable() {
   isActive = false;
-  if (ImageToMove) Tween::Cancel(*ImageToMove);
 }
 
 void BobbingArrow::Update() {
-  if (isActive) StartCoroutine(Cycle());
+  GameObject* arrow = ImageToMove.Get();
+  if (!isActive || !arrow) return;
+  Vector3& at = arrow->transform().localPosition;
+  if (!begun_) {
+    begun_ = true;
+    from_ = at.y;
+  }
+  t_ += Time::deltaTime();
+  const float u = std::min(t_, 1.0f);  // a second each way
+  const float k = ease_ == Ease::Settle ? Evaluate(vz::Ease::OutQuad, u)
+                                        : 0.5f - 0.5f * std::cos(u * 3.14159265f);
+  const float to = second_ ? secondY_ : firstY_;
+  at.y = from_ + (to - from_) * k;
+  if (t_ >= 1) {
+    t_ -= 1;
+    from_ = to;
+    second_ = !second_;
+  }
 }
 
-Sequence BobbingArrow::Cycle() {
-  isActive = false;
-  Tween::MoveLocalY(*ImageToMove, firstY_, 1);
-  co_await Wait{1};
-  Tween::MoveLocalY(*ImageToMove, secondY_, 1);
-  co_await Wait{1};
-  isActive = true;
+void HintArrowBob::OnEnable() {
+  if (GameObject* arrow = ImageToMove.Get(); arrow && !rested_) {
+    rested_ = true;
+    rest_ = arrow->transform().localPosition.y;
+  }
+  SetHeights(rest_ + direction * distance, rest_);
+  BobbingArrow::OnEnable();
+}
+
+void HintArrowBob::OnDisable() {
+  BobbingArrow::OnDisable();
+  if (GameObject* arrow = ImageToMove.Get(); arrow && rested_)
+    arrow->transform().localPosition.y = rest_;
 }
 
 }  // namespace vz

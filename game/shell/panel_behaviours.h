@@ -302,7 +302,9 @@ class ExitPanel_Animation : public Component {
 // ---- Bobbing arrows ----------------------------------------------------------------------
 
 // Moves `ImageToMove` between two heights (1 s each way) for as long as it is active; a new
-// cycle starts from the first height.
+// cycle starts from the first height. Stepped per frame (no tween, nothing allocated), so an
+// arrow on screen through a steady frame costs only its move.
+// Project addition: The one bobbing arrow that the named arrows and the hint arrow set up.
 class BobbingArrow : public Component {
  public:
   Ref<GameObject> ImageToMove;
@@ -313,11 +315,22 @@ class BobbingArrow : public Component {
   void Update() override;
 
  protected:
-  BobbingArrow(float firstY, float secondY) : firstY_(firstY), secondY_(secondY) {}
+  // Settle: each way slows into its height (the panels' ease); Swing: eases in and out, so the
+  // two ways make one smooth swing.
+  enum class Ease { Settle, Swing };
+  BobbingArrow(float firstY, float secondY, Ease ease = Ease::Settle)
+      : firstY_(firstY), secondY_(secondY), ease_(ease) {}
+  void SetHeights(float firstY, float secondY) {
+    firstY_ = firstY;
+    secondY_ = secondY;
+  }
 
  private:
-  Sequence Cycle();
   float firstY_, secondY_;
+  Ease ease_;
+  bool begun_ = false;  // the way under way started from where the arrow stood
+  bool second_ = false;
+  float t_ = 0, from_ = 0;
 };
 
 class Down_Up_ArrowAnimation : public BobbingArrow {
@@ -330,6 +343,43 @@ class Up_DownAnimation : public BobbingArrow {
  public:
   VZ_COMPONENT(Up_DownAnimation)
   Up_DownAnimation() : BobbingArrow(-177, -168) {}
+};
+
+// A hint's arrow: out `distance` along where it points and back to where it rests, one smooth
+// swing every 2 s. Its resting place is taken once, so a hint shown again bobs from the same
+// place, and it is put back there when the hint hides.
+// Project addition: A first-vlip hint's arrow swinging out and back from where it rests.
+class HintArrowBob : public BobbingArrow {
+ public:
+  VZ_COMPONENT(HintArrowBob)
+  float direction = -1;  // -1: the arrow points down, 1: up
+  float distance = 14;   // canvas units
+
+  HintArrowBob() : BobbingArrow(0, 0, Ease::Swing) {}
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool rested_ = false;
+  float rest_ = 0;
+};
+
+// ---- Choices -----------------------------------------------------------------------------
+
+// Shows the check mark while its button is the current choice (not interactable).
+// Project addition: The check mark on the current choice of a set of choice buttons.
+class ChoiceMark : public Component {
+ public:
+  VZ_COMPONENT(ChoiceMark)
+  Ref<Button> button;
+  Ref<GameObject> mark;
+  void LateUpdate() override {
+    Button* b = button.Get();
+    GameObject* m = mark.Get();
+    if (!b || !m) return;
+    const bool chosen = !b->interactable;
+    if (m->activeSelf() != chosen) m->SetActive(chosen);
+  }
 };
 
 }  // namespace vz

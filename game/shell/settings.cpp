@@ -207,4 +207,10 @@ Sequence Room_UI::CloseLater() {
   settingsButton->SetActive(true);
 }
 
+void MusicNoticeReload::OnEnable() {
+  const bool wouldStart =
+      PlayerPrefs::GetInt(pref::Audio) == 0 && !BackgroudMusicScript::backgroudMusicInstance;
+  reloadButton->SetActive(wouldStart);
+}
+
 }  // namespace vz

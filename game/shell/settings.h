@@ -118,4 +118,14 @@ class Room_UI : public Component {
   bool closing_ = false;
 };
 
+// The music notice's reload control: only when the music was just switched on and none plays,
+// so a new music object would start it.
+// Project addition: The music notice's reload control, shown only when it would start music.
+class MusicNoticeReload : public Component {
+ public:
+  VZ_COMPONENT(MusicNoticeReload)
+  Ref<GameObject> reloadButton;
+  void OnEnable() override;
+};
+
 }  // namespace vz

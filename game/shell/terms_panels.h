@@ -37,6 +37,7 @@ class PhraseText;
 // A link that could not be opened (no browser, no mail program) is told in a small notice with
 // its address, so the player can open it another way; the notice goes after a few seconds or
 // at a tap.
+// Project addition: Tells the player a link could not be opened.
 class LinkFailedNotice : public Component {
  public:
   VZ_COMPONENT(LinkFailedNotice)

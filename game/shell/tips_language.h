@@ -84,6 +84,7 @@ class DetectLanguageScript : public Component {
 
 // The settings' language choice: the current language's button is the chosen one (not
 // interactable). A choice shows at once and is kept for the next runs.
+// Project addition: The settings' language choice.
 class LinguaImpostazioni : public Component {
  public:
   VZ_COMPONENT(LinguaImpostazioni)
@@ -108,6 +109,7 @@ void ApplyStoredLanguage();
 // Keeps `text` showing prefix + the phrase of `key` + suffix in the display language. It looks
 // the phrase up again only when the language may have changed, and leaves the text alone once
 // something else has written it.
+// Project addition: A text that follows the display language.
 class PhraseText : public Component {
  public:
   VZ_COMPONENT(PhraseText)

@@ -12,6 +12,7 @@
 
 namespace vz {
 
+// Project addition: Tells the player progress is not being saved, and when it is again.
 class SaveFailureNotice : public Component {
  public:
   VZ_COMPONENT(SaveFailureNotice)

@@ -1,5 +1,6 @@
 // Upgrade prices, maximum levels, the two row rules and purchases, on the formula and through
 // the upgrade tab of a room-like scene.
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -222,6 +223,28 @@ TEST_F(UpgradeTabTest, CoinsEqualToThePriceAreEnoughAndOneFewerOpensTheOffer) {
   save_->SaveToJson();
   EXPECT_EQ(ReadSave().smartphoneLevel, 2);
   EXPECT_EQ(ReadSave().coins, 0);
+}
+
+TEST_F(UpgradeTabTest, EachRowsUpgradeControlBuysOneLevelOfItsOwnTrackOnly) {
+  PlayerDataClass r = Record(8, 2'000'000'000);
+  r.voiceOver = r.challengeLevel = r.danceLevel = r.gamingLevel = r.fitnessLevel =
+      r.kitchenLevel = 1;
+  Boot(r);
+  Open(tab_.panel);
+  const char* const rows[kTrackCount] = {"Smartphone", "Internet", "Intrattenimento",
+                                         "VoiceOver",  "Sfide",    "Ballo",
+                                         "Videogiochi", "Fitness", "Cucina"};
+  for (int t = 0; t < kTrackCount; ++t) {
+    std::array<int32_t, kTrackCount> before{};
+    for (int k = 0; k < kTrackCount; ++k) before[static_cast<size_t>(k)] = TrackLevel(*tempVar_, k);
+    const int32_t coins = tempVar_->coinsTemp;
+    const int32_t price = cost().prezzo[static_cast<size_t>(t)];
+    TabObject(std::string(rows[t]) + "UpgradeGaObj").GetComponent<Button>()->Click();
+    for (int k = 0; k < kTrackCount; ++k)
+      EXPECT_EQ(TrackLevel(*tempVar_, k), before[static_cast<size_t>(k)] + (k == t ? 1 : 0))
+          << rows[t] << "'s control, track " << k;
+    EXPECT_EQ(tempVar_->coinsTemp, coins - price) << rows[t];
+  }
 }
 
 TEST_F(UpgradeTabTest, DeviceTrackBuysOneLevelPastItsMaximumThenShowsTheLabel) {

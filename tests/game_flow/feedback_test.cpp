@@ -22,7 +22,7 @@
 namespace vz {
 namespace {
 
-using scenes::NextGoal;
+using vz::NextGoal;
 using Kind = NextGoal::Kind;
 
 // ------------------------------------------------------------------ the goal, from prices
@@ -67,7 +67,7 @@ TEST_P(NextGoalTest, IsTheCheapestOfWhatComesNext) {
                  .cucina = 30000};
   TempVar_FromJsonClass* state = nullptr;
   Boot([&] { state = &State(GameObject::Create("S"), c.room, c.levels); });
-  const NextGoal g = scenes::ComputeNextGoal(*state, rooms, base);
+  const NextGoal g = ComputeNextGoal(*state, rooms, base);
   EXPECT_EQ(g.kind, c.kind) << c.what;
   if (c.kind == Kind::Room) {
     EXPECT_EQ(g.room, c.roomOrTrack) << c.what;
@@ -122,7 +122,7 @@ TEST(GoalProgress, IsCoinsOverPriceWithinZeroAndOne) {
   } cases[] = {{0, 100, 0},   {50, 100, 0.5f}, {100, 100, 1},
                {250, 100, 1}, {-20, 100, 0},   {7, 0, 1}};
   for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(scenes::GoalProgress(c.coins, c.price), c.want) << c.coins << "/" << c.price;
+    EXPECT_FLOAT_EQ(GoalProgress(c.coins, c.price), c.want) << c.coins << "/" << c.price;
 }
 
 // ------------------------------------------------------------------ booted rooms
@@ -161,7 +161,7 @@ TEST_F(FeedbackRoomTest, TheGoalBarFollowsTheCoinsTowardTheShippedPrice) {
     r.roomLevel = c.room;
     r.coins = c.coins;
     Enter(r);
-    auto* card = GameObject::Find("NextGoalCard")->GetComponent<scenes::NextGoalCard>();
+    auto* card = GameObject::Find("NextGoalCard")->GetComponent<NextGoalCard>();
     ASSERT_NE(card, nullptr);
     const int64_t price = ShippedRoomPrices().ForRoom(c.room + 1);
     ASSERT_GT(price, 0);
@@ -194,7 +194,7 @@ TEST_F(FeedbackRoomTest, TheGoalInRoomEightIsTheNextModel) {
   r.fitnessLevel = 75;
   r.kitchenLevel = 75;
   Enter(r);
-  auto* card = GameObject::Find("NextGoalCard")->GetComponent<scenes::NextGoalCard>();
+  auto* card = GameObject::Find("NextGoalCard")->GetComponent<NextGoalCard>();
   EXPECT_EQ(card->goal().kind, Kind::Tier);
   EXPECT_EQ(card->goal().track, 5);
   EXPECT_EQ(card->goal().level, 20);
@@ -210,7 +210,7 @@ TEST_F(FeedbackRoomTest, TheTopBarCountsToTheNewBalance) {
   r.roomLevel = 1;
   r.coins = 1000;
   Enter(r);
-  auto* roll = GameObject::Find("TopBar")->GetComponent<scenes::CoinCounterRoll>();
+  auto* roll = GameObject::Find("TopBar")->GetComponent<CoinCounterRoll>();
   ASSERT_NE(roll, nullptr);
   EXPECT_FALSE(roll->rolling()) << "entering the room shows the balance, it does not count to it";
   EXPECT_FLOAT_EQ(roll->shownValue(), 1000);
@@ -282,7 +282,7 @@ TEST_F(FeedbackRoomTest, TheSoundsSwitchActsAtOnce) {
   r.roomLevel = 1;
   Enter(r);
   const auto taps = [&played] {
-    return std::count(played.begin(), played.end(), std::string(scenes::sfx::kTap));
+    return std::count(played.begin(), played.end(), std::string(sfx::kTap));
   };
   Button& settings = *GameObject::Find("SettingsButton")->GetComponent<Button>();
   settings.Click();

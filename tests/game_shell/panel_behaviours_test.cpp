@@ -485,6 +485,48 @@ TEST_F(PanelBehavioursTest, ArrowsBobBetweenTheirTwoHeightsEveryTwoSeconds) {
   }
 }
 
+TEST_F(PanelBehavioursTest, AHintArrowSwingsFromItsRestingPlaceEveryTwoSeconds) {
+  struct Case {
+    const char* name;
+    float direction;
+  };
+  const Case cases[] = {{"points down", -1}, {"points up", 1}};
+  for (const Case& c : cases) {
+    GameObject* arrow = nullptr;
+    HintArrowBob* bob = nullptr;
+    Boot([&] {
+      arrow = &UiObject("Arrow");
+      arrow->transform().localPosition.y = 40;
+      bob = &arrow->AddComponent<HintArrowBob>();
+      bob->ImageToMove = arrow;
+      bob->direction = c.direction;
+      // Shown later, as a hint is: its resting place is taken then.
+      arrow->SetActive(false);
+      arrow->SetActive(true);
+    });
+    auto y = [&] { return arrow->transform().localPosition.y; };
+    const float kTurn = 0.5f, out = 40 + c.direction * 14;
+    Seconds(0.5f);
+    EXPECT_NEAR(y(), 40 + c.direction * 7, 1.0f) << c.name << ": half way out";
+    Seconds(0.5f);
+    EXPECT_NEAR(y(), out, kTurn) << c.name;
+    Seconds(1.0f);
+    EXPECT_NEAR(y(), 40, kTurn) << c.name << ": back where it rests";
+    // Hidden mid-swing, it goes back to rest, and shown again it swings from there, not from
+    // where it was stopped.
+    Seconds(1.0f);
+    arrow->SetActive(false);
+    EXPECT_FLOAT_EQ(y(), 40) << c.name;
+    arrow->SetActive(true);
+    Seconds(1.0f);
+    EXPECT_NEAR(y(), out, kTurn) << c.name << ": shown again";
+    Seconds(1.0f);
+    EXPECT_NEAR(y(), 40, kTurn) << c.name << ": shown again";
+    runtime_->Quit();
+    runtime_.reset();
+  }
+}
+
 // ---- click squeeze -------------------------------------------------------------------------
 
 TEST_F(PanelBehavioursTest, ASecondTapDuringTheSqueezeDoesNotRestartIt) {

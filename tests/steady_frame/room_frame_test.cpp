@@ -89,7 +89,7 @@ Counts RunRoom(int room) {
   run.afterCounted = [&counts] {
     counts.floatingTextFrames += FloatingTextShown() ? 1 : 0;
     if (vz::GameObject* bar = vz::GameObject::Find("TopBar"))
-      if (auto* roll = bar->GetComponent<vz::scenes::CoinCounterRoll>())
+      if (auto* roll = bar->GetComponent<vz::CoinCounterRoll>())
         counts.countingFrames += roll->rolling() ? 1 : 0;
     counts.coinsAfter = MirrorCoins();
     if (vz::GameObject* player = vz::GameObject::Find("Player"))

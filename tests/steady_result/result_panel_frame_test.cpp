@@ -123,7 +123,7 @@ Counts RunResultPanel(int room, int category, int settleFrames = kSettleFrames,
       }
       ++counts.countedFrames;
       if (vz::GameObject* fall = vz::GameObject::Find("ConfettiFall"))
-        if (auto* c = fall->GetComponent<vz::scenes::ConfettiFall>())
+        if (auto* c = fall->GetComponent<vz::ConfettiFall>())
           counts.confettiFrames += c->falling() ? 1 : 0;
       counts.diskWrites = vz::Files::AtomicWriteCount() - writesBefore;
     }

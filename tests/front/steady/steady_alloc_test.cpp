@@ -170,7 +170,7 @@ TEST(SteadyWindowFrame, PassiveIncomeAllocatesOnlyToLayOutANewText) {
   EXPECT_EQ(c.payoutFrames.size(), 1u) << "the payout at 9 s";
   ExpectOnlyPayoutFramesWrite(c);
   EXPECT_GT(floatingFrames, 120) << "the \"+ 5\" was on show";
-  EXPECT_LE(c.newTextFrames, 4 + scenes::CoinCounterRoll::kSteps);
+  EXPECT_LE(c.newTextFrames, 4 + CoinCounterRoll::kSteps);
 }
 
 // The game's sound effects are made when the device opens: playing any of them, in a frame of
@@ -188,12 +188,12 @@ TEST(SteadyWindowFrame, SoundEffectsPlayWithoutAllocating) {
   ASSERT_TRUE(window.Counters().audio) << "the dummy audio device opens";
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(window.RunFrame(1.0f / 60));
   const std::string_view clips[] = {
-      scenes::sfx::kTap,     scenes::sfx::kClapperboard, scenes::sfx::kRecordingDone,
-      scenes::sfx::kCollect, scenes::sfx::kCoins,        scenes::sfx::kPurchase,
-      scenes::sfx::kNoCoins, scenes::sfx::kRoomMove,     scenes::sfx::kUnlock};
+      sfx::kTap,     sfx::kClapperboard, sfx::kRecordingDone,
+      sfx::kCollect, sfx::kCoins,        sfx::kPurchase,
+      sfx::kNoCoins, sfx::kRoomMove,     sfx::kUnlock};
   for (std::string_view clip : clips) {
     const long long before = allocation_counter::Now();
-    scenes::sfx::Play(clip);
+    sfx::Play(clip);
     window.RunFrame(1.0f / 60);
     EXPECT_EQ(allocation_counter::Now() - before, 0) << clip;
   }
