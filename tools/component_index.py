@@ -352,9 +352,6 @@ def compare(comps, rows):
     table = {}
     for r in rows:
         table.setdefault(r[0], []).append(r)
-    for name in sorted(table):
-        if len(table[name]) > len(src.get(name, [])) and name in src:
-            pass
     for name in sorted(set(src) | set(table)):
         s = src.get(name, [])
         t = table.get(name, [])
@@ -388,13 +385,7 @@ def write_table(root, comps):
     path = os.path.join(root, DOC)
     with open(path, encoding="utf-8") as f:
         doc = f.read()
-    keep = {}
-    try:
-        for name, _file, _mark, summary, _line in read_table(doc):
-            if summary:
-                keep[name] = summary
-    except TableError:
-        raise
+    keep = {name: summary for name, _file, _mark, summary, _line in read_table(doc) if summary}
     start = doc.index(BEGIN) + len(BEGIN)
     end = doc.index(END)
     new = doc[:start] + "\n" + render_table(comps, keep) + doc[end:]

@@ -77,8 +77,12 @@ GAME = """\
      public:
       VZ_COMPONENT(SmartPanel)
     };
+    // ------------------------------------------------- holders
     template <class T>
     class Holder : public Component {};
+    // ------------------------------------------------- more
+    // Sits under a divider; e.g. this sentence is not cut at "e.g.".
+    class UnderDivider : public Component {};
     class Undocumented : public Component {
       VZ_COMPONENT(Undocumented)
     };
@@ -120,7 +124,7 @@ class ComponentsTest(unittest.TestCase):
 
     def test_which_classes_are_components(self):
         expected = {"Selectable", "Button", "VlipTimerV2", "PressFeel", "PanelBase", "SmartPanel",
-                    "Holder", "Undocumented", "Room1_sheet", "Room2_sheet", "Pump"}
+                    "Holder", "UnderDivider", "Undocumented", "Room1_sheet", "Room2_sheet", "Pump"}
         self.assertEqual(set(self.comps), expected)
 
     def test_order_follows_the_layers(self):
@@ -136,6 +140,7 @@ class ComponentsTest(unittest.TestCase):
             ("VlipTimerV2", "game/production/timer.h", "The recording countdown.", False),
             ("PressFeel", "game/production/timer.h", "squeezes a button while held.", True),
             ("Holder", "game/production/timer.h", "", False),
+            ("UnderDivider", "game/production/timer.h", "Sits under a divider; e.g. this sentence is not cut at \"e.g.\".", False),
             ("Room1_sheet", "game/production/timer.h", "", False),
             ("Room2_sheet", "game/production/timer.h", "The second room's sheet.", False),
             ("Pump", "platform/platform.cpp", "Feeds the clock every frame.", False),
