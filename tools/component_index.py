@@ -289,6 +289,7 @@ def render_table(comps, keep=None):
     rows = [HEADER, RULE]
     for c in comps:
         summary = c.summary or keep.get(c.name, "")
+        summary = summary[:1].upper() + summary[1:]
         mark = ADDITION if c.addition else ""
         rows.append("| `%s` | %s | %s | %s |" % (c.name, c.path, mark, cell(summary)))
     return "\n".join(rows) + "\n"

@@ -180,7 +180,7 @@ SOURCE = """\
 
 GOOD_ROWS = [
     "| `Timer` | game/a.h |  | Counts down. |",
-    "| `PressFeel` | game/a.h | project addition | a squeeze on press. |",
+    "| `PressFeel` | game/a.h | project addition | A squeeze on press. |",
     "| `Bare` | game/a.h |  | Hand-written summary. |",
 ]
 
