@@ -217,9 +217,6 @@ def classes_in_file(root, rel):
     for m in CLASS_RE.finditer(code):
         if any(a <= m.start() < b for a, b in macro_spans):
             continue
-        before = code[max(0, m.start() - 12):m.start()]
-        if re.search(r"\benum\s*$", before):
-            continue
         open_at = m.end() - 1
         body = code[open_at:match_brace(code, open_at)]
         name = m.group(2)

@@ -95,6 +95,9 @@ GAME = """\
     // The second room's sheet.
     VZ_SHEET(2)
     #undef VZ_SHEET
+    #define VZ_HOLD(T) class HolderOfOne : public Component { T value; };
+    // Made by a macro without a pasted name.
+    VZ_HOLD(int)
     const char* kText = "class Fake : public Component {";
     }  // namespace vz
     """
@@ -124,8 +127,12 @@ class ComponentsTest(unittest.TestCase):
 
     def test_which_classes_are_components(self):
         expected = {"Selectable", "Button", "VlipTimerV2", "PressFeel", "PanelBase", "SmartPanel",
-                    "Holder", "UnderDivider", "Undocumented", "Room1_sheet", "Room2_sheet", "Pump"}
+                    "Holder", "UnderDivider", "Undocumented", "Room1_sheet", "Room2_sheet", "HolderOfOne", "Pump"}
         self.assertEqual(set(self.comps), expected)
+
+    def test_each_component_is_listed_once(self):
+        names = [c.name for c in ci.components(self.root)]
+        self.assertEqual(len(names), len(set(names)))
 
     def test_order_follows_the_layers(self):
         names = [c.name for c in ci.components(self.root)]
@@ -143,6 +150,7 @@ class ComponentsTest(unittest.TestCase):
             ("UnderDivider", "game/production/timer.h", "Sits under a divider; e.g. this sentence is not cut at \"e.g.\".", False),
             ("Room1_sheet", "game/production/timer.h", "", False),
             ("Room2_sheet", "game/production/timer.h", "The second room's sheet.", False),
+            ("HolderOfOne", "game/production/timer.h", "Made by a macro without a pasted name.", False),
             ("Pump", "platform/platform.cpp", "Feeds the clock every frame.", False),
         ]
         for name, path, summary, addition in cases:
@@ -267,7 +275,7 @@ HEADER = """\
     int Bare(int a);
     bool Wrapped(const std::string& a,
                  int b);  // documented on its last line
-    int kValue = Compute(3);
+    int kValue = Compute(kBase);
     std::string kName("x");
     inline int Inline(int a) { return a; }
     template <class T>
