@@ -102,6 +102,7 @@ struct Quaternion {
   static Quaternion AngleAxis(float degrees, Vector3 axis);  // rotation by `degrees` about `axis`
   // Rotation by Z, then X, then Y (degrees), as the phone engine composes Euler angles.
   static Quaternion Euler(Vector3 degrees);
+  // The same from three angles.
   static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
   // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
@@ -137,8 +138,9 @@ struct Color {
 // Canvas coordinates: origin top-left, y grows downwards.
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
+  // Whether `p` lies inside, edges included.
   bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-  Vector2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  Vector2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }  // the middle point
   friend bool operator==(Rect, Rect) = default;
 };
 

@@ -22,9 +22,9 @@ using SceneBuilder = std::function<void()>;
 // supersedes it, and it then never completes.
 class AsyncOperation {
  public:
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  const std::string& sceneName() const { return scene_; }
+  float progress() const { return progress_; }             // 0 .. 1
+  bool isDone() const { return done_; }                    // the scene has been replaced
+  const std::string& sceneName() const { return scene_; }  // the scene asked for
 
  private:
   friend struct AsyncAccess;
