@@ -4,7 +4,8 @@
 // whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
 // Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room, still
 // or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
-// triangles) and build_share (rooms: the part of the frame spent making the triangles).
+// triangles) and build_share (rooms: the part of the frame spent making the triangles), with
+// calls_ratio and flush_ratio the frame's drawing calls and its flush against the floor's.
 // The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
 // offscreen driver is used, where it has GL); the label names the renderer.
 #include <SDL.h>
@@ -38,6 +39,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kW = 540, kH = 960;
+
+// CPU seconds of this thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // What a frame is drawn onto, and the drawing caches of the window.
 struct Canvas {
@@ -99,8 +107,9 @@ struct Canvas {
   }
   // The floor: the same background and triangles, nothing computed; with `ui`, the UI's
   // drawing calls of a recorded frame after them.
+  // `drawn`, when given, gets the thread's CPU clock once the calls are made, before the flush.
   void Floor(const std::vector<SDL_Vertex>& tris,
-             const std::vector<vz::front::DrawOp>* ui = nullptr) {
+             const std::vector<vz::front::DrawOp>* ui = nullptr, double* drawn = nullptr) {
     Clear();
     const vz::Color bg = scene.background();
     SDL_SetRenderDrawColor(renderer, static_cast<uint8_t>(bg.r * 255),
@@ -108,6 +117,7 @@ struct Canvas {
     SDL_RenderFillRect(renderer, nullptr);
     SDL_RenderGeometry(renderer, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
     if (ui) vz::front::Replay(renderer, *ui);
+    if (drawn) *drawn = ThreadSeconds();
     SDL_RenderFlush(renderer);
     Finish();
   }
@@ -136,13 +146,6 @@ struct Setup : Canvas {
 Setup& S() {
   static Setup s;
   return s;
-}
-
-// CPU seconds of this thread.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double FloorSeconds(Canvas& s, int n, bool withUi) {
@@ -287,6 +290,8 @@ void BM_RoomFrame(benchmark::State& state) {
     }
     std::vector<double> ratios, buildShare;
     double frameSum = 0, floorSum = 0, buildSum = 0;
+    // Per part: the drawing calls (scene and UI) and the flush, frame against floor.
+    double frameCalls = 0, floorCalls = 0, frameFlush = 0, floorFlush = 0;
     int inBlock = 0, turned = 0, frames = 0;
     vz::Quaternion lastTurn = vz::Camera::main()->gameObject().transform().rotation();
     for (auto _ : state) {
@@ -310,17 +315,24 @@ void BM_RoomFrame(benchmark::State& state) {
         s.scene.Draw(s.renderer);
         s.ui.Draw(s.renderer, s.text, s.sprites, s.pointer);
         s.text.EndFrame();
+        const double t2 = ThreadSeconds();
         SDL_RenderFlush(s.renderer);
         s.Finish();
-        const double t2 = ThreadSeconds();
-        frameT = t2 - t0;
+        const double t3 = ThreadSeconds();
+        frameT = t3 - t0;
         buildSum += t1 - t0;
+        frameCalls += t2 - t1;
+        frameFlush += t3 - t2;
       };
       auto floor = [&] {
         tris.assign(s.scene.vertices().begin(), s.scene.vertices().end());
         const double t0 = ThreadSeconds();
-        s.Floor(tris, &ops);
-        floorT = ThreadSeconds() - t0;
+        double drawn = t0;
+        s.Floor(tris, &ops, &drawn);
+        const double t1 = ThreadSeconds();
+        floorT = t1 - t0;
+        floorCalls += drawn - t0;
+        floorFlush += t1 - drawn;
       };
       if (frames % 2) {
         frame();
@@ -341,6 +353,8 @@ void BM_RoomFrame(benchmark::State& state) {
     if (turning) rt.TouchUp(0, {finger.x + dx, finger.y});
     RatioCounters(state, "ratio", ratios);
     RatioCounters(state, "build_share", buildShare);
+    state.counters["calls_ratio"] = floorCalls > 0 ? frameCalls / floorCalls : 0;
+    state.counters["flush_ratio"] = floorFlush > 0 ? frameFlush / floorFlush : 0;
     state.counters["turned"] = frames ? static_cast<double>(turned) / frames : 0;
     state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
     return true;

@@ -3,8 +3,11 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "engine/log.h"
@@ -22,6 +25,101 @@ uint32_t NewComponentTypeId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace detail
+
+namespace {
+// A pool per size, in steps of 16 bytes, in blocks aligned to their size. A component takes the
+// free slot of lowest address, so a scene built after another was freed lies in memory in
+// the order it was made, as in fresh blocks, whatever order the last one was freed in:
+// walking many of one kind reads memory forwards. Blocks are kept for the process's life
+// (a component may be freed after static destruction began); a pool holds its peak.
+// Under AddressSanitizer every component comes from the heap, so a stale pointer is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VZ_COMPONENT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_COMPONENT_POOL 0
+#endif
+#endif
+#ifndef VZ_COMPONENT_POOL
+#define VZ_COMPONENT_POOL 1
+#endif
+constexpr size_t kPoolStep = 16, kPoolLargest = 1024, kPoolBlock = 16 * 1024;
+constexpr size_t kBlockBits = kPoolBlock / kPoolStep;  // the most slots a block can have
+struct PoolBlock {
+  uint32_t slot = 0, count = 0, live = 0;
+  uint32_t lowestFree = 0;  // no free slot below it
+  uint64_t used[kBlockBits / 64] = {};
+  char* first = nullptr;  // slot 0
+};
+constexpr size_t kBlockHeader = (sizeof(PoolBlock) + 63) / 64 * 64;  // slots start on a line
+struct SizePool {
+  std::vector<PoolBlock*> blocks;  // by address
+  size_t withRoom = 0;             // no block before it has a free slot
+};
+struct ComponentPools {
+  std::mutex lock;  // components may be made on several threads (parallel simulations)
+  SizePool bySize[kPoolLargest / kPoolStep];
+};
+ComponentPools& Pools() {
+  static ComponentPools* pools = new ComponentPools;  // never freed, see above
+  return *pools;
+}
+size_t SlotOf(size_t size) {
+  return (size + kPoolStep - 1) / kPoolStep * kPoolStep;
+}
+void* TakeSlot(SizePool& p, size_t slot) {
+  while (p.withRoom < p.blocks.size() && p.blocks[p.withRoom]->live == p.blocks[p.withRoom]->count)
+    ++p.withRoom;
+  if (p.withRoom == p.blocks.size()) {
+    void* mem = ::operator new(kPoolBlock, std::align_val_t{kPoolBlock});
+    auto* b = new (mem) PoolBlock;
+    b->slot = static_cast<uint32_t>(slot);
+    b->count = static_cast<uint32_t>((kPoolBlock - kBlockHeader) / slot);
+    b->first = static_cast<char*>(mem) + kBlockHeader;
+    const auto at = std::lower_bound(p.blocks.begin(), p.blocks.end(), b);
+    p.withRoom = static_cast<size_t>(at - p.blocks.begin());
+    p.blocks.insert(at, b);
+  }
+  PoolBlock& b = *p.blocks[p.withRoom];
+  for (uint32_t w = b.lowestFree / 64;; ++w) {
+    const uint64_t freeBits = ~b.used[w];
+    if (!freeBits) continue;
+    const uint32_t i = w * 64 + static_cast<uint32_t>(std::countr_zero(freeBits));
+    b.used[w] |= uint64_t{1} << (i % 64);
+    b.lowestFree = i + 1;
+    ++b.live;
+    return b.first + size_t{i} * slot;
+  }
+}
+void GiveSlot(SizePool& p, void* ptr) {
+  auto* b = reinterpret_cast<PoolBlock*>(reinterpret_cast<uintptr_t>(ptr) & ~(kPoolBlock - 1));
+  const auto i = static_cast<uint32_t>((static_cast<char*>(ptr) - b->first) / b->slot);
+  b->used[i / 64] &= ~(uint64_t{1} << (i % 64));
+  b->lowestFree = std::min(b->lowestFree, i);
+  --b->live;
+  const auto at = std::lower_bound(p.blocks.begin(), p.blocks.end(), b);
+  p.withRoom = std::min(p.withRoom, static_cast<size_t>(at - p.blocks.begin()));
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+  if (!VZ_COMPONENT_POOL || size == 0 || size > kPoolLargest) return ::operator new(size);
+  const size_t slot = SlotOf(size);
+  ComponentPools& pools = Pools();
+  std::lock_guard<std::mutex> hold(pools.lock);
+  return TakeSlot(pools.bySize[slot / kPoolStep - 1], slot);
+}
+
+void Component::operator delete(void* ptr, std::size_t size) noexcept {
+  if (!ptr) return;
+  if (!VZ_COMPONENT_POOL || size == 0 || size > kPoolLargest) {
+    ::operator delete(ptr, size);
+    return;
+  }
+  ComponentPools& pools = Pools();
+  std::lock_guard<std::mutex> hold(pools.lock);
+  GiveSlot(pools.bySize[SlotOf(size) / kPoolStep - 1], ptr);
+}
 
 Component::~Component() {
   if (!sequences_) return;

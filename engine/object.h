@@ -6,8 +6,10 @@
 #include <atomic>
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,9 +34,11 @@ struct Liveness {
   bool alive = true;
   std::string what;  // filled at destruction, for the "missing reference" log
 };
+// One more holder of `l` (null: nothing).
 inline void Retain(Liveness* l) {
   if (l) l->refs.fetch_add(1, std::memory_order_relaxed);
 }
+// One holder fewer; the last one frees it.
 inline void Release(Liveness* l) {
   if (l && l->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete l;
 }
@@ -48,6 +52,7 @@ uint32_t NewComponentTypeId();  // from 1; past kMaxComponentTypes lookups fall 
 // file's static initialisation), it reads 0, which IsA answers with a cast.
 template <class T>
 inline const uint32_t kComponentTypeId = NewComponentTypeId();
+// T's small id, the same for the whole run.
 template <class T>
 uint32_t ComponentTypeId() {
   return kComponentTypeId<T>;
@@ -73,11 +78,12 @@ class Object {
       detail::Release(life_);
     }
   }
+  // The shared liveness record, made on the first call (for a Ref).
   detail::Liveness* liveness() const {
     if (!life_) life_ = new detail::Liveness;
     return life_;
   }
-  detail::Liveness* livenessIfAny() const { return life_; }
+  detail::Liveness* livenessIfAny() const { return life_; }  // null until a Ref was made
 
  private:
   mutable detail::Liveness* life_ = nullptr;
@@ -88,17 +94,29 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
-  GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  GameObject& gameObject() const { return *gameObject_; }  // the object it is attached to
+  Transform& transform() const;                            // its object's transform
 
   // Behaviour.enabled: a disabled component gets no Update/LateUpdate/FixedUpdate;
   // OnDisable/OnEnable are sent on change while its object is active.
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
+  void SetEnabled(bool enabled);  // switches it on or off (hooks follow at once)
   // True between OnEnable and OnDisable.
   bool isActiveAndEnabled() const { return enabledState_; }
 
   virtual std::string_view TypeName() const = 0;  // use VZ_COMPONENT(ClassName)
+
+  // Components of one size are carved one after another from shared blocks, so a frame's
+  // walk over many of one kind reads memory in order instead of wherever the heap put each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  // Over-aligned kinds keep the heap's aligned allocation.
+  static void* operator new(std::size_t size, std::align_val_t a) {
+    return ::operator new(size, a);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    ::operator delete(p, size, a);
+  }
 
   // Lifecycle hooks, all empty by default. Overriding Update, LateUpdate or FixedUpdate
   // is detected when the component is added; components that do not override them cost
@@ -118,9 +136,9 @@ class Component : public Object {
   // Timed sequences (engine/sequence.h). The first step runs inside StartCoroutine.
   // All sequences of a component stop for good when its object is deactivated or
   // destroyed. Starting one on an inactive object logs an error and does nothing.
-  void StartCoroutine(Sequence seq);
-  void StopAllCoroutines();
-  size_t runningSequenceCount() const;
+  void StartCoroutine(Sequence seq);    // runs `seq` on this component
+  void StopAllCoroutines();             // stops every sequence it runs
+  size_t runningSequenceCount() const;  // sequences still running
 
  private:
   friend class GameObject;
@@ -219,40 +237,42 @@ class Transform {
   Vector3 localPosition;
   Vector3 localScale{1, 1, 1};
 
-  Quaternion localRotation() const { return localRotation_; }
+  Quaternion localRotation() const { return localRotation_; }  // relative to the parent
   void SetLocalRotation(Quaternion q);  // normalised
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }  // degrees
+  void SetLocalEulerAngles(Vector3 degrees);  // as Quaternion::Euler(degrees)
 
   Vector3 position() const;  // world
-  void SetPosition(Vector3 world);
+  void SetPosition(Vector3 world);  // moves it to a world position
   Quaternion rotation() const;  // world
-  void SetRotation(Quaternion world);
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
-  Vector3 lossyScale() const;
+  void SetRotation(Quaternion world);  // turns it to a world rotation
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }  // world, degrees
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }  // world
+  Vector3 lossyScale() const;  // world scale, as the scales along the chain multiply
 
-  Vector3 TransformPoint(Vector3 local) const;
-  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformPoint(Vector3 local) const;         // local point to world
+  Vector3 InverseTransformPoint(Vector3 world) const;  // world point to local (zero scale: 0)
+  // Local direction to world (rotation only).
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  // World direction to local (rotation only).
   Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
-  Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
-  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
-  Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
-  void LookAt(Vector3 worldTarget, Vector3 worldUp = {0, 1, 0});
+  Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }  // world +z
+  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }    // world +x
+  Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }       // world +y
+  void LookAt(Vector3 worldTarget, Vector3 worldUp = {0, 1, 0});  // forward towards the target
   void Rotate(Vector3 eulerDegrees);  // in local space, as the phone engine's default
 
-  Transform* parent() const { return parent_; }
+  Transform* parent() const { return parent_; }  // null at a root
   // Reparenting into one's own subtree is refused with an error. Activation follows
   // the new parent at once.
   void SetParent(Transform* p, bool worldPositionStays = false);
-  size_t childCount() const { return children_.size(); }
+  size_t childCount() const { return children_.size(); }  // direct children
   Transform& GetChild(size_t i) const;  // out of range: logs and returns this transform
   Transform* Find(std::string_view childPath) const;  // "A/B", relative, inactive included
-  size_t GetSiblingIndex() const;
-  void SetAsLastSibling();
-  void SetAsFirstSibling();
-  GameObject& gameObject() const { return *gameObject_; }
+  size_t GetSiblingIndex() const;  // its place among its parent's children (or the roots)
+  void SetAsLastSibling();         // moves it after its siblings (drawn on top)
+  void SetAsFirstSibling();        // moves it before its siblings
+  GameObject& gameObject() const { return *gameObject_; }  // the object it belongs to
 
  private:
   friend class GameObject;
@@ -270,22 +290,23 @@ class GameObject : public Object {
   // get Awake/OnEnable inside AddComponent.
   static GameObject& Create(std::string name, Transform* parent = nullptr);
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& name() const { return name_; }  // as given, not unique
+  void SetName(std::string name) { name_ = std::move(name); }  // renames it
+  const std::string& tag() const { return tag_; }  // "Untagged" unless set
+  void SetTag(std::string tag) { tag_ = std::move(tag); }  // sets the tag FindWithTag looks for
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }  // tag equals `tag`
   int layer = 0;
 
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  Transform& transform() { return transform_; }  // its own, always there
+  const Transform& transform() const { return transform_; }  // its own, always there
 
-  void SetActive(bool active);
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);  // OnEnable/OnDisable follow through its subtree
+  bool activeSelf() const { return activeSelf_; }  // its own switch
+  bool activeInHierarchy() const { return activeInHierarchy_; }  // it and every parent on
   // Destroy was called and the end of the frame has not come yet.
   bool destroyPending() const { return destroyPending_; }
 
+  // Makes a T on this object (Awake/OnEnable at once on a live object).
   template <class T, class... A>
   T& AddComponent(A&&... args) {
     static_assert(std::derived_from<T, Component>, "AddComponent needs a Component");
@@ -296,6 +317,7 @@ class GameObject : public Object {
     Attach(std::move(c), detail::HookMask<T>());
     return ref;
   }
+  // Its first T (or derived), null when none.
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
@@ -310,6 +332,7 @@ class GameObject : public Object {
       if (auto* t = child->gameObject().GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  // Appends every T on it and below to `out`, in hierarchy order, inactive included.
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
@@ -317,16 +340,18 @@ class GameObject : public Object {
     for (Transform* child : transform_.children_)
       child->gameObject().GetComponentsInChildren<T>(out);
   }
+  // The first T on it or, going up, on a parent; null when none.
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
       if (auto* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;
   }
+  // Its components in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   static GameObject* FindWithTag(std::string_view tag);  // active objects, persistent set first
-  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);  // all of them
   // "Canvas/Panel/Text" (matched against the end of an object's path; a leading '/'
   // anchors at a root) or a bare name. Active objects only.
   static GameObject* Find(std::string_view pathOrName);

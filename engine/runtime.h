@@ -37,7 +37,7 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
   static Runtime& Current();  // no runtime: logs and throws std::logic_error
-  static Runtime* CurrentOrNull();
+  static Runtime* CurrentOrNull();  // the current runtime, or null when there is none
 
   void Boot(std::string_view firstScene);  // applied at step 1 of the next Frame
   void Frame(float wallDeltaSeconds);      // does nothing while paused
@@ -48,17 +48,17 @@ class Runtime {
   // Boot may be called again afterwards (the driver's restart).
   void Quit();
   bool quitRequested() const;  // Application::Quit() was called by the game
-  bool paused() const;
+  bool paused() const;         // SetPaused(true) is in force
 
   // Input for the next frame (visible at step 4).
   // Either hand over the whole touch list yourself (phases included, used once)...
   void SetTouches(std::vector<TouchPoint> touches);
   // ...or report fingers and let the runtime derive phases, deltas and times.
-  void TouchDown(int fingerId, Vector2 screenPos);
-  void TouchMove(int fingerId, Vector2 screenPos);
-  void TouchUp(int fingerId, Vector2 screenPos);
-  void PressBack();
-  void SetBackHeld(bool held);
+  void TouchDown(int fingerId, Vector2 screenPos);  // a finger lands (Began)
+  void TouchMove(int fingerId, Vector2 screenPos);  // a finger down moves (Moved)
+  void TouchUp(int fingerId, Vector2 screenPos);    // a finger lifts (Ended)
+  void PressBack();             // one press of the back key, seen by the next frame
+  void SetBackHeld(bool held);  // the back key is held down (or released)
   void SetScreenSize(Vector2 pixels);  // default 1080 x 1920
   // Text typed into the focused InputField (a tap on a field focuses it).
   void TypeText(std::string_view utf8);
@@ -67,7 +67,7 @@ class Runtime {
   // Thread hand-over: queued from any thread, run on the main thread at step 9.
   static void PostToMainThread(std::function<void()> fn);
 
-  detail::World& world() { return *world_; }
+  detail::World& world() { return *world_; }  // the scene state this runtime owns
 
  private:
   std::unique_ptr<detail::World> world_;
@@ -75,20 +75,20 @@ class Runtime {
 };
 
 namespace Input {
-int touchCount();
+int touchCount();                   // fingers on the screen this frame
 const TouchPoint& GetTouch(int i);  // out of range: logs and returns a cancelled touch
 bool backPressed();                 // pressed this frame
 // This frame's press for one handler: true the first time it is asked for in a frame with a
 // press, false after, so that one press is handled once.
 bool UseBack();
-bool backHeld();
-Vector2 screenSize();
+bool backHeld();      // the back key is down this frame
+Vector2 screenSize();  // the screen's size in pixels, as last set
 }  // namespace Input
 
 // The phone engine's Screen: the screen's size in whole pixels.
 namespace Screen {
-int width();
-int height();
+int width();   // screen width in whole pixels
+int height();  // screen height in whole pixels
 }  // namespace Screen
 
 // Canvas taps move at most this many pixels between press and release.

@@ -225,9 +225,16 @@ bool VisitPreOrder(GameObject& g, F& f) {
   return true;
 }
 
+// The frame's hottest loop starts on a cache line. Left where the linker happened to put it,
+// the same walk cost up to a fifth more or not, from one build to the next.
+#if defined(__GNUC__) || defined(__clang__)
+#define VZ_HOT_LOOP_ALIGN __attribute__((aligned(64)))
+#else
+#define VZ_HOT_LOOP_ALIGN
+#endif
 template <void (Component::*Hook)()>
-void World::RunHookList(std::vector<Component*> World::*which, LiveList World::*live,
-                        const char* name) {
+VZ_HOT_LOOP_ALIGN void World::RunHookList(std::vector<Component*> World::*which,
+                                          LiveList World::*live, const char* name) {
   EnsureOrder();
   if (liveDirty && traversing == 0 && !orderDirty) RefilterLive();
   ++traversing;
