@@ -10,7 +10,7 @@
 #include "engine/ui.h"
 #include "game/chat/chat_feed.h"
 #include "game/production/video_results.h"
-#include "game/shell/palette_link.h"
+#include "game/look/palette.h"
 #include "game/shell/sound_effects.h"
 
 namespace vz {
