@@ -331,11 +331,17 @@ class SummaryTest(unittest.TestCase):
         code, _, err = run(self.root, "--check-summaries")
         self.assertEqual(code, 1)
         named = sorted(line.split(": ")[1].split(" has")[0] for line in err.splitlines() if " has no " in line)
-        self.assertEqual(named, sorted(["Bare", "Templated", "Thing", "~Thing", "PublicBare", "InnerBare",
-                                        "operator", "PlainBare", "B"]))
+        expected = ["Bare", "Templated", "Thing", "~Thing", "PublicBare", "InnerBare", "operator",
+                    "PlainBare", "B"] + (["Skipped"] if "engine/object.h" not in ci.SUMMARY_SKIP else [])
+        self.assertEqual(named, sorted(expected))
         self.assertIn("engine/thing.h:9: Bare", err)
-        self.assertNotIn("Skipped", err)  # engine/object.h waits for its owner
         self.assertNotIn("InSource", err)
+
+    def test_a_skipped_header_is_not_checked(self):
+        named = " ".join(ci.missing_summaries(self.root, skip={"engine/object.h"}))
+        self.assertNotIn("Skipped", named)
+        self.assertIn("engine/thing.h:9: Bare", named)
+        self.assertIn("engine/object.h:2: Skipped", " ".join(ci.missing_summaries(self.root, skip=set())))
 
     def test_a_summarised_tree_passes(self):
         root = make_tree({"engine/a.h": "namespace vz {\n// Read.\nint A();\nint B();  // write\n}\n"})
