@@ -1,18 +1,71 @@
-# Helpers shared by every layer's CMakeLists: a layer is a static library of every .cpp
-# under its folder, so adding a file never means editing a build file.
+# Helpers shared by every layer's CMakeLists.
 include(GoogleTest)
 
+# The layers, lowest first, and what each may include besides itself. scenes, front and driver
+# stand side by side; the driver's core ("driver_core": everything but game_commands*.cpp)
+# builds without the game, so it sees even less than the rule allows.
+set(VERAVOZ_LAYERS engine platform game scenes front driver sim app)
+set(VERAVOZ_LAYER_USES_engine "")
+set(VERAVOZ_LAYER_USES_platform engine)
+set(VERAVOZ_LAYER_USES_game engine platform)
+set(VERAVOZ_LAYER_USES_scenes engine platform game)
+set(VERAVOZ_LAYER_USES_front engine platform game)
+set(VERAVOZ_LAYER_USES_driver engine platform game)
+set(VERAVOZ_LAYER_USES_driver_core engine platform)
+set(VERAVOZ_LAYER_USES_sim engine platform game scenes front driver)
+set(VERAVOZ_LAYER_USES_app engine platform game scenes front driver sim)
+
+# A layer's target sees only the folders it may use: instead of the source root, its include
+# path is build/layers/<layer>/, which holds one link per allowed folder (so includes keep
+# their "engine/object.h" spelling) plus the generated folder. A wrong include then fails to
+# compile. What a layer's headers include reaches every target that uses the layer: a layer
+# finds those in its own folder of links, any other target (tests, tools, bench, fuzz) in the
+# source root as before.
+function(veravoz_layer_sees target layer)
+  set(dir "${CMAKE_BINARY_DIR}/layers/${layer}")
+  file(MAKE_DIRECTORY "${dir}")
+  set(own "${layer}")
+  if(layer STREQUAL "driver_core")
+    set(own driver)
+  endif()
+  set(wanted ${VERAVOZ_LAYER_USES_${layer}} ${own})
+  foreach(folder ${VERAVOZ_LAYERS})
+    set(link "${dir}/${folder}")
+    list(FIND wanted "${folder}" at)
+    if(IS_SYMLINK "${link}")
+      file(READ_SYMLINK "${link}" was)
+      if(at EQUAL -1 OR NOT was STREQUAL "${CMAKE_SOURCE_DIR}/${folder}")
+        file(REMOVE "${link}")  # the link only, never what it points to
+      endif()
+    endif()
+    if(NOT at EQUAL -1 AND NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${CMAKE_BINARY_DIR}/generated"
+      "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VERAVOZ_LAYER>>>:${CMAKE_SOURCE_DIR}>")
+  else()
+    set_property(TARGET ${target} PROPERTY VERAVOZ_LAYER ${layer})
+    target_include_directories(${target} PRIVATE "${dir}" PUBLIC "${CMAKE_BINARY_DIR}/generated"
+      INTERFACE "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VERAVOZ_LAYER>>>:${CMAKE_SOURCE_DIR}>")
+  endif()
+endfunction()
+
+# A layer is a static library of every .cpp under its folder (recursively), so adding a file or
+# a folder never means editing a build file.
 function(veravoz_layer name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  get_filename_component(layer "${dir}" NAME)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
     target_link_libraries(${name} PRIVATE veravoz_warnings PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+  veravoz_layer_sees(${name} ${layer})
 endfunction()
 
 # One GoogleTest executable per test folder: every .cpp in it.

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/ui_kit.h"
+#include "game/look/palette.h"
 
 namespace vz::front {
 namespace {
 
-namespace colors = scenes::ui::colors;
+namespace colors = look::colors;
 
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 0;

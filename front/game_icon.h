@@ -1,6 +1,6 @@
 // The game's icon, drawn from shapes: a vlip card with a play button and a gold coin on the
-// brand gradient, in the screens' palette (scenes/ui_kit.h). The build's icon tool saves it as
-// the PNGs the desktop shows; the window hands it to the window manager.
+// brand gradient, in the screens' palette (game/look/palette.h). The build's icon tool saves
+// it as the PNGs the desktop shows; the window hands it to the window manager.
 #pragma once
 
 #include <cstdint>

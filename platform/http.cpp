@@ -3,7 +3,7 @@
 #include "platform/http.h"
 
 #ifdef __EMSCRIPTEN__
-#include "web_http.h"  // the browser's fetch in place of libcurl and its thread
+#include "platform/web_http.h"  // the browser's fetch in place of libcurl and its thread
 #else
 #include <curl/curl.h>
 #include <ifaddrs.h>

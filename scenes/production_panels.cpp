@@ -11,8 +11,8 @@
 #include "game/production/room_sheets.h"
 #include "game/production/tutorial.h"
 #include "game/shell/panel_behaviours.h"
-#include "scenes/flow_scenes.h"
 #include "scenes/feedback_fx.h"
+#include "scenes/flow_scenes.h"
 #include "scenes/ui_kit.h"
 
 namespace vz::scenes {
@@ -153,8 +153,8 @@ void MakeCategoryRow(Transform& content, int category, bool offered, RoomCategor
     lock.gameObject().SetActive(!offered);
     parts.lockedPanels[c] = &lock.gameObject();
     // To unlock: a tap on the entry tells how.
-    Button& tap = MakeButton(r, lockName + "DaSbloccareBTN", "", {340, 0},
-                             {230, 124}, Color::Clear());
+    Button& tap =
+        MakeButton(r, lockName + "DaSbloccareBTN", "", {340, 0}, {230, 124}, Color::Clear());
     tap.gameObject().SetActive(false);
     parts.unlockTaps[c] = &tap;
     auto& gate = row.AddComponent<UnlockTapGate>();

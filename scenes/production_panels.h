@@ -22,7 +22,8 @@ namespace vz::scenes {
 struct CategoryListParts {
   GameObject* panel = nullptr;  // "CategoryListPanel", built inactive
   Open_Panel_Anim* motion = nullptr;
-  std::array<Button*, kCategoryCount> entries{};  // "IntrattenimentoBTN" ... "CucinaBTN", by ContentCategory
+  std::array<Button*, kCategoryCount>
+      entries{};  // "IntrattenimentoBTN" ... "CucinaBTN", by ContentCategory
   // For the six lockable categories (index 1..6; 0 stays empty): the entry's caption, its lock
   // overlay "LockedPanelVoiceOver" ... shown while the room is too small, and the control over
   // the entry "VoiceOverDaSbloccareBTN" ... that takes a tap while the entry is to unlock.

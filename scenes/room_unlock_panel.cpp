@@ -21,7 +21,7 @@ namespace {
 
 constexpr Vector2 kRoomBox{1000, 1500};
 constexpr float kRoomRowHeight = 146, kRoomRowGap = 10;
-constexpr Vector2 kRoomList{960, kRoomCount * (kRoomRowHeight + kRoomRowGap) + kRoomRowGap};
+constexpr Vector2 kRoomList{960, kRoomCount*(kRoomRowHeight + kRoomRowGap) + kRoomRowGap};
 
 // What each room brings, under its name: its own news, or the category it opens.
 Phrase RoomNews(int room) {

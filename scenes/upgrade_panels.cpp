@@ -53,7 +53,9 @@ constexpr TrackRowLook RowLook(int track) {
 }
 // A model track's information panel ("BalloPanel") and its fields' suffix ("Ballo").
 std::string InfoFieldSuffix(int piece) {
-  return std::string(catalog::kTracks[static_cast<size_t>(catalog::kModelTracks[static_cast<size_t>(piece)])].name);
+  return std::string(
+      catalog::kTracks[static_cast<size_t>(catalog::kModelTracks[static_cast<size_t>(piece)])]
+          .name);
 }
 
 constexpr Vector2 kTabBox{1000, 1500};  // clear of the top bar, whose coins stay in view

@@ -23,7 +23,6 @@ constexpr int kLookAheadLevels = 60;
 // it is small change, and the balance is what a player sees, not a rate.
 constexpr double kSmallChangeShare = 0.05;
 
-
 }  // namespace
 
 const char* PolicyName(Policy p) {
@@ -93,7 +92,9 @@ double Planner::VlipSeconds(const PlayerView& v, int category) const {
 double Planner::VlipCoins(const PlayerView& v, int category) const {
   const double mean =
       data_.meanCoins[static_cast<size_t>(v.room - 1)][static_cast<size_t>(category)];
-  return mean * (1.0 + CoinsLevelPercent(v.levels[static_cast<size_t>(catalog::TrackOfCategory(category))]) / 100.0);
+  return mean * (1.0 + CoinsLevelPercent(
+                           v.levels[static_cast<size_t>(catalog::TrackOfCategory(category))]) /
+                           100.0);
 }
 
 double Planner::VlipRate(const PlayerView& v, int category) const {

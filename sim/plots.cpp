@@ -615,8 +615,8 @@ void DrawRooms(Canvas& c, const Series& s) {
   for (const RoomStep& r : steps) top = std::max(top, r.room);
   std::string extra;
   if (!steps.empty())
-    extra = "reached room " + std::to_string(top) + " of " + std::to_string(kRoomCount) + " after " +
-            FormatPlayTime(steps.back().playSeconds) + " of play";
+    extra = "reached room " + std::to_string(top) + " of " + std::to_string(kRoomCount) +
+            " after " + FormatPlayTime(steps.back().playSeconds) + " of play";
   DrawHeader(c, s, "Rooms reached", extra);
 
   Axis rooms;

@@ -356,7 +356,8 @@ void Player::Observe() {
   }
   lastView_.room = std::max(1, m->roomLevelTemp);
   lastView_.coins = m->coinsTemp;
-  for (int t = 0; t < kTrackCount; ++t) lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
+  for (int t = 0; t < kTrackCount; ++t)
+    lastView_.levels[static_cast<size_t>(t)] = TrackLevel(*m, t);
 }
 
 // A bar on stderr, redrawn a few times a second: the part of the planned play done so far.
@@ -595,7 +596,8 @@ bool Player::Buy(const Planner::Choice& first) {
     const auto t = static_cast<size_t>(c.index);
     const PlayerView before = View();
     const bool unlock = IsLockable(c.index) && before.levels[t] == 0;
-    const std::string button = std::string(catalog::kTracks[static_cast<size_t>(t)].upgradeRow) + (unlock ? "SbloccaBTN" : "UpgradeGaObj");
+    const std::string button = std::string(catalog::kTracks[static_cast<size_t>(t)].upgradeRow) +
+                               (unlock ? "SbloccaBTN" : "UpgradeGaObj");
     if (!Reveal(button) || !Tap(button)) return false;
     const PlayerView after = View();
     // A passive payout may land in the same frames as the purchase.
@@ -604,8 +606,9 @@ bool Player::Buy(const Planner::Choice& first) {
     const int64_t payout = int64_t{before.room} * (before.levels[0] + 1);
     if (after.levels[t] != before.levels[t] + 1 || paid > c.price || paid < c.price - payout) {
       std::ostringstream s;
-      s << "bought " << catalog::kTracks[static_cast<size_t>(t)].upgradeRow << " " << before.levels[t] << " -> " << after.levels[t]
-        << " for " << before.coins - after.coins << " coins; its price reads " << c.price;
+      s << "bought " << catalog::kTracks[static_cast<size_t>(t)].upgradeRow << " "
+        << before.levels[t] << " -> " << after.levels[t] << " for " << before.coins - after.coins
+        << " coins; its price reads " << c.price;
       return Fail(s.str());
     }
     ++Room().upgrades;
@@ -632,8 +635,7 @@ bool Player::Record(bool leaving) {
   if (!Shown("NewVlipPanel") && !Shown("RewardVlipPanel")) {
     // The tap did not start a recording: the next step finds the list and taps again.
     if (++missedEntries_ > 20)
-      return Fail("tapping " + entry +
-                  " starts no recording; on screen: " + OnScreen());
+      return Fail("tapping " + entry + " starts no recording; on screen: " + OnScreen());
     return Wait(0.25);
   }
   missedEntries_ = 0;

@@ -61,7 +61,8 @@ struct RunResult {
   double adSeconds = 0;    // play spent watching advertisements, forced and rewarded
   Series series;
   std::array<int, kCategoryCount> recordingsStarted{};  // by category, Intrattenimento first
-  std::array<double, kCategoryCount> firstRecordingAt{};  // play seconds of each one's first; 0: none
+  // Play seconds of each one's first recording; 0: none.
+  std::array<double, kCategoryCount> firstRecordingAt{};
   double wallSeconds = 0;  // how long the run took on this machine
 };
 

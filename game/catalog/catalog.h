@@ -226,15 +226,6 @@ constexpr int ModelOfTrack(int track) {
   return -1;
 }
 
-// For the tables of member pointers and functions kept beside a component: a std::array given
-// too few entries fills the rest with null, which this finds at compile time.
-template <class T, size_t N>
-constexpr bool EveryEntrySet(const std::array<T, N>& table) {
-  for (const T& entry : table)
-    if (entry == nullptr) return false;
-  return true;
-}
-
 // The category room `room` opens, or -1 (room 6 opens none).
 constexpr int CategoryOpenedIn(int room) {
   for (int c = 0; c < kCategoryCount; ++c)
@@ -265,8 +256,7 @@ constexpr bool CategoriesInRoomOrder() {
   for (int c = 0; c < kCategoryCount; ++c) {
     const int room = kCategories[static_cast<size_t>(c)].firstRoom;
     if (!ValidRoom(room)) return false;
-    if (c == 0 ? room != 1 : room < kCategories[static_cast<size_t>(c - 1)].firstRoom)
-      return false;
+    if (c == 0 ? room != 1 : room < kCategories[static_cast<size_t>(c - 1)].firstRoom) return false;
   }
   return true;
 }

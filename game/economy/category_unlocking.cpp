@@ -12,10 +12,10 @@ namespace vz {
 namespace {
 
 // The list entry's choice of each lockable category, VoiceOver ... Cucina.
-constexpr std::array<void (SelectedVeravoz::*)(), kLockableCount> kChoices = {
+constexpr auto kChoices = std::to_array<void (SelectedVeravoz::*)()>({
     &SelectedVeravoz::VoiceOver,   &SelectedVeravoz::Challenge, &SelectedVeravoz::Ballo,
-    &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina};
-static_assert(catalog::EveryEntrySet(kChoices), "a lockable category has no choice");
+    &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina});
+static_assert(kChoices.size() == kLockableCount, "a lockable category has no choice");
 
 bool ValidLockable(int l) {
   return l >= 0 && l < kLockableCount;

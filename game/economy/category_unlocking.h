@@ -32,9 +32,9 @@ class UnlockerCategory : public Component {
   Ref<TempVar_FromJsonClass> tempVar;
   Ref<GameObject> categoriaDaSbloccarePanel;
   // By lockable category, VoiceOver ... Cucina.
-  std::array<Ref<GameObject>, kLockableCount> lockedPanel;  // lockedPanelVoiceOver ... lockedPanelCucina
-  std::array<Ref<Button>, kLockableCount> categoryBtn; // voiceOverBtn ... cucinaBtn
-  std::array<Ref<Text>, kLockableCount> categoryText; // voiceOverText ... cucinaText
+  std::array<Ref<GameObject>, kLockableCount> lockedPanel;  // lockedPanelVoiceOver ...Cucina
+  std::array<Ref<Button>, kLockableCount> categoryBtn;  // voiceOverBtn ... cucinaBtn
+  std::array<Ref<Text>, kLockableCount> categoryText;   // voiceOverText ... cucinaText
 
   void OnEnable() override { CalcolaCategorieSbloccate(); }
   void CalcolaCategorieSbloccate();

@@ -8,7 +8,7 @@
 #include "game/catalog/catalog.h"
 #include "game/economy/upgrade_tab.h"
 #include "game/flow/amount_format.h"
-#include "game/shell/palette_link.h"
+#include "game/look/palette.h"
 #include "game/shell/sound_effects.h"
 #include "game/state/temp_var.h"
 #include "platform/localization.h"

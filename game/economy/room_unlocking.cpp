@@ -54,7 +54,8 @@ void FinishMove(TempVar_FromJsonClass& tempVar, JSON_LoadSaveSystem& save) {
 }  // namespace
 
 int32_t RoomPrices::ForRoom(int room) const {
-  return room >= 2 && room <= kRoomCount ? this->*kRoomPriceFields[static_cast<size_t>(room - 2)] : 0;
+  return room >= 2 && room <= kRoomCount ? this->*kRoomPriceFields[static_cast<size_t>(room - 2)]
+                                         : 0;
 }
 
 std::string LoadRoomPricesAsset() {

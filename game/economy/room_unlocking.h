@@ -27,10 +27,10 @@ struct RoomPrices {
   void Describe(V& v);
 };
 // Rooms 2..8's fields, by room; the asset's keys are the catalog's.
-inline constexpr std::array<int32_t RoomPrices::*, kRoomCount - 1> kRoomPriceFields = {
+inline constexpr auto kRoomPriceFields = std::to_array<int32_t RoomPrices::*>({
     &RoomPrices::room2, &RoomPrices::room3, &RoomPrices::room4, &RoomPrices::room5,
-    &RoomPrices::room6, &RoomPrices::room7, &RoomPrices::room8};
-static_assert(catalog::EveryEntrySet(kRoomPriceFields), "a room has no price field");
+    &RoomPrices::room6, &RoomPrices::room7, &RoomPrices::room8});
+static_assert(kRoomPriceFields.size() == kRoomCount - 1, "a room has no price field");
 template <class V>
 void RoomPrices::Describe(V& v) {
   for (size_t i = 0; i < kRoomPriceFields.size(); ++i)
@@ -71,8 +71,8 @@ class UnlockRoomScript : public Component {
   Ref<GameObject> moneteInsufficientiPanel;
   std::array<std::string, kRoomCount - 1> roomPriceLetter;  // room2PriceLetter ... room8PriceLetter
   std::array<Ref<Text>, kRoomCount> roomUnlockBtnText;  // room1UnlockBtnText ... room8UnlockBtnText
-  std::array<Ref<Button>, kRoomCount> roomUnlockBTN; // room1UnlockBTN ... room8UnlockBTN
-  std::array<float, kRoomCount - 1> roomPrice{}; // room2Price ... room8Price
+  std::array<Ref<Button>, kRoomCount> roomUnlockBTN;    // room1UnlockBTN ... room8UnlockBTN
+  std::array<float, kRoomCount - 1> roomPrice{};        // room2Price ... room8Price
   RoomPricesList myRoomPricesList;
 
   void OnEnable() override;  // GetDataFromJson, then CalcolaStanza

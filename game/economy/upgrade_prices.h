@@ -55,11 +55,11 @@ struct PriceBase {
   void Describe(V& v);
 };
 // Each track's field, in track order; the asset's keys are the catalog's price keys.
-inline constexpr std::array<int32_t PriceBase::*, kTrackCount> kPriceBaseFields = {
-    &PriceBase::smartphone, &PriceBase::internet,    &PriceBase::intrattenimento,
-    &PriceBase::voiceOver,  &PriceBase::sfide,       &PriceBase::ballo,
-    &PriceBase::videogiochi, &PriceBase::fitness,    &PriceBase::cucina};
-static_assert(catalog::EveryEntrySet(kPriceBaseFields), "a track has no base price field");
+inline constexpr auto kPriceBaseFields = std::to_array<int32_t PriceBase::*>({
+    &PriceBase::smartphone,  &PriceBase::internet, &PriceBase::intrattenimento,
+    &PriceBase::voiceOver,   &PriceBase::sfide,    &PriceBase::ballo,
+    &PriceBase::videogiochi, &PriceBase::fitness,  &PriceBase::cucina});
+static_assert(kPriceBaseFields.size() == kTrackCount, "a track has no base price field");
 template <class V>
 void PriceBase::Describe(V& v) {
   for (size_t t = 0; t < kPriceBaseFields.size(); ++t)

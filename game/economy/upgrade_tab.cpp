@@ -201,10 +201,10 @@ EquipmentInfoPanel& AddPanel(GameObject& object) {
 }
 using PanelAdder = EquipmentInfoPanel& (*)(GameObject&);
 // By model track; one entry per catalog model track.
-constexpr std::array<PanelAdder, kModelTrackCount> kPanelAdders = {
+constexpr auto kPanelAdders = std::to_array<PanelAdder>({
     &AddPanel<SmartphonePanel>,  &AddPanel<InternetPanel>, &AddPanel<BalloPanel>,
-    &AddPanel<VideogiochiPanel>, &AddPanel<FitnessPanel>,  &AddPanel<CucinaPanel>};
-static_assert(catalog::EveryEntrySet(kPanelAdders), "a model track has no information panel");
+    &AddPanel<VideogiochiPanel>, &AddPanel<FitnessPanel>,  &AddPanel<CucinaPanel>});
+static_assert(kPanelAdders.size() == kModelTrackCount, "a model track has no information panel");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The amount formatter's five ranges and the custom-format rounding they rely on.
 #include "game/flow/amount_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,30 @@ std::string FormatAmountShort(float num, char decimalSeparator) {
 
 void MostraImportiConLettere::MostraCostoInLettere(float num) {
   cifraDaMostrare = FormatAmountShort(num, DecimalSeparatorFor(Localization::Language()));
+}
+
+void FloatDefaultText(float value, std::string& out) {
+  char buf[64];
+  std::to_chars_result res{};
+  if (std::isnan(value)) {
+    out.assign("NaN");
+    return;
+  }
+  if (std::isinf(value)) {
+    out.assign(value > 0 ? "Infinity" : "-Infinity");
+    return;
+  }
+  if (value == std::trunc(value))
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  else
+    res = std::to_chars(buf, buf + sizeof buf, value);
+  out.assign(buf, res.ptr);
+}
+
+std::string FloatDefaultText(float value) {
+  std::string out;
+  FloatDefaultText(value, out);
+  return out;
 }
 
 }  // namespace vz

@@ -16,6 +16,12 @@ std::string FormatAmountShort(float num, char decimalSeparator);
 // The separator the display language uses ("it" -> ',', anything else -> '.').
 char DecimalSeparatorFor(std::string_view language);
 
+// The float's default text: every digit of a whole number, no exponent or separators;
+// otherwise the shortest text that reads back to the same float. Writes into `out` (kept
+// for reuse, so a caller that keeps its string allocates only when it grows).
+void FloatDefaultText(float value, std::string& out);
+std::string FloatDefaultText(float value);
+
 class MostraImportiConLettere : public Component {
  public:
   VZ_COMPONENT(MostraImportiConLettere)

@@ -7,10 +7,10 @@
 
 #include "engine/log.h"
 #include "game/catalog/saturating.h"
-#include "game/production/video_results.h"
-#include "game/services/advertising.h"
+#include "game/flow/amount_format.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "platform/ad_loading.h"
 #include "platform/localization.h"
 #include "platform/random.h"
 #include "platform/settings.h"

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "game/flow/amount_format.h"
 #include "game/income/passive_income.h"
-#include "game/production/video_results.h"
-#include "game/services/advertising.h"
 #include "game/shell/panel_behaviours.h"
 #include "game/state/payments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
+#include "platform/ad_loading.h"
 #include "platform/localization.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"

@@ -27,12 +27,12 @@ namespace vz {
 namespace {
 
 // The countdown's base of each category, in `ContentCategory` order.
-constexpr std::array<float VlipTimerV2::*, kCategoryCount> kTimerBases = {
+constexpr auto kTimerBases = std::to_array<float VlipTimerV2::*>({
     &VlipTimerV2::timerIntrattenimento, &VlipTimerV2::timerVoiceOver,
     &VlipTimerV2::timerChallenge,       &VlipTimerV2::timerBallo,
     &VlipTimerV2::timerVideogiochi,     &VlipTimerV2::timerFitness,
-    &VlipTimerV2::timerCucina};
-static_assert(catalog::EveryEntrySet(kTimerBases), "a category has no countdown base");
+    &VlipTimerV2::timerCucina});
+static_assert(kTimerBases.size() == kCategoryCount, "a category has no countdown base");
 
 }  // namespace
 
@@ -150,8 +150,8 @@ bool VlipTimerV2::GetData() {
 void VlipTimerV2::CreaVlipTimer() {
   internetPercent = static_cast<float>(tempVar->internetLevelTemp);
   if (!catalog::ValidCategory(selectedCategory)) return;
-  timeValue = RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)],
-                               internetPercent);
+  timeValue =
+      RecordingSeconds(this->*kTimerBases[static_cast<size_t>(selectedCategory)], internetPercent);
 }
 
 void VlipTimerV2::Update() {

@@ -32,12 +32,12 @@ struct TimerBaseCategorie {
   int32_t ForCategory(int32_t category) const;
 };
 // Each category's field, in `ContentCategory` order; the asset's keys are the catalog's.
-inline constexpr std::array<int32_t TimerBaseCategorie::*, kCategoryCount> kTimerBaseFields = {
+inline constexpr auto kTimerBaseFields = std::to_array<int32_t TimerBaseCategorie::*>({
     &TimerBaseCategorie::intrattenimento, &TimerBaseCategorie::voiceOver,
     &TimerBaseCategorie::challenge,       &TimerBaseCategorie::ballo,
     &TimerBaseCategorie::videogiochi,     &TimerBaseCategorie::fitness,
-    &TimerBaseCategorie::cucina};
-static_assert(catalog::EveryEntrySet(kTimerBaseFields), "a category has no timer base field");
+    &TimerBaseCategorie::cucina});
+static_assert(kTimerBaseFields.size() == kCategoryCount, "a category has no timer base field");
 template <class V>
 void TimerBaseCategorie::Describe(V& v) {
   for (size_t c = 0; c < kTimerBaseFields.size(); ++c)

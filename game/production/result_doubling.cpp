@@ -1,9 +1,12 @@
-// The doubling advertisement and the interstitial cadence of a vlip.
+// The doubling advertisements and the interstitial cadence of a vlip.
 #include "game/production/result_doubling.h"
 
 #include "engine/log.h"
+#include "game/production/video_results.h"
 #include "game/services/advertising.h"
 #include "game/state/pref_keys.h"
+#include "platform/ad_loading.h"
+#include "platform/ads.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
 
@@ -94,6 +97,56 @@ void Vlip_MostraInterstitial::CounterVlip() {
     PlayerPrefs::SetInt(pref::VlipCounter, counter);
   }
   // Above 3: a stored count the game never writes; left as it is.
+}
+
+// ---- AdMob --------------------------------------------------------------------------------
+
+void AdMob::Awake() {
+  adRewardIDTest = Settings::Get(Settings::kAdsRewardedTest);
+}
+
+void AdMob::Start() {
+  Ads::Initialize([] {});
+  RequestRewardVideo();
+}
+
+void AdMob::RequestRewardVideo() {
+  videoReward = MakeLoadedRewardedAd(adRewardIDTest, *this,
+                                     {.userEarnedReward = &AdMob::HandleUserEarnedReward,
+                                      .closed = &AdMob::HandleRewardedAdClosed,
+                                      .failedToShow = &AdMob::HandleRewardedAdFailedToShow,
+                                      .failedToLoad = &AdMob::HandleRewardedAdFailedToLoad});
+}
+
+void AdMob::ShowRewardVideo() {
+  if (videoReward && videoReward->IsLoaded()) videoReward->Show();
+}
+
+void AdMob::HandleUserEarnedReward(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+  rewardScript->RaddoppiaGuadagniReward();
+  Debug::Log("AdMob script: raddoppio i reward");
+}
+
+void AdMob::HandleRewardedAdClosed(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+}
+
+void AdMob::HandleRewardedAdFailedToShow(const AdSender&, const AdEventArgs&) {
+  RequestRewardVideo();
+}
+
+void AdMob::HandleRewardedAdFailedToLoad(const AdSender&, const AdEventArgs& e) {
+  Debug::LogWarning("AdMob: reward video non caricato: " + e.message);
+  if (retryPending_) return;
+  retryPending_ = true;
+  StartCoroutine(RetryLoad());
+}
+
+Sequence AdMob::RetryLoad() {
+  co_await Wait{kAdReloadDelaySeconds};
+  retryPending_ = false;
+  if (!videoReward || !videoReward->IsLoaded()) RequestRewardVideo();
 }
 
 }  // namespace vz

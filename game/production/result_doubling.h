@@ -1,7 +1,8 @@
-// Two advertisement uses of a vlip: `RewardADSVlipResultRaddoppia`, the rewarded
+// The advertisement uses of a vlip: `RewardADSVlipResultRaddoppia`, the rewarded
 // advertisement of the result panel whose earned reward raises the doubling request that
-// `Reward_Script` polls; and `Vlip_MostraInterstitial`, which asks `AdMobV2` for an
-// interstitial on every fourth closed vlip ("VlipCounter" keeps the count across restarts).
+// `Reward_Script` polls; `AdMob`, the same doubling on the network's test unit, which raises
+// the result itself; and `Vlip_MostraInterstitial`, which asks `AdMobV2` for an interstitial
+// on every fourth closed vlip ("VlipCounter" keeps the count across restarts).
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 namespace vz {
 
 class AdMobV2;
+class Reward_Script;
 
 class RewardADSVlipResultRaddoppia : public Component {
  public:
@@ -41,6 +43,29 @@ class RewardADSVlipResultRaddoppia : public Component {
   void ReloadAfterShow();
   Sequence RetryLoad();
   bool showInProgress_ = false;
+  bool retryPending_ = false;
+};
+
+class AdMob : public Component {
+ public:
+  VZ_COMPONENT(AdMob)
+
+  Ref<Reward_Script> rewardScript;
+  std::unique_ptr<RewardedAd> videoReward;
+  std::string adRewardIDTest;  // the network's public test unit (setting)
+
+  void Awake() override;
+  void Start() override;  // initialise the service, then RequestRewardVideo
+
+  void RequestRewardVideo();
+  void ShowRewardVideo();
+  void HandleUserEarnedReward(const AdSender&, const AdEventArgs&);
+  void HandleRewardedAdClosed(const AdSender&, const AdEventArgs&);
+  void HandleRewardedAdFailedToShow(const AdSender&, const AdEventArgs&);
+  void HandleRewardedAdFailedToLoad(const AdSender&, const AdEventArgs&);
+
+ private:
+  Sequence RetryLoad();
   bool retryPending_ = false;
 };
 

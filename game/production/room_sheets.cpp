@@ -85,8 +85,7 @@ std::string SheetCoinsText(float coins) {
 }
 
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
-                       std::array<float, kCategoryCount>& out,
-                       int& filled, std::string* error) {
+                       std::array<float, kCategoryCount>& out, int& filled, std::string* error) {
   filled = 0;
   const std::optional<Json::Tree> doc = Json::Parse(rangeAsset, Json::kAssetLimits, error);
   if (!doc) return false;
@@ -151,12 +150,12 @@ RoomCategorySheet& AddSheet(GameObject& object) {
 }
 using SheetAdder = RoomCategorySheet& (*)(GameObject&);
 // By room; one entry per catalog room.
-constexpr std::array<SheetAdder, kRoomCount> kSheetAdders = {
+constexpr auto kSheetAdders = std::to_array<SheetAdder>({
     &AddSheet<Room1_newVlip_textController>, &AddSheet<Room2_newVlip_textController>,
     &AddSheet<Room3_newVlip_textController>, &AddSheet<Room4_newVlip_textController>,
     &AddSheet<Room5_newVlip_textController>, &AddSheet<Room6_newVlip_textController>,
-    &AddSheet<Room7_newVlip_textController>, &AddSheet<Room8_newVlip_textController>};
-static_assert(kSheetAdders.back() != nullptr, "a room has no sheet class");
+    &AddSheet<Room7_newVlip_textController>, &AddSheet<Room8_newVlip_textController>});
+static_assert(kSheetAdders.size() == kRoomCount, "a room has no sheet class");
 
 }  // namespace
 

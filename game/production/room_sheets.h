@@ -30,8 +30,8 @@ std::string SheetCoinsText(float coins);  // plain decimal, no separators
 // Minimum coins of each category from a result range asset: false with `error` at the first
 // category (in order, up to `count`) whose array is missing or empty; those before it are in
 // `out`.
-bool ReadSheetMinCoins(const std::string& rangeAsset, int count, std::array<float, kCategoryCount>& out,
-                       int& filled, std::string* error);
+bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
+                       std::array<float, kCategoryCount>& out, int& filled, std::string* error);
 
 // Project addition: A room's category rows for the new-vlip panel, read from its sheet.
 class RoomCategorySheet : public Component {
@@ -39,8 +39,8 @@ class RoomCategorySheet : public Component {
   Ref<TempVar_FromJsonClass> tempVar;
   std::string roomCategoryValueJSON;  // the room's result range asset (text)
   std::string timerCategoryJSON;      // the timer base asset (text)
-  std::array<float, kCategoryCount> minCoins{};    // minCoinsIntrattenimento ... minCoinsCucina
-  std::array<float, kCategoryCount> timer{};       // timerIntrattenimento ... timerCucina
+  std::array<float, kCategoryCount> minCoins{};  // minCoinsIntrattenimento ... minCoinsCucina
+  std::array<float, kCategoryCount> timer{};     // timerIntrattenimento ... timerCucina
   float coinsTot = 0;
   float internetPercent = 0;
   float timerTot = 0;

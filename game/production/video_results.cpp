@@ -104,19 +104,19 @@ constexpr auto kListParsers = MakeListParsers(std::make_index_sequence<kCategory
 constexpr auto kListFirsts = MakeListFirsts(std::make_index_sequence<kCategoryCount>{});
 
 // Each category's draw, in `ContentCategory` order.
-constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kDraws = {
+constexpr auto kDraws = std::to_array<void (Reward_Script::*)()>({
     &Reward_Script::CalcoloGuadagniIntrattenimento, &Reward_Script::CalcoloGuadagniVoiceOver,
     &Reward_Script::CalcoloGuadagniSfide,           &Reward_Script::CalcoloGuadagniBallo,
     &Reward_Script::CalcoloGuadagniVideogiochi,     &Reward_Script::CalcoloGuadagniFitness,
-    &Reward_Script::CalcoloGuadagniCucina};
-static_assert(catalog::EveryEntrySet(kDraws), "a category has no draw");
+    &Reward_Script::CalcoloGuadagniCucina});
+static_assert(kDraws.size() == kCategoryCount, "a category has no draw");
 // ... and each one's named result operation.
-constexpr std::array<void (Reward_Script::*)(), kCategoryCount> kRewards = {
+constexpr auto kRewards = std::to_array<void (Reward_Script::*)()>({
     &Reward_Script::IntrattenimentoReward, &Reward_Script::VoiceOverReward,
     &Reward_Script::SfideReward,           &Reward_Script::BalloReward,
     &Reward_Script::VideogiochiReward,     &Reward_Script::FitnessReward,
-    &Reward_Script::CucinaReward};
-static_assert(catalog::EveryEntrySet(kRewards), "a category has no result operation");
+    &Reward_Script::CucinaReward});
+static_assert(kRewards.size() == kCategoryCount, "a category has no result operation");
 
 }  // namespace
 
@@ -170,30 +170,6 @@ float CoinsLevelPercent(int32_t level) {
 
 bool IsPerTeOutcome(int32_t draw) {
   return draw >= 994 && draw <= 999;
-}
-
-void FloatDefaultText(float value, std::string& out) {
-  char buf[64];
-  std::to_chars_result res{};
-  if (std::isnan(value)) {
-    out.assign("NaN");
-    return;
-  }
-  if (std::isinf(value)) {
-    out.assign(value > 0 ? "Infinity" : "-Infinity");
-    return;
-  }
-  if (value == std::trunc(value))
-    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  else
-    res = std::to_chars(buf, buf + sizeof buf, value);
-  out.assign(buf, res.ptr);
-}
-
-std::string FloatDefaultText(float value) {
-  std::string out;
-  FloatDefaultText(value, out);
-  return out;
 }
 
 // ---- Reward_Script ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 #include "game/catalog/catalog.h"
+#include "game/flow/amount_format.h"  // FloatDefaultText, which the result texts use
 
 namespace vz {
 
@@ -115,11 +116,6 @@ inline constexpr float kPerTePercent = 40;
 inline constexpr float kTrendPercent = 60;
 // Outcome draws 994..999 of 0..999 earn the for-you bonus.
 bool IsPerTeOutcome(int32_t draw);
-// The float's default text: every digit of a whole number, no exponent or separators;
-// otherwise the shortest text that reads back to the same float. Writes into `out` (kept
-// for reuse, so a caller that keeps its string allocates only when it grows).
-void FloatDefaultText(float value, std::string& out);
-std::string FloatDefaultText(float value);
 
 // ---- the components -------------------------------------------------------------------
 

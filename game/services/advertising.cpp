@@ -1,62 +1,11 @@
-// `AdMob`, `AdMobV2` and `DisattivaButton_with_ADMOB`: the service's operations in the order
-// every advertisement user calls them (make, request, load, subscribe; show only if loaded).
+// `AdMobV2` and `DisattivaButton_with_ADMOB`: the service's operations in the order every
+// advertisement user calls them (make, request, load, subscribe; show only if loaded).
 #include "game/services/advertising.h"
 
 #include "engine/log.h"
-#include "game/production/video_results.h"
 #include "platform/settings.h"
 
 namespace vz {
-
-// ---- AdMob --------------------------------------------------------------------------------
-
-void AdMob::Awake() {
-  adRewardIDTest = Settings::Get(Settings::kAdsRewardedTest);
-}
-
-void AdMob::Start() {
-  Ads::Initialize([] {});
-  RequestRewardVideo();
-}
-
-void AdMob::RequestRewardVideo() {
-  videoReward = MakeLoadedRewardedAd(adRewardIDTest, *this,
-                                     {.userEarnedReward = &AdMob::HandleUserEarnedReward,
-                                      .closed = &AdMob::HandleRewardedAdClosed,
-                                      .failedToShow = &AdMob::HandleRewardedAdFailedToShow,
-                                      .failedToLoad = &AdMob::HandleRewardedAdFailedToLoad});
-}
-
-void AdMob::ShowRewardVideo() {
-  if (videoReward && videoReward->IsLoaded()) videoReward->Show();
-}
-
-void AdMob::HandleUserEarnedReward(const AdSender&, const AdEventArgs&) {
-  RequestRewardVideo();
-  rewardScript->RaddoppiaGuadagniReward();
-  Debug::Log("AdMob script: raddoppio i reward");
-}
-
-void AdMob::HandleRewardedAdClosed(const AdSender&, const AdEventArgs&) {
-  RequestRewardVideo();
-}
-
-void AdMob::HandleRewardedAdFailedToShow(const AdSender&, const AdEventArgs&) {
-  RequestRewardVideo();
-}
-
-void AdMob::HandleRewardedAdFailedToLoad(const AdSender&, const AdEventArgs& e) {
-  Debug::LogWarning("AdMob: reward video non caricato: " + e.message);
-  if (retryPending_) return;
-  retryPending_ = true;
-  StartCoroutine(RetryLoad());
-}
-
-Sequence AdMob::RetryLoad() {
-  co_await Wait{kAdReloadDelaySeconds};
-  retryPending_ = false;
-  if (!videoReward || !videoReward->IsLoaded()) RequestRewardVideo();
-}
 
 // ---- AdMobV2 ------------------------------------------------------------------------------
 

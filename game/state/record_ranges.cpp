@@ -17,8 +17,7 @@ constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
 // The highest level a track reaches in any room.
 int32_t TopLevel(int track) {
   int32_t top = 0;
-  for (int32_t room = 1; room <= kRoomCount; ++room)
-    top = std::max(top, MaxLevelFor(room, track));
+  for (int32_t room = 1; room <= kRoomCount; ++room) top = std::max(top, MaxLevelFor(room, track));
   return top;
 }
 
@@ -27,8 +26,7 @@ int32_t TopLevel(int track) {
 Range Of(std::string_view f) {
   // Upgrade track levels, by the record field the catalog gives each.
   for (int track = 0; track < kTrackCount; ++track)
-    if (f == catalog::kTracks[static_cast<size_t>(track)].recordLevel)
-      return {0, TopLevel(track)};
+    if (f == catalog::kTracks[static_cast<size_t>(track)].recordLevel) return {0, TopLevel(track)};
   static constexpr std::pair<std::string_view, int> kChoices[] = {
       {"skinColor", kSkinColors},   {"hairType", kHairModels},     {"hairColor", kHairColors},
       {"shirtType", kShirtModels},  {"shirtColor", kShirtColors},  {"pantsType", kPantsModels},

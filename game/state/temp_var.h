@@ -86,12 +86,11 @@ constexpr int32_t TempVar_FromJsonClass::*IntMirrorMember(std::string_view mirro
 }
 
 // Each upgrade track's level in the mirror, in track order, found by the catalog's names.
-inline constexpr std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> kTrackLevelMembers =
-    [] {
-      std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> m{};
-      for (size_t t = 0; t < m.size(); ++t) m[t] = IntMirrorMember(catalog::kTracks[t].mirrorLevel);
-      return m;
-    }();
+inline constexpr std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> kTrackLevelMembers = [] {
+  std::array<int32_t TempVar_FromJsonClass::*, kTrackCount> m{};
+  for (size_t t = 0; t < m.size(); ++t) m[t] = IntMirrorMember(catalog::kTracks[t].mirrorLevel);
+  return m;
+}();
 
 // Every track names a mirror field that exists, and the record field the catalog gives it is
 // the one the field table pairs with that mirror field.

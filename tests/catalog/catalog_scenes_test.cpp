@@ -96,7 +96,8 @@ TEST_P(CatalogRoomTest, TheDriverFindsEveryEntryUnderTheCatalogsNames) {
   for (int t = 0; t < kTrackCount; ++t)
     save += " " + std::string(kTracks[static_cast<size_t>(t)].recordLevel) + "=" +
             std::to_string(LevelGiven(t));
-  driver::ScriptSession s("catalog", GameHooks(), out_, err_);
+  const driver::SessionHooks hooks = GameHooks();  // the session keeps a reference
+  driver::ScriptSession s("catalog", hooks, out_, err_);
   driver::CommandResult r = s.Run("pref AlredyPlayed int 1\npref TermsAccettati int 1\n" + save +
                                   "\nstart\nwait 6\nexpect scene " + scene);
   ASSERT_TRUE(r.ok()) << r.message;
@@ -104,8 +105,9 @@ TEST_P(CatalogRoomTest, TheDriverFindsEveryEntryUnderTheCatalogsNames) {
 
   // The mirror's field of each track, named as the catalog names it.
   for (int t = 0; t < kTrackCount; ++t) {
-    const std::string line = "expect state " + std::string(kTracks[static_cast<size_t>(t)].mirrorLevel) +
-                             " " + std::to_string(LevelGiven(t));
+    const std::string line = "expect state " +
+                             std::string(kTracks[static_cast<size_t>(t)].mirrorLevel) + " " +
+                             std::to_string(LevelGiven(t));
     r = s.Run(line);
     EXPECT_TRUE(r.ok()) << line << ": " << r.message;
   }

@@ -1,6 +1,8 @@
 // The catalog and the tables built from it: each covers every category, track and room and
 // says what the catalog says, the shipped data has an entry for each, and the saturating
 // arithmetic keeps every caller's result.
+#include "game/catalog/catalog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/catalog/catalog.h"
 #include "game/catalog/saturating.h"
 #include "game/economy/category_objects.h"
 #include "game/economy/category_unlocking.h"
@@ -105,10 +106,14 @@ TEST(Catalog, RoomsOpenTheirCategories) {
     std::string_view news;
   };
   const Case cases[] = {
-      {1, 0, 1, "PrimaStanza"},           {2, 1, 2, "VoiceOverNomeUpgradeTab"},
-      {3, 2, 3, "SfidaNomeUpgradeTab"},   {4, 3, 4, "BalloNomeUpgradeTab"},
-      {5, 4, 5, "VideogiochiNomeUpgradeTab"}, {6, -1, 5, "StanzaPiuGrande"},
-      {7, 5, 6, "FitnessNomeUpgradeTab"}, {8, 6, 7, "CucinaNomeUpgradeTab"},
+      {1, 0, 1, "PrimaStanza"},
+      {2, 1, 2, "VoiceOverNomeUpgradeTab"},
+      {3, 2, 3, "SfidaNomeUpgradeTab"},
+      {4, 3, 4, "BalloNomeUpgradeTab"},
+      {5, 4, 5, "VideogiochiNomeUpgradeTab"},
+      {6, -1, 5, "StanzaPiuGrande"},
+      {7, 5, 6, "FitnessNomeUpgradeTab"},
+      {8, 6, 7, "CucinaNomeUpgradeTab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("room " + std::to_string(c.room));
@@ -137,7 +142,8 @@ TEST(Catalog, LockableIndices) {
   for (int l = 0; l < kLockableCount; ++l) {
     const int c = catalog::CategoryOfLockable(l);
     EXPECT_EQ(UnlockRoomOf(l), kCategories[static_cast<size_t>(c)].firstRoom);
-    EXPECT_EQ(FirstRoomOf(catalog::TrackOfCategory(c)), kCategories[static_cast<size_t>(c)].firstRoom);
+    EXPECT_EQ(FirstRoomOf(catalog::TrackOfCategory(c)),
+              kCategories[static_cast<size_t>(c)].firstRoom);
   }
   EXPECT_EQ(UnlockRoomOf(kLockableCount), kRoomCount + 1);
   EXPECT_EQ(UnlockRoomOf(-1), kRoomCount + 1);
@@ -216,7 +222,8 @@ TEST(CatalogTables, TimerBaseReadsEachCategoryUnderItsKey) {
     element[std::string(kCategories[static_cast<size_t>(c)].timerKey)] = 60 + c;
   TimerBaseCategorieList list;
   std::string error;
-  ASSERT_TRUE(ParseTimerBase(nlohmann::json{{"timerBaseCategorie", {element}}}.dump(), list, &error))
+  ASSERT_TRUE(
+      ParseTimerBase(nlohmann::json{{"timerBaseCategorie", {element}}}.dump(), list, &error))
       << error;
   const TimerBaseCategorie& b = list.timerBaseCategorie[0];
   for (int c = 0; c < kCategoryCount; ++c) EXPECT_EQ(b.ForCategory(c), 60 + c) << c;
@@ -258,7 +265,8 @@ TEST(CatalogTables, RangeReadersReadEachCategoryUnderItsKeys) {
     std::string error;
     const auto range = ReadCategoryRange(text, c, &error);
     ASSERT_TRUE(range) << error;
-    for (int i = 0; i < kRangeEndCount; ++i) EXPECT_EQ((*range)[static_cast<size_t>(i)], c * 100 + i);
+    for (int i = 0; i < kRangeEndCount; ++i)
+      EXPECT_EQ((*range)[static_cast<size_t>(i)], c * 100 + i);
     // The sheets read the same minimum under the same key.
     std::array<float, kCategoryCount> minCoins{};
     int filled = 0;
@@ -382,11 +390,15 @@ TEST(Saturating, FloatToInt32) {
     int32_t out;
   };
   const Case cases[] = {
-      {0.0f, 0},           {1.9f, 1},
-      {-1.9f, -1},         {123456.7f, 123456},
+      {0.0f, 0},
+      {1.9f, 1},
+      {-1.9f, -1},
+      {123456.7f, 123456},
       {2147483520.0f, 2147483520},  // the largest float below 2^31
-      {2147483648.0f, kMax},        {3e10f, kMax},
-      {-2147483648.0f, kMin},       {-3e10f, kMin},
+      {2147483648.0f, kMax},
+      {3e10f, kMax},
+      {-2147483648.0f, kMin},
+      {-3e10f, kMin},
       {std::numeric_limits<float>::infinity(), kMax},
       {-std::numeric_limits<float>::infinity(), kMin},
       {std::numeric_limits<float>::quiet_NaN(), 0},

@@ -202,7 +202,8 @@ TEST(GameDataLoad, ReadsTheShippedEconomyAndNamesAnAssetItCannotRead) {
   std::string error;
   ASSERT_TRUE(d.Load(&error)) << error;
   EXPECT_EQ(d.basePrice[0], 10);
-  for (int room = 2; room <= kRoomCount; ++room) EXPECT_GT(d.roomPrice[room], d.roomPrice[room - 1]);
+  for (int room = 2; room <= kRoomCount; ++room)
+    EXPECT_GT(d.roomPrice[room], d.roomPrice[room - 1]);
   for (int room = 1; room <= kRoomCount; ++room) {
     EXPECT_GT(d.meanCoins[room - 1][0], 0) << room;
     EXPECT_GT(d.timerBase[room - 1][0], 0) << room;

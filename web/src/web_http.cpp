@@ -1,4 +1,4 @@
-#include "web_http.h"
+#include "platform/web_http.h"
 
 #include <emscripten.h>
 #include <emscripten/fetch.h>

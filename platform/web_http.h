@@ -1,5 +1,6 @@
 // HTTP in the page: the browser's fetch (asynchronous, on the page's one thread) and its
-// online state, in place of libcurl, its worker thread and the network interfaces.
+// online state, in place of libcurl, its worker thread and the network interfaces. Declared
+// here for platform/http.cpp; only the web build defines it (web/src/web_http.cpp).
 #pragma once
 
 #include <functional>
