@@ -10,9 +10,9 @@ namespace vz {
 enum class LogLevel { Info, Warning, Error };
 
 namespace Debug {
-void Log(std::string_view message);
-void LogWarning(std::string_view message);
-void LogError(std::string_view message);
+void Log(std::string_view message);         // an information line
+void LogWarning(std::string_view message);  // a warning line
+void LogError(std::string_view message);    // an error line
 using Sink = std::function<void(LogLevel, std::string_view)>;
 // Replaces the sink; an empty sink restores stderr. Thread-safe (the advertising
 // thread may log).

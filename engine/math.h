@@ -52,32 +52,41 @@ struct Vector3 {
   friend bool operator==(Vector3, Vector3) = default;
 };
 
+// Dot product.
 inline float Dot(Vector2 a, Vector2 b) {
   return a.x * b.x + a.y * b.y;
 }
+// Dot product.
 inline float Dot(Vector3 a, Vector3 b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+// Cross product.
 inline Vector3 Cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+// Euclidean length.
 inline float Length(Vector2 a) {
   return std::sqrt(Dot(a, a));
 }
+// Euclidean length.
 inline float Length(Vector3 a) {
   return std::sqrt(Dot(a, a));
 }
+// Unit vector along `a`; the zero vector for a (near) zero one.
 inline Vector2 Normalized(Vector2 a) {
   float l = Length(a);
   return l > 1e-12f ? a / l : Vector2{};
 }
+// Unit vector along `a`; the zero vector for a (near) zero one.
 inline Vector3 Normalized(Vector3 a) {
   float l = Length(a);
   return l > 1e-12f ? a / l : Vector3{};
 }
+// Distance between two points.
 inline float Distance(Vector2 a, Vector2 b) {
   return Length(a - b);
 }
+// Distance between two points.
 inline float Distance(Vector3 a, Vector3 b) {
   return Length(a - b);
 }
@@ -89,10 +98,11 @@ inline Vector3 Scale(Vector3 a, Vector3 b) {
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
 
-  static Quaternion Identity() { return {}; }
-  static Quaternion AngleAxis(float degrees, Vector3 axis);
+  static Quaternion Identity() { return {}; }                // no rotation
+  static Quaternion AngleAxis(float degrees, Vector3 axis);  // rotation by `degrees` about `axis`
   // Rotation by Z, then X, then Y (degrees), as the phone engine composes Euler angles.
   static Quaternion Euler(Vector3 degrees);
+  // The same from three angles.
   static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
   // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
@@ -128,8 +138,9 @@ struct Color {
 // Canvas coordinates: origin top-left, y grows downwards.
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
+  // Whether `p` lies inside, edges included.
   bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-  Vector2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  Vector2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }  // the middle point
   friend bool operator==(Rect, Rect) = default;
 };
 
@@ -137,29 +148,37 @@ namespace Mathf {
 constexpr float PI = 3.14159265358979323846f;
 constexpr float Deg2Rad = PI / 180.0f;
 constexpr float Rad2Deg = 180.0f / PI;
+// `v` limited to lo..hi.
 inline float Clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
+// `v` limited to lo..hi.
 inline int Clamp(int v, int lo, int hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
+// `v` limited to 0..1.
 inline float Clamp01(float v) {
   return Clamp(v, 0.0f, 1.0f);
 }
+// From a to b by t, t limited to 0..1.
 inline float Lerp(float a, float b, float t) {
   return a + (b - a) * Clamp01(t);
 }
+// From a to b by t, t not limited.
 inline float LerpUnclamped(float a, float b, float t) {
   return a + (b - a) * t;
 }
+// Absolute value.
 inline float Abs(float v) {
   return std::fabs(v);
 }
+// Equal within a relative 1e-6 (at least 1e-6 absolute).
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
 }  // namespace Mathf
 
+// From a to b by t, t limited to 0..1.
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
   t = Mathf::Clamp01(t);
   return a + (b - a) * t;

@@ -17,8 +17,10 @@ struct MissingReference : std::runtime_error {
 };
 
 namespace detail {
+// Logs the dead or unset reference and throws MissingReference.
 [[noreturn]] void ThrowMissingReference(std::string_view type, const Liveness* life);
 template <class T>
+// T's class name without namespaces, for the log.
 std::string_view TypeNameOf() {
   std::string_view p = __PRETTY_FUNCTION__;
   size_t s = p.find("T = ");
@@ -57,10 +59,10 @@ class Ref {
   }
   ~Ref() { detail::Release(life_); }
 
-  explicit operator bool() const { return p_ && life_->alive; }
-  T* Get() const { return *this ? p_ : nullptr; }  // nullptr when dead, no log
-  T* operator->() const { return &Checked(); }
-  T& operator*() const { return Checked(); }
+  explicit operator bool() const { return p_ && life_->alive; }  // set and its target alive
+  T* Get() const { return *this ? p_ : nullptr; }                // nullptr when dead, no log
+  T* operator->() const { return &Checked(); }                   // dead: logs and throws
+  T& operator*() const { return Checked(); }                     // dead: logs and throws
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 

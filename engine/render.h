@@ -44,6 +44,7 @@ struct Ray {
   Vector3 direction;  // unit length
 };
 
+// The view the scene is drawn from, orthographic or perspective.
 // Projection, shared with the window that draws it:
 // - screen pixels, origin top-left, x right, y down; size Input::screenSize();
 // - the camera looks along its transform's forward (+Z local), up is its local +Y;
@@ -64,7 +65,7 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   int depth = 0;  // higher draws later
 
-  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;  // screen pixels; z: distance along forward
   // The same for many points at once (the pose walked up the hierarchy once); `out` holds at
   // least as many as `world`.
   void WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> out) const;
@@ -74,9 +75,10 @@ class Camera : public Component {
     Vector3 position;
     Vector2 screen;
   };
-  ScreenPose Pose() const;
+  ScreenPose Pose() const;  // the camera's pose, read once
+  // A world point through a pose read before.
   Vector3 Project(const ScreenPose& pose, Vector3 world) const;
-  Ray ScreenPointToRay(Vector2 screen) const;
+  Ray ScreenPointToRay(Vector2 screen) const;  // the ray from the camera through a screen point
   Vector3 ScreenToWorldPoint(Vector3 screen) const;  // z: distance along forward
   // The first active, enabled camera tagged "MainCamera", else the first active camera.
   static Camera* main();
@@ -104,15 +106,15 @@ bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance = 1e6f);
 class Animator : public Component {
  public:
   VZ_COMPONENT(Animator)
-  void SetBool(std::string_view name, bool v);
-  bool GetBool(std::string_view name) const;  // unknown: false
-  void SetInteger(std::string_view name, int v);
-  int GetInteger(std::string_view name) const;
-  void SetFloat(std::string_view name, float v);
-  float GetFloat(std::string_view name) const;
-  void SetTrigger(std::string_view name);
-  bool GetTrigger(std::string_view name) const;
-  void ResetTrigger(std::string_view name);
+  void SetBool(std::string_view name, bool v);    // sets a named parameter
+  bool GetBool(std::string_view name) const;      // unknown: false
+  void SetInteger(std::string_view name, int v);  // sets a named parameter
+  int GetInteger(std::string_view name) const;    // unknown: 0
+  void SetFloat(std::string_view name, float v);  // sets a named parameter
+  float GetFloat(std::string_view name) const;    // unknown: 0
+  void SetTrigger(std::string_view name);         // sets the trigger (until ResetTrigger)
+  bool GetTrigger(std::string_view name) const;   // unknown: false
+  void ResetTrigger(std::string_view name);       // clears the trigger
 
  private:
   std::map<std::string, float, std::less<>> params_;
@@ -124,9 +126,10 @@ class Animation : public Component {
   VZ_COMPONENT(Animation)
   std::string current;
   bool isPlaying = false;
-  void Play(std::string_view clip);
-  void Play() { isPlaying = !current.empty(); }
-  void Stop() { isPlaying = false; }
+  void Play(std::string_view clip);              // plays `clip` (becomes current)
+  void Play() { isPlaying = !current.empty(); }  // plays the current clip
+  void Stop() { isPlaying = false; }             // stops playing
+  // Whether `clip` is the one playing.
   bool IsPlaying(std::string_view clip) const { return isPlaying && current == clip; }
 };
 
@@ -147,15 +150,15 @@ class NavMeshAgent : public Component {
   bool SetDestination(Vector3 target);                  // false when there is no way
   Vector3 destination() const { return destination_; }  // the reachable point chosen
   float remainingDistance() const;                      // along the path; 0 when there is none
-  bool hasPath() const { return !path_.empty(); }
-  Vector3 velocity() const { return velocity_; }
-  void ResetPath();
-  void Warp(Vector3 position);
+  bool hasPath() const { return !path_.empty(); }       // a walk is under way
+  Vector3 velocity() const { return velocity_; }        // this frame's movement per second
+  void ResetPath();                                     // stops where it stands
+  void Warp(Vector3 position);                          // puts it at a point at once, no path
   void Start() override;  // sizes the path search for its floor, so walks allocate nothing
   void Update() override;
   // Nearest point of the floor to p (p itself when inside or the floor is empty).
   Vector2 NearestOnFloor(Vector2 xz) const;
-  bool OnFloor(Vector2 xz) const;
+  bool OnFloor(Vector2 xz) const;  // inside the floor (or the floor is empty)
 
  private:
   std::vector<Vector2> path_;  // remaining corners, XZ, last is the destination
@@ -186,12 +189,12 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;  // plays on every OnEnable, as the phone engine does
   bool mute = false;
-  float volume() const { return volume_; }
-  void SetVolume(float v);  // clamped 0..1
-  void Play();
-  void Stop();
-  void PlayOneShot(std::string_view oneShotClip);
-  bool isPlaying() const { return playing_; }
+  float volume() const { return volume_; }         // 0..1
+  void SetVolume(float v);                         // clamped 0..1
+  void Play();                                     // plays `clip`
+  void Stop();                                     // stops the clip
+  void PlayOneShot(std::string_view oneShotClip);  // plays a clip over the current one
+  bool isPlaying() const { return playing_; }      // a clip is playing
   // The backend reports that a non-looping clip reached its end.
   void NotifyFinished() { playing_ = false; }
 

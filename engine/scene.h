@@ -22,9 +22,9 @@ using SceneBuilder = std::function<void()>;
 // supersedes it, and it then never completes.
 class AsyncOperation {
  public:
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  const std::string& sceneName() const { return scene_; }
+  float progress() const { return progress_; }             // 0 .. 1
+  bool isDone() const { return done_; }                    // the scene has been replaced
+  const std::string& sceneName() const { return scene_; }  // the scene asked for
 
  private:
   friend struct AsyncAccess;
@@ -36,20 +36,21 @@ class AsyncOperation {
 
 namespace SceneManager {
 void RegisterScene(std::string name, SceneBuilder builder);  // the registry outlives runtimes
-bool HasScene(std::string_view name);
+bool HasScene(std::string_view name);                        // a builder is registered under `name`
 // Applied at the end of this frame (step 10). An unknown name logs an error.
 void LoadScene(std::string_view name);
+// A load over several frames (AsyncOperation above); an unknown name never completes.
 AsyncOperation& LoadSceneAsync(std::string_view name);
-const std::string& GetActiveSceneName();
+const std::string& GetActiveSceneName();  // the scene last loaded
 // Counts every scene built in this process, across runtimes: a reader that keeps pointers into
 // a scene knows they went with it when the count moved.
 uint64_t LoadCount();
-std::vector<GameObject*> RootObjects();  // of the current scene
-std::vector<GameObject*> PersistentObjects();
+std::vector<GameObject*> RootObjects();        // of the current scene
+std::vector<GameObject*> PersistentObjects();  // the roots kept across loads
 // The same without a copy, for readers that run every frame (drawing). Valid until the tree
 // changes: the reader must not create, destroy or re-parent objects while it holds one.
 std::span<GameObject* const> RootObjectsView();
-std::span<GameObject* const> PersistentObjectsView();
+std::span<GameObject* const> PersistentObjectsView();  // as PersistentObjects, no copy
 }  // namespace SceneManager
 
 }  // namespace vz

@@ -45,10 +45,10 @@ struct WaitUntil {
 namespace detail {
 enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, Until, Child };
 
-double GameTimeNow();
-double RealTimeNow();
-int64_t FrameNow();
-void LogSequenceException();
+double GameTimeNow();         // the current runtime's game time (0 without one)
+double RealTimeNow();         // its wall time
+int64_t FrameNow();           // its frame count
+void LogSequenceException();  // logs the exception a sequence step threw
 
 struct SequencePromise {
   WaitKind kind = WaitKind::None;
@@ -67,9 +67,9 @@ struct SequencePromise {
   }
   // Frames come from a pool of freed frames, so a component that starts a sequence every
   // few seconds (a wandering avatar, an income ticker) allocates nothing once warmed up.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* frame, std::size_t size) noexcept;
-  Sequence get_return_object();
+  static void* operator new(std::size_t size);                          // a frame from the pool
+  static void operator delete(void* frame, std::size_t size) noexcept;  // back to the pool
+  Sequence get_return_object();  // the Sequence that owns this frame
   std::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
@@ -130,7 +130,7 @@ struct SequencePromise {
       p.kind = WaitKind::None;
     }
   };
-  ChildAwaiter await_transform(Sequence inner);
+  ChildAwaiter await_transform(Sequence inner);  // `co_await inner`: runs it to its end first
 };
 }  // namespace detail
 
@@ -154,6 +154,7 @@ class Sequence {
   ~Sequence() {
     if (h_) h_.destroy();
   }
+  // Gives up the frame to the caller (the component that runs it).
   Handle Release() {
     Handle h = h_;
     h_ = {};

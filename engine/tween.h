@@ -20,12 +20,12 @@ float Evaluate(Ease ease, float t);  // t in 0..1
 
 class TweenHandle {
  public:
-  TweenHandle& setDelay(float seconds);
-  TweenHandle& setEase(Ease ease);  // default OutQuad
-  TweenHandle& setOnComplete(std::function<void()> fn);
+  TweenHandle& setDelay(float seconds);  // waits before starting; its start value is read then
+  TweenHandle& setEase(Ease ease);       // default OutQuad
+  TweenHandle& setOnComplete(std::function<void()> fn);     // runs once at the end
   TweenHandle& setOnUpdate(std::function<void(float)> fn);  // value tweens
-  int id() const { return id_; }
-  bool finished() const { return finished_; }
+  int id() const { return id_; }                            // unique in the runtime
+  bool finished() const { return finished_; }               // reached its end or was cancelled
 
   enum class Kind { MoveX, MoveY, MoveZ, Scale, RotateZ, Alpha, Value };
 
@@ -49,17 +49,17 @@ class TweenHandle {
 };
 
 namespace Tween {
-TweenHandle& MoveLocalX(GameObject& target, float to, float duration);
-TweenHandle& MoveLocalY(GameObject& target, float to, float duration);
-TweenHandle& MoveLocalZ(GameObject& target, float to, float duration);
-TweenHandle& Scale(GameObject& target, Vector3 to, float duration);
-TweenHandle& RotateLocalZ(GameObject& target, float toDegrees, float duration);
-TweenHandle& Alpha(CanvasGroup& target, float to, float duration);
+TweenHandle& MoveLocalX(GameObject& target, float to, float duration);           // local position x
+TweenHandle& MoveLocalY(GameObject& target, float to, float duration);           // local position y
+TweenHandle& MoveLocalZ(GameObject& target, float to, float duration);           // local position z
+TweenHandle& Scale(GameObject& target, Vector3 to, float duration);              // local scale
+TweenHandle& RotateLocalZ(GameObject& target, float toDegrees, float duration);  // local Z angle
+TweenHandle& Alpha(CanvasGroup& target, float to, float duration);               // a group's alpha
 // A number from `from` to `to`, reported through setOnUpdate; lives as long as `owner`.
 TweenHandle& Value(GameObject& owner, float from, float to, float duration);
-void Cancel(GameObject& target);  // drops its tweens (and its groups'), no callbacks
-bool IsTweening(const GameObject& target);
-int activeCount();
+void Cancel(GameObject& target);            // drops its tweens (and its groups'), no callbacks
+bool IsTweening(const GameObject& target);  // a tween of it is running
+int activeCount();                          // tweens running
 }  // namespace Tween
 
 }  // namespace vz

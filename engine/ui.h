@@ -35,12 +35,12 @@ class RectTransform : public Component {
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
   Vector2 sizeDelta{100, 100};
-  Vector2 anchoredPosition() const;  // == transform().localPosition x, y
-  void SetAnchoredPosition(Vector2 p);
+  Vector2 anchoredPosition() const;     // == transform().localPosition x, y
+  void SetAnchoredPosition(Vector2 p);  // sets localPosition x, y
   // Rect in canvas coordinates, local scales of the UI ancestors applied about their
   // pivots (rotation ignored). Objects without a RectTransform pass their parent's frame.
   Rect CanvasRect() const;
-  Vector2 RectSize() const;  // unscaled width/height
+  Vector2 RectSize() const;                                 // unscaled width/height
   void CanvasRectAndSize(Rect& rect, Vector2& size) const;  // both from one climb
 };
 
@@ -84,8 +84,8 @@ class Selectable : public Component {
   bool selected = false;
   // interactable, active and enabled, and every CanvasGroup above allows interaction.
   bool IsInteractable() const;
-  bool pressed() const { return pressed_; }
-  Color CurrentColor() const;  // disabled, pressed, selected, or normal
+  bool pressed() const { return pressed_; }  // a finger is down on it
+  Color CurrentColor() const;                // disabled, pressed, selected, or normal
 
  private:
   friend struct detail::World;
@@ -95,9 +95,9 @@ class Selectable : public Component {
 class Button : public Selectable {
  public:
   VZ_COMPONENT(Button)
-  void AddListener(std::function<void()> fn);
-  void RemoveAllListeners();
-  size_t listenerCount() const { return listeners_.size(); }
+  void AddListener(std::function<void()> fn);                 // runs at every tap
+  void RemoveAllListeners();                                  // drops every listener
+  size_t listenerCount() const { return listeners_.size(); }  // listeners added
   // A tap: runs the listeners (each in its own catch) when IsInteractable().
   void Click();
   // Runs the listeners regardless of state (onClick.Invoke()).
@@ -113,12 +113,12 @@ class Slider : public Selectable {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
-  float value() const { return value_; }
-  void SetValue(float v);  // clamped (rounded when wholeNumbers); listeners on change
-  void SetValueWithoutNotify(float v);
-  float normalizedValue() const;
-  void AddListener(std::function<void(float)> fn);
-  void RemoveAllListeners();
+  float value() const { return value_; }  // the current value
+  void SetValue(float v);               // clamped (rounded when wholeNumbers); listeners on change
+  void SetValueWithoutNotify(float v);  // as SetValue, no listeners
+  float normalizedValue() const;        // the value as 0..1 of its range
+  void AddListener(std::function<void(float)> fn);  // runs at every change
+  void RemoveAllListeners();                        // drops every listener
 
  private:
   float Constrain(float v) const;
@@ -154,10 +154,12 @@ class InputField : public Selectable {
   int characterLimit = 0;
   bool isFocused = false;
   void SetText(std::string t);  // cut to the limit; onValueChanged when it changed
+  // Runs at every change of text.
   void AddListener(std::function<void(const std::string&)> onValueChanged);
+  // Runs when the edit ends.
   void AddEndEditListener(std::function<void(const std::string&)> onEndEdit);
-  void RemoveAllListeners();
-  void EndEdit();  // unfocuses and runs onEndEdit
+  void RemoveAllListeners();  // drops both kinds
+  void EndEdit();             // unfocuses and runs onEndEdit
 
  private:
   std::vector<std::function<void(const std::string&)>> changed_;
@@ -184,7 +186,8 @@ float CanvasHeightFor(Vector2 screen);
 // The current runtime's canvas height (kCanvasHeight without a runtime); Set clamps it into
 // kCanvasHeight..kCanvasMaxHeight. Windows follow their screen; headless runs keep 1920.
 float CanvasHeight();
-void SetCanvasHeight(float height);
+void SetCanvasHeight(float height);  // clamped; see CanvasHeight
+// The canvas size: 1080 by the current canvas height.
 inline Vector2 ReferenceSize() {
   return {kCanvasWidth, CanvasHeight()};
 }
@@ -192,16 +195,16 @@ inline Vector2 ReferenceSize() {
 // wins (later in hierarchy order, higher canvas sortingOrder); when it is not inside a
 // button, or that button is not interactable, the answer is nullptr.
 Button* ButtonAt(Vector2 screenPoint);
-Selectable* SelectableAt(Vector2 screenPoint);  // as ButtonAt, any control
-ScrollRect* ScrollRectAt(Vector2 screenPoint);  // innermost scroll view under the point
-Rect ScreenRect(const RectTransform& rt);       // canvas rect in screen pixels
-Rect CanvasToScreen(Rect canvasRect);
-Vector2 CanvasToScreen(Vector2 canvasPoint);
-Vector2 ScreenToCanvas(Vector2 screenPoint);
-float CanvasScale();                      // screen pixels per canvas unit
-float EffectiveAlpha(const GameObject&);  // product of the CanvasGroup alphas above
-bool GroupsAllowInteraction(const GameObject&);
-int SortingOrderOf(const GameObject&);  // nearest Canvas above (0 when none)
+Selectable* SelectableAt(Vector2 screenPoint);   // as ButtonAt, any control
+ScrollRect* ScrollRectAt(Vector2 screenPoint);   // innermost scroll view under the point
+Rect ScreenRect(const RectTransform& rt);        // canvas rect in screen pixels
+Rect CanvasToScreen(Rect canvasRect);            // canvas rect to screen pixels
+Vector2 CanvasToScreen(Vector2 canvasPoint);     // canvas point to screen pixels
+Vector2 ScreenToCanvas(Vector2 screenPoint);     // screen pixels to a canvas point
+float CanvasScale();                             // screen pixels per canvas unit
+float EffectiveAlpha(const GameObject&);         // product of the CanvasGroup alphas above
+bool GroupsAllowInteraction(const GameObject&);  // no CanvasGroup above forbids it
+int SortingOrderOf(const GameObject&);           // nearest Canvas above (0 when none)
 }  // namespace UI
 
 }  // namespace vz

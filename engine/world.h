@@ -20,6 +20,7 @@ class InputField;
 class Camera;
 
 struct AsyncAccess {
+  // Write access to an AsyncOperation's state, for the runtime.
   static std::string& scene(AsyncOperation& op) { return op.scene_; }
   static float& progress(AsyncOperation& op) { return op.progress_; }
   static int& frames(AsyncOperation& op) { return op.frames_; }
@@ -71,10 +72,11 @@ struct World {
   static constexpr int kLiveEditsBeforeRefilter = 32;
   // `c` (with hooks) became live or stopped being live (enabled and started).
   void LiveChanged(Component& c, bool live);
+  // Puts `c` into (or takes it out of) one live list, keeping a running walk right.
   void PlaceLive(const std::vector<Component*>& list, LiveList& lv, Component& c, bool live,
                  HookCall call);
-  void RefilterLive();
-  void RebuildOrder();
+  void RefilterLive();              // rebuilds the live lists from the hook lists
+  void RebuildOrder();              // rebuilds the hierarchy-order snapshot
   bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
   static bool UiBelow(const GameObject& g) { return g.uiBelow_; }
   void EnsureOrder() {
@@ -86,9 +88,9 @@ struct World {
   int pendingStarts = 0;
   std::deque<std::vector<GameObject*>> activationBuffers;
   int activationDepth = 0;
-  void RefreshSubtree(GameObject& root);
-  void SyncComponent(Component& c);
-  void WakeAll();  // after a spawn scope or a scene build
+  void RefreshSubtree(GameObject& root);  // updates activeInHierarchy below root, with the hooks
+  void SyncComponent(Component& c);       // Awake, OnEnable or OnDisable as its state asks
+  void WakeAll();                         // after a spawn scope or a scene build
   std::vector<GameObject*> wakeList, relinkList;
   // Objects made inside a spawn scope and not woken yet: a spawn wakes these, not the world.
   std::vector<GameObject*> dormantObjects, wakingBuffer, wakeRoots;
@@ -98,11 +100,12 @@ struct World {
   std::vector<GameObject*> graveyard;
   std::vector<GameObject*> dyingBuffer;
   int destroying = 0;  // inside DestroyBatch (hooks running)
+  // OnDisable, then OnDestroy below the roots; memory kept until FreeGraveyard.
   void DestroyBatch(const GameObject* const* roots, size_t count);
-  void FreeGraveyard();
-  void DestroyEverything();
-  void DestroyQueued();  // step 10: every Destroy asked for so far
-  void Detach(GameObject& g);
+  void FreeGraveyard();        // frees what DestroyBatch left
+  void DestroyEverything();    // every object, persistent set too, with the hooks
+  void DestroyQueued();        // step 10: every Destroy asked for so far
+  void Detach(GameObject& g);  // unlinks g from its parent or root list
 
   // ---- time
   double gameTime = 0, realTime = 0, fixedTime = 0, fixedAccumulator = 0;
@@ -121,13 +124,13 @@ struct World {
   bool hasPendingLoad = false;
   std::string pendingLoad;
   std::deque<AsyncOperation> asyncOps;
-  AsyncOperation* pendingAsync = nullptr;  // the one in flight; at most one
-  int64_t asyncAskedFrame = 0;             // its progress starts with the next frame
-  void ApplyLoad(const std::string& name);
+  AsyncOperation* pendingAsync = nullptr;   // the one in flight; at most one
+  int64_t asyncAskedFrame = 0;              // its progress starts with the next frame
+  void ApplyLoad(const std::string& name);  // replaces the scene with the one built by name
 
   // ---- sequences
   int liveSequences = 0;
-  void StepSequences();
+  void StepSequences();  // step 6
 
   // ---- tweens
   std::vector<std::unique_ptr<TweenHandle>> tweens;
@@ -135,8 +138,8 @@ struct World {
   // every few seconds allocates nothing once warmed up.
   std::vector<std::unique_ptr<TweenHandle>> spareTweens;
   int nextTweenId = 1;
-  TweenHandle& NewTween();
-  void StepTweens();
+  TweenHandle& NewTween();  // a handle from the spares, or a new one
+  void StepTweens();        // step 7
 
   // ---- input
   struct Finger {
@@ -168,15 +171,15 @@ struct World {
   bool backUsed = false;  // this frame's press has been handled (Input::UseBack)
   Vector2 screenSize{1080, 1920};
   float canvasHeight = 1920;  // UI canvas height (engine/ui.h)
-  void StepInput();
-  void HandleTaps();
-  void ExpireInput();  // as a frame begins: the last frame's presses and lifts are over
+  void StepInput();           // step 4: this frame's touches, back key and taps
+  void HandleTaps();          // presses, drags and taps on the controls
+  void ExpireInput();         // as a frame begins: the last frame's presses and lifts are over
 
   // ---- thread hand-over
   std::vector<std::function<void()>> drainBuffer;
-  void DrainPosted();
+  void DrainPosted();  // step 9
 
-  void RunFrame(float wallDelta);
+  void RunFrame(float wallDelta);  // one frame, steps 1 to 10
   // One per-frame phase over its hook list, in hierarchy order.
   template <void (Component::*Hook)()>
   void RunHookList(std::vector<Component*> World::*which, LiveList World::*live,
@@ -188,6 +191,7 @@ struct World {
   // ---- helpers
   template <class F>
   void ForEachObject(F&& f);  // persistent set first, pre-order; f returns false to stop
+  // Pause, focus or quit to every active component.
   void SendApplicationEvent(int kind, bool value);
 };
 
@@ -195,11 +199,12 @@ struct World {
 // one hit test.
 void PressTargetsAt(Vector2 screenPoint, Selectable*& control, ScrollRect*& scroll);
 
-World& W();  // the current runtime's world (throws when none)
-World* WorldOrNull();
+World& W();            // the current runtime's world (throws when none)
+World* WorldOrNull();  // the same, nullptr when none
 // Runs a hook inside the catch: the rest of the hook is skipped, nothing else.
 void Guarded(Component& c, void (Component::*hook)(), const char* name);
-void ReportException(std::string_view where);
+void ReportException(std::string_view where);  // logs the exception being handled
+// The same, naming the component and the hook.
 void ReportHookException(Component& c, const char* name);
 // The per-frame form: the hook is a constant, so the call is a plain virtual call.
 template <void (Component::*Hook)()>

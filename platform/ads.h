@@ -35,7 +35,7 @@ enum class AdEvent { Loaded, FailedToLoad, FailedToShow, Closed, UserEarnedRewar
 struct AdRequest {
   class Builder {
    public:
-    AdRequest Build() const { return {}; }
+    AdRequest Build() const { return {}; }  // the (always empty) request
   };
 };
 
@@ -58,18 +58,18 @@ class AdBase {
   using Handler = std::function<void(const AdSender& sender, const AdEventArgs&)>;
   AdBase(const AdBase&) = delete;
   AdBase& operator=(const AdBase&) = delete;
-  virtual ~AdBase();
+  virtual ~AdBase();  // the advertisement itself runs on (see above)
 
-  void LoadAd(const AdRequest&);
-  bool IsLoaded() const;
-  void Show();
+  void LoadAd(const AdRequest&);  // starts loading; Loaded or FailedToLoad follows
+  bool IsLoaded() const;          // loaded and not shown yet
+  void Show();                    // shows a loaded advertisement; FailedToShow otherwise
   // Called on each later occurrence of the event; with an owner, only while it is alive.
   void Subscribe(AdEvent, Handler, Ref<Component> owner = {});
-  const std::string& unitId() const;
-  bool rewarded() const;
+  const std::string& unitId() const;  // the unit it was made for
+  bool rewarded() const;              // a rewarded (not an interstitial) advertisement
 
  protected:
-  AdBase(std::string_view unitId, bool rewarded);
+  AdBase(std::string_view unitId, bool rewarded);  // made through RewardedAd or InterstitialAd
 
  private:
   std::shared_ptr<AdState> state_;
@@ -77,11 +77,13 @@ class AdBase {
 
 class RewardedAd : public AdBase {
  public:
+  // A rewarded advertisement of a unit.
   explicit RewardedAd(std::string_view unitId) : AdBase(unitId, true) {}
 };
 
 class InterstitialAd : public AdBase {
  public:
+  // An interstitial advertisement of a unit.
   explicit InterstitialAd(std::string_view unitId) : AdBase(unitId, false) {}
 };
 
@@ -97,11 +99,12 @@ struct AdPlaceholderView {
 class AdPresenter {
  public:
   virtual ~AdPresenter() = default;
-  virtual void OpenAd(const AdPlaceholderView&) = 0;
-  virtual void CloseAd() = 0;
+  virtual void OpenAd(const AdPlaceholderView&) = 0;  // a placeholder opens
+  virtual void CloseAd() = 0;                         // it closes
 };
 
 namespace Ads {
+// Starts the service; onComplete on the main thread.
 void Initialize(std::function<void()> onComplete);
 void SetPresenter(AdPresenter*);  // window only; nullptr removes it (a show then fails to show)
 // Call once per drawn frame while a placeholder is open (the runtime is paused then):

@@ -10,7 +10,7 @@
 
 namespace vz::Clock {
 using time_point = std::chrono::system_clock::time_point;
-time_point Now();
+time_point Now();                     // the wall clock (the fake one under the driver)
 std::string FormatLocal(time_point);  // "YYYY-MM-DD HH:MM:SS"
 // Accepts "YYYY-MM-DD HH:MM:SS" (also with 'T' between date and time); nullopt when malformed
 // or not a real date, or outside the years 1700..2239.

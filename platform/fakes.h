@@ -21,14 +21,14 @@ bool Active();
 enum class NetState { Online, Offline, ProbeFails };
 void SetNet(NetState);  // default Online; Offline: not reachable, every request a connection error;
                         // ProbeFails: reachable, but the probe address answers a connection error
-NetState Net();
+NetState Net();         // the state SetNet left
 
 // `url` is an address, or the alias "probe" / "version" for the settings' probe and
 // version-file addresses. The answer replaces any earlier one for that address.
 // Default answers: probe -> 200 "", version -> 200 {"versionCode": "<OS::AppVersion()>"};
 // any other address -> connection error (a script never reaches the outside world).
 void SetHttpAnswer(std::string_view url, int status, std::string body);
-void SetHttpConnectionError(std::string_view url);
+void SetHttpConnectionError(std::string_view url);  // requests to `url` end as a connection error
 // The address never answers: a request to it ends as a connection error once its time-out
 // has passed on the fake wall clock, as a real hung server would.
 void SetHttpHangs(std::string_view url);
@@ -45,8 +45,8 @@ enum class AdBehaviour {
   ClosesEarly,  // a show pauses the game, closes without a reward and resumes
   FailsToShow,  // a show raises failed-to-show; the game is not paused
 };
-void SetAdBehaviour(AdBehaviour);
-int AdShows();  // advertisements that were shown (a failed show does not count)
+void SetAdBehaviour(AdBehaviour);  // sets the load or the show behaviour
+int AdShows();                     // advertisements that were shown (a failed show does not count)
 
 // ---- languages (`syslang`, `lang`) -------------------------------------------
 void SetSystemLanguage(
@@ -63,7 +63,7 @@ void SetSetting(std::string_view key, std::string value);
 // whatever range that draw asks for.
 void QueueRandomInt(int32_t value);
 void QueueRandomWalk(int32_t value);  // the wandering avatar's next draw
-void QueueRandomFloat(float value);
+void QueueRandomFloat(float value);   // the next float draw
 
 // ---- wall clock (`clock`, `leave`) -------------------------------------------
 // Starts at the real time at Install and advances with every frame by that frame's
@@ -98,6 +98,7 @@ std::vector<PendingNotification> PendingNotifications();
 // services keep only the last thousand.
 size_t LogMark();                                     // position after the last line written
 std::vector<std::string> LogLinesSince(size_t mark);  // lines written at or after `mark`
+// A line at or after `mark` contains `text`.
 bool LogContainsSince(size_t mark, std::string_view text);
 
 }  // namespace vz::Fakes

@@ -18,7 +18,7 @@ std::string
 ShippedDataPath();  // source tree data/ when run from the build, else the installed data folder
 std::string Combine(std::string_view folder, std::string_view name);  // folder + "/" + name
 
-bool Exists(std::string_view path);
+bool Exists(std::string_view path);  // a regular file is there (false for a refused path)
 // What any read may hold unless its caller says less.
 inline constexpr size_t kMaxReadBytes = 4u << 20;
 // Only a regular file is read ("PATH is not a regular file" for a FIFO, a device or a folder,
@@ -30,6 +30,7 @@ std::optional<std::string> ReadText(std::string_view path, std::string* error = 
 // save to import): no folder rule, only the file's kind and size.
 std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error = nullptr,
                                            size_t maxBytes = kMaxReadBytes);
+// Writes the whole file atomically, in the data folder only.
 bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
 bool Rename(std::string_view from, std::string_view to,
             std::string* error = nullptr);                         // both in the data folder

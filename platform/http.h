@@ -39,9 +39,9 @@ struct HttpOptions {
 // isDone() turns true on the main thread (step 9 of a frame), never in between.
 class HttpRequest {
  public:
-  bool isDone() const { return done_; }
-  const HttpResult& result() const { return result_; }
-  const std::string& url() const { return url_; }
+  bool isDone() const { return done_; }                 // the answer (or the failure) is in
+  const HttpResult& result() const { return result_; }  // valid once done
+  const std::string& url() const { return url_; }       // the address asked
 
  private:
   friend struct HttpAccess;

@@ -112,7 +112,7 @@ class DepthLimitedBuilder {
   using binary_t = Tree::binary_t;
 
   DepthLimitedBuilder(Tree& root, int maxDepth) : dom_(root, true), maxDepth_(maxDepth) {}
-  bool tooDeep() const { return tooDeep_; }
+  bool tooDeep() const { return tooDeep_; }  // a container nested past the limit was refused
 
   bool null() { return dom_.null(); }
   bool boolean(bool v) { return dom_.boolean(v); }
@@ -262,8 +262,8 @@ class Reader {
   // must be complete rather than a record to overwrite.
   Reader(const Tree& in, std::string path, bool requireAll = false)
       : in_(in), path_(std::move(path)), requireAll_(requireAll) {}
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return error_.empty(); }           // no member failed so far
+  const std::string& error() const { return error_; }  // the first failure, naming the member
 
   template <class F>
   void operator()(std::string_view name, F& field) {
@@ -356,6 +356,7 @@ class Reader {
   std::string error_;
 };
 
+// A record as a JSON tree.
 template <Record T>
 Value ToJson(const T& record) {
   return Writer::Encode(record);
@@ -368,6 +369,7 @@ std::string Serialize(const T& record, bool pretty = true) {
   return ToJson(record).dump(pretty ? 4 : -1, ' ', false, Value::error_handler_t::replace);
 }
 
+// Reads a tree into `record`; on a failure `record` is left as it was.
 template <Record T>
 bool FromJson(const Tree& value, T& record, std::string* error = nullptr, bool requireAll = false) {
   if (!value.is_object()) {

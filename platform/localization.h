@@ -12,7 +12,7 @@
 #include <string_view>
 
 namespace vz::Localization {
-std::string Get(std::string_view key);
+std::string Get(std::string_view key);    // the phrase in the display language
 std::string Language();                   // "it" or "en"
 void SetLanguage(std::string_view code);  // "it" or "en" ("" returns to the automatic choice)
 // The choice the player made in an earlier run ("it", "en", or "" for none); below --lang.

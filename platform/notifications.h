@@ -26,11 +26,11 @@ struct LocalNotification {
 };
 
 namespace Notifications {
-void RegisterChannel(const NotificationChannel&);
+void RegisterChannel(const NotificationChannel&);  // the channel notifications are scheduled on
 int Schedule(const LocalNotification&,
-             std::string_view channelId);  // id > 0, or 0 when it could not be scheduled
-NotificationStatus Status(int id);
-void CancelAllDisplayed();
+             std::string_view channelId);    // id > 0, or 0 when it could not be scheduled
+NotificationStatus Status(int id);           // what became of a scheduled notification
+void CancelAllDisplayed();                   // clears the notifications on display
 void CancelAll();                            // scheduled and displayed
 const char* StatusName(NotificationStatus);  // "unavailable", "unknown", "scheduled", "delivered"
 }  // namespace Notifications

@@ -17,8 +17,8 @@ void Quit();  // asks the runtime to end (Application::Quit)
 // Two-letter lower-case code from LC_ALL, LC_MESSAGES, LANG (first one set and not empty):
 // "it_IT.UTF-8" -> "it"; "C", "POSIX" or nothing -> "en".
 std::string SystemLanguage();
-bool SystemLanguageIsItalian();
-std::string AppVersion();  // the build's version string (VERAVOZ_VERSION)
+bool SystemLanguageIsItalian();  // SystemLanguage() is "it"
+std::string AppVersion();        // the build's version string (VERAVOZ_VERSION)
 // URL escaping in UTF-8 (RFC 3986 unreserved kept), for mail drafts.
 std::string EscapeURL(std::string_view text);
 }  // namespace vz::OS

@@ -40,6 +40,7 @@ std::string Absolute(const std::string& folder) {
 // Lives on a persistent object so that it sees every frame and application event
 // without the runtime owner's help. Persistent objects run first in each phase, so the
 // fake clock has moved before any game component reads it.
+// Project addition: ticks the platform's services every frame and flushes them at pause and quit.
 class PlatformPump : public Component {
  public:
   VZ_COMPONENT(PlatformPump)

@@ -33,9 +33,9 @@ struct PlatformConfig {
 
 namespace Platform {
 void Install(const PlatformConfig&);  // a second Install shuts the first down
-void Shutdown();  // flushes the preferences, joins workers, restores the log sink
-bool Installed();
-const PlatformConfig& Config();
+void Shutdown();                 // flushes the preferences, joins workers, restores the log sink
+bool Installed();                // between Install and Shutdown
+const PlatformConfig& Config();  // the configuration installed
 
 // Creates the persistent pump object in the current Runtime (idempotent while alive).
 void AttachToRuntime();
@@ -43,9 +43,9 @@ void AttachToRuntime();
 // What the pump does; callable directly by an owner without a pump object.
 void Tick(float deltaSeconds);  // once per frame: fake clock, fake ad loads, timed preference
                                 // flush, scene change flush
-void OnApplicationPause(bool paused);
-void OnApplicationFocus(bool focused);
-void OnApplicationQuit();
+void OnApplicationPause(bool paused);   // a pause flushes the preferences
+void OnApplicationFocus(bool focused);  // a focus loss flushes the preferences
+void OnApplicationQuit();               // flushes, and forgets the requests in flight
 }  // namespace Platform
 
 }  // namespace vz

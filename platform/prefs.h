@@ -22,21 +22,22 @@ namespace vz {
 using PrefValue = std::variant<int32_t, float, std::string>;
 
 namespace PlayerPrefs {
-int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-float GetFloat(std::string_view key, float defaultValue = 0.0f);
+int32_t GetInt(std::string_view key, int32_t defaultValue = 0);   // the value as an integer
+float GetFloat(std::string_view key, float defaultValue = 0.0f);  // the value as a float
+// The value as text.
 std::string GetString(std::string_view key, std::string_view defaultValue = "");
 // The same without a copy, for readers that run every frame; valid until the key is written.
 std::string_view GetStringView(std::string_view key, std::string_view defaultValue = "");
-void SetInt(std::string_view key, int32_t value);
-void SetFloat(std::string_view key, float value);
-void SetString(std::string_view key, std::string value);
-bool HasKey(std::string_view key);
-void Save();  // writes now if anything changed
+void SetInt(std::string_view key, int32_t value);         // stores an integer
+void SetFloat(std::string_view key, float value);         // stores a float
+void SetString(std::string_view key, std::string value);  // stores a text
+bool HasKey(std::string_view key);                        // a value is stored under `key`
+void Save();                                              // writes now if anything changed
 
 // For the driver's `expect pref` / `print prefs`: the value as stored, and all of them by key.
 std::optional<PrefValue> Raw(std::string_view key);
-std::vector<std::pair<std::string, PrefValue>> All();
-std::string FileName();  // "prefs.json"
+std::vector<std::pair<std::string, PrefValue>> All();  // every key and value, by key
+std::string FileName();                                // "prefs.json"
 }  // namespace PlayerPrefs
 
 }  // namespace vz

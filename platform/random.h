@@ -10,7 +10,7 @@
 namespace vz::Random {
 int32_t Range(int32_t minInclusive, int32_t maxExclusive);  // returns min when max <= min
 float Range(float minInclusive, float maxInclusive);        // both ends included
-void Seed(uint64_t seed);
+void Seed(uint64_t seed);                                   // restarts the source from `seed`
 void QueueInt(int32_t value);  // the next integer draw returns value (FIFO)
 void QueueFloat(float value);  // the next float draw returns value (FIFO)
 int32_t AmbientRange(int32_t minInclusive, int32_t maxExclusive);  // as Range, own queue

@@ -10,7 +10,7 @@
 namespace vz::Settings {
 // The value, or the empty text (and an error logged once) for an unknown key.
 const std::string& Get(std::string_view key);
-bool Has(std::string_view key);
+bool Has(std::string_view key);  // the key is in the settings
 
 // Keys the platform and the game read.
 inline constexpr std::string_view kAdsPublisherAccount = "ads.publisherAccount";
