@@ -23,8 +23,8 @@ class GameObject;
 class Transform;
 class Component;
 class Sequence;
-void Destroy(GameObject& object);
-void DontDestroyOnLoad(GameObject& object);
+void Destroy(GameObject& object);            // destroy the object at the end of this frame
+void DontDestroyOnLoad(GameObject& object);  // keep the object across scene loads
 
 namespace detail {
 // Shared between an object and every Ref to it; outlives the object. Made on the first
@@ -109,12 +109,12 @@ class Component : public Object {
   // Components of one size are carved one after another from shared blocks, so a frame's
   // walk over many of one kind reads memory in order instead of wherever the heap put each.
   static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size) noexcept;  // back to its pool
   // Over-aligned kinds keep the heap's aligned allocation.
-  static void* operator new(std::size_t size, std::align_val_t a) {
+  static void* operator new(std::size_t size, std::align_val_t a) {  // from the aligned heap
     return ::operator new(size, a);
   }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {  // back to it
     ::operator delete(p, size, a);
   }
 
@@ -396,8 +396,8 @@ void DontDestroyOnLoad(GameObject& object);
 // wire an object at run time before its hooks run (scene builders get one implicitly).
 class SpawnScope {
  public:
-  SpawnScope();
-  ~SpawnScope();
+  SpawnScope();   // start holding new objects dormant
+  ~SpawnScope();  // the outermost scope wakes what it held
   SpawnScope(const SpawnScope&) = delete;
   SpawnScope& operator=(const SpawnScope&) = delete;
 };

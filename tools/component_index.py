@@ -34,7 +34,7 @@ MARKER = re.compile(r"^\s*//\s*Project addition:\s*(.*?)\s*$")
 # Headers whose public functions need a summary, and the ones skipped for now (their owners
 # add the summaries themselves; remove a name here once it has them).
 SUMMARY_DIRS = ["engine", "platform"]
-SUMMARY_SKIP = {"engine/object.h", "engine/runtime.h"}
+SUMMARY_SKIP = set()
 
 
 # ------------------------------------------------------------------ source text
