@@ -14,8 +14,8 @@
 #include "game/economy/upgrade_prices.h"
 #include "game/economy/upgrade_tab.h"
 #include "game/flow/amount_format.h"
-#include "game/production/video_results.h"
 #include "game/look/palette.h"
+#include "game/production/video_results.h"
 #include "game/state/temp_var.h"
 #include "platform/localization.h"
 

@@ -9,8 +9,8 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "game/chat/chat_feed.h"
-#include "game/production/video_results.h"
 #include "game/look/palette.h"
+#include "game/production/video_results.h"
 #include "game/shell/sound_effects.h"
 
 namespace vz {
