@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "engine/render.h"
 #include "engine/sequence.h"
+#include "game/catalog/wardrobe.h"  // the counters' ranges: how many values each choice has
 
 namespace vz {
 
@@ -26,15 +27,6 @@ using MaterialList = std::vector<std::shared_ptr<Material>>;
 const std::shared_ptr<Material>* MaterialAt(const MaterialList& list, int index,
                                             std::string_view owner, std::string_view listName);
 
-// The counters' ranges: how many values each choice has.
-inline constexpr int kSkinColors = 7;
-inline constexpr int kHairModels = 4;
-inline constexpr int kHairColors = 12;
-inline constexpr int kShirtModels = 2;
-inline constexpr int kShirtColors = 9;
-inline constexpr int kPantsModels = 2;
-inline constexpr int kPantsColors = 9;
-inline constexpr int kShoesColors = 9;
 
 // Next / previous with wrap: after the top value comes 0, before 0 (or anything below 1) the top.
 int NextInCycle(int value, int count);

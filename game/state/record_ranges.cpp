@@ -1,32 +1,26 @@
-// Field ranges of the record, from the economy's level table and the wardrobe's lists.
+// Field ranges of the record, from the rooms' level ceilings and the wardrobe's choices.
 #include "game/state/record_ranges.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "game/avatar/avatar_appearance.h"
 #include "game/catalog/catalog.h"
-#include "game/economy/upgrade_prices.h"
+#include "game/catalog/levels.h"
+#include "game/catalog/wardrobe.h"
 
 namespace vz::RecordRanges {
 namespace {
 
 constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
 
-// The highest level a track reaches in any room.
-int32_t TopLevel(int track) {
-  int32_t top = 0;
-  for (int32_t room = 1; room <= kRoomCount; ++room) top = std::max(top, MaxLevelFor(room, track));
-  return top;
-}
-
 }  // namespace
 
 Range Of(std::string_view f) {
   // Upgrade track levels, by the record field the catalog gives each.
   for (int track = 0; track < kTrackCount; ++track)
-    if (f == catalog::kTracks[static_cast<size_t>(track)].recordLevel) return {0, TopLevel(track)};
+    if (f == catalog::kTracks[static_cast<size_t>(track)].recordLevel)
+      return {0, catalog::TopLevelOf(track)};
   static constexpr std::pair<std::string_view, int> kChoices[] = {
       {"skinColor", kSkinColors},   {"hairType", kHairModels},     {"hairColor", kHairColors},
       {"shirtType", kShirtModels},  {"shirtColor", kShirtColors},  {"pantsType", kPantsModels},

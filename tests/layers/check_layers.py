@@ -60,12 +60,7 @@ GAME_ORDER = [
 # Includes that break the order and are still to mend, each as (file, include): they are left out
 # of the check and listed on every run. One that is gone from its file is a failure, so the list
 # only ever shrinks.
-KNOWN_BREAKS = [
-    # The record's ranges read the economy's level ceilings and the wardrobe's list sizes;
-    # both belong below game/state (with the catalog), where the ranges can read them.
-    ("game/state/record_ranges.cpp", "game/avatar/avatar_appearance.h"),
-    ("game/state/record_ranges.cpp", "game/economy/upgrade_prices.h"),
-]
+KNOWN_BREAKS = []
 
 SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".ipp", ".tcc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>)')
