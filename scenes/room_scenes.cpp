@@ -184,13 +184,7 @@ CategoryListParts BuildVlipStages(Transform& c, int roomLevel, TempVar_FromJsonC
   choice.newVlipPanel = vlip.panel;
   choice.categoryListPanel = list.panel;
   choice.vlipTimerObject = vlip.timerObject;
-  choice.intrattenimentoBTN = list.entries[0];
-  choice.voiceOverBTN = list.entries[1];
-  choice.challengeBTN = list.entries[2];
-  choice.balloBTN = list.entries[3];
-  choice.videogiochiBTN = list.entries[4];
-  choice.fitnessBTN = list.entries[5];
-  choice.cucinaBTN = list.entries[6];
+  for (size_t c = 0; c < kEntryButtonOf.size(); ++c) choice.*kEntryButtonOf[c] = list.entries[c];
   auto& restore = stages.AddComponent<VlipController>();
   restore.timerVlipPanel = vlip.panel;
   restore.timerVlipObject = vlip.timerObject;

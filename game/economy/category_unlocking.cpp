@@ -11,12 +11,6 @@ namespace vz {
 
 namespace {
 
-// The list entry's choice of each lockable category, VoiceOver ... Cucina.
-constexpr auto kChoices = std::to_array<void (SelectedVeravoz::*)()>({
-    &SelectedVeravoz::VoiceOver,   &SelectedVeravoz::Challenge, &SelectedVeravoz::Ballo,
-    &SelectedVeravoz::Videogiochi, &SelectedVeravoz::Fitness,   &SelectedVeravoz::Cucina});
-static_assert(kChoices.size() == kLockableCount, "a lockable category has no choice");
-
 bool ValidLockable(int l) {
   return l >= 0 && l < kLockableCount;
 }
@@ -39,12 +33,7 @@ CategoryEntryState EntryStateOf(int lockable, int32_t roomLevel, int32_t level) 
 }
 
 void UnlockerCategory::CalcolaCategorieSbloccate() {
-  CheckVoiceOver();
-  CheckSfide();
-  CheckBallo();
-  CheckVideogiochi();
-  CheckFitness();
-  CheckCucina();
+  for (const CategoryCheckOp check : kCategoryCheckOf) (this->*check)();
 }
 
 void UnlockerCategory::Check(int lockable) {
@@ -74,7 +63,8 @@ void UnlockerCategory::Check(int lockable) {
 void UnlockerCategory::Tap(int lockable) {
   if (!ValidLockable(lockable)) return;
   if (TrackLevel(*tempVar, TrackOfLockable(lockable)) != 0) {
-    (selectedVeravoz.operator->()->*kChoices[static_cast<size_t>(lockable)])();
+    const auto category = static_cast<size_t>(catalog::CategoryOfLockable(lockable));
+    (selectedVeravoz.operator->()->*kChoiceOf[category])();
   } else {
     categoriaDaSbloccarePanel->SetActive(true);
   }

@@ -54,6 +54,18 @@ class UnlockerCategory : public Component {
   void Tap(int lockable);
 };
 
+// Each lockable category's state check, VoiceOver ... Cucina: what the list runs on opening.
+using CategoryCheckOp = void (UnlockerCategory::*)();
+inline constexpr auto kCategoryCheckOf = std::to_array<CategoryCheckOp>({
+    &UnlockerCategory::CheckVoiceOver,
+    &UnlockerCategory::CheckSfide,
+    &UnlockerCategory::CheckBallo,
+    &UnlockerCategory::CheckVideogiochi,
+    &UnlockerCategory::CheckFitness,
+    &UnlockerCategory::CheckCucina,
+});
+static_assert(kCategoryCheckOf.size() == kLockableCount, "a lockable category has no check");
+
 // Each lockable category's tap operation, VoiceOver ... Cucina: what a tap on its entry's
 // unlock control runs.
 using CategoryTapOp = void (UnlockerCategory::*)();

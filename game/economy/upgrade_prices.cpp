@@ -244,13 +244,9 @@ void UpgradeCostScript::CalcolaPercentuale(int32_t levelCategory, int32_t percen
 }
 
 void UpgradeCostScript::MetodiCalcoloPrezzi() {
-  CalcoloPrezzoIntrattenimento();
-  CalcoloPrezzoVoiceOver();
-  CalcoloPrezzoSfide();
-  CalcoloPrezzoBallo();
-  CalcoloPrezzoVideogiochi();
-  CalcoloPrezzoFitness();
-  CalcoloPrezzoCucina();
+  // The categories' prices, in category order (the devices' are refreshed on their own).
+  for (int c = 0; c < kCategoryCount; ++c)
+    (this->*kPriceRefreshOf[static_cast<size_t>(catalog::TrackOfCategory(c))])();
 }
 
 void UpgradeCostScript::CalcoloPrezzo(int track) {

@@ -22,13 +22,7 @@ void SelectedVeravoz::Start() {
       if (self) (self.Get()->*op)();
     });
   };
-  bind(intrattenimentoBTN, &SelectedVeravoz::Intrattenimento);
-  bind(voiceOverBTN, &SelectedVeravoz::VoiceOver);
-  bind(challengeBTN, &SelectedVeravoz::Challenge);
-  bind(balloBTN, &SelectedVeravoz::Ballo);
-  bind(videogiochiBTN, &SelectedVeravoz::Videogiochi);
-  bind(fitnessBTN, &SelectedVeravoz::Fitness);
-  bind(cucinaBTN, &SelectedVeravoz::Cucina);
+  for (size_t c = 0; c < kChoiceOf.size(); ++c) bind(this->*kEntryButtonOf[c], kChoiceOf[c]);
 }
 
 void SelectedVeravoz::Choose(int32_t category) {

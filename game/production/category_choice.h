@@ -2,12 +2,14 @@
 // restore on entering the room (`VlipController`) from "InRec" and "InReward".
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "game/catalog/catalog.h"
 
 namespace vz {
 
@@ -44,6 +46,29 @@ class SelectedVeravoz : public Component {
  private:
   void Choose(int32_t category);
 };
+
+// Each category's list entry and the choice its tap runs, in `ContentCategory` order: the
+// scene fills the entries and Start binds them through these, so a category is one line each.
+inline constexpr auto kEntryButtonOf = std::to_array<Ref<Button> SelectedVeravoz::*>({
+    &SelectedVeravoz::intrattenimentoBTN,
+    &SelectedVeravoz::voiceOverBTN,
+    &SelectedVeravoz::challengeBTN,
+    &SelectedVeravoz::balloBTN,
+    &SelectedVeravoz::videogiochiBTN,
+    &SelectedVeravoz::fitnessBTN,
+    &SelectedVeravoz::cucinaBTN,
+});
+static_assert(kEntryButtonOf.size() == kCategoryCount, "a category has no entry button");
+inline constexpr auto kChoiceOf = std::to_array<void (SelectedVeravoz::*)()>({
+    &SelectedVeravoz::Intrattenimento,
+    &SelectedVeravoz::VoiceOver,
+    &SelectedVeravoz::Challenge,
+    &SelectedVeravoz::Ballo,
+    &SelectedVeravoz::Videogiochi,
+    &SelectedVeravoz::Fitness,
+    &SelectedVeravoz::Cucina,
+});
+static_assert(kChoiceOf.size() == kCategoryCount, "a category has no choice");
 
 class VlipController : public Component {
  public:
