@@ -95,6 +95,9 @@ inline SteadyCounts RunSteadyScript(const SteadyRun& run) {
     if (firstCounted < 0 && run.ready()) firstCounted = frame + run.settleFrames;
     const bool count = firstCounted >= 0 && frame >= firstCounted;
     if (count && counts.countedFrames == 0) {
+      // Preference writes are spaced by the wall clock, so one still pending from before the
+      // window would land in it on a slow machine and not on a fast one: written out first.
+      platform_detail::FlushPrefs();
       writesBefore = Files::AtomicWriteCount();
       if (run.beforeFirstCounted) run.beforeFirstCounted();
     }
