@@ -21,9 +21,7 @@ namespace {
 
 constexpr float kSaveDelaySeconds = 0.2f;
 
-bool ValidRoom(int room) {
-  return catalog::ValidRoom(room);
-}
+using catalog::ValidRoom;
 // A room that can be bought: every one after the first.
 bool BuyableRoom(int room) {
   return room >= 2 && room <= kRoomCount;

@@ -26,9 +26,7 @@ namespace {
 using catalog::kMaxLevels;
 using catalog::kRoomPercent;
 
-bool ValidTrack(int track) {
-  return catalog::ValidTrack(track);
-}
+using catalog::ValidTrack;
 
 }  // namespace
 

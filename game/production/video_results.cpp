@@ -26,9 +26,7 @@ namespace vz {
 
 namespace {
 
-bool ValidCategory(int category) {
-  return catalog::ValidCategory(category);
-}
+using catalog::ValidCategory;
 
 template <int C>
 bool FirstElement(std::string_view text, std::array<int32_t, kRangeEndCount>& out,

@@ -21,6 +21,7 @@
 #include "game/production/room_sheets.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
+#include "tests/support/game_hooks.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,16 +32,7 @@ using catalog::kCategories;
 using catalog::kRooms;
 using catalog::kTracks;
 
-driver::SessionHooks GameHooks() {
-  driver::SessionHooks hooks;
-  hooks.registerScenes = [] { scenes::RegisterGameScenes(); };
-  hooks.firstScene = scenes::FirstScene();
-  hooks.runFrame = [](float dt) {
-    Runtime::Current().Frame(dt);
-    return true;
-  };
-  return hooks;
-}
+using test_support::GameHooks;
 
 // A distinct level per track, so a field read under another track's name shows.
 int32_t LevelGiven(int track) {

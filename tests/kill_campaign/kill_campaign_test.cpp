@@ -32,6 +32,7 @@
 #include "platform/prefs.h"
 #include "platform/platform.h"
 #include "scenes/registry.h"
+#include "tests/support/game_hooks.h"
 #include "tests/support/temp_dir.h"
 
 namespace vz {
@@ -74,16 +75,7 @@ void Install(const fs::path& dir) {
   driver::RegisterGameCommands();
 }
 
-driver::SessionHooks GameHooks() {
-  driver::SessionHooks hooks;
-  hooks.registerScenes = [] { scenes::RegisterGameScenes(); };
-  hooks.firstScene = scenes::FirstScene();
-  hooks.runFrame = [](float dt) {
-    Runtime::Current().Frame(dt);
-    return true;
-  };
-  return hooks;
-}
+using test_support::GameHooks;
 
 // Runs `body` in a child process; false when the child died (killed) before reporting.
 template <class T, class F>
