@@ -81,9 +81,13 @@ class SceneRenderer {
     bool operator==(const View&) const;
   };
   // keepShade: it stands as last frame under the same light, so its shaded slots hold.
-  void AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
-                   bool keepShade);
-  // order_ from keys_ (this frame's, in slot order), starting from last frame's order when
+  // Writes the keys of its drawn triangles from `out` on and returns their end; their corners
+  // go to their slots.
+  Key* AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
+                   bool keepShade, Key* out);
+  // A face's shade under the light, kept at its slot.
+  void Shade(uint32_t slot, Vector3 normal, Color base);
+  // order_ from the emitted keys_ (this frame's, in slot order), starting from last frame's order when
   // the slots still mean the same triangles: the view moved a little, so did the order.
   void Order(bool sameSlots);
   void Gather();  // sorted_ from order_
@@ -104,17 +108,22 @@ class SceneRenderer {
   std::vector<Key> slotKey_;       // scratch of Order
   std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
   std::vector<char> slotShaded_;
-  std::vector<Key> keys_, order_, fresh_, merged_;
-  std::vector<Key>* emitTo_ = &keys_;
+  std::vector<Key> keys_;  // sized by the slots; the first emitted_ are this frame's
+  size_t emitted_ = 0;
+  std::vector<Key> order_, fresh_, merged_;
   std::vector<SDL_Vertex> sorted_;
   size_t reused_ = 0;  // triangles kept from the last frame, for tests
   size_t insertionOrders_ = 0;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool hasCamera_ = false;
-  // The renderer being emitted, its corners in camera space and on the screen.
-  bool ground_ = false;
+  // The renderer being emitted: its corners in camera space (perspective), on the screen (x, y)
+  // with their depth (z) and the sides of the view they lie beyond (orthographic), and its
+  // faces' facing.
   std::vector<Vector3> cornerCam_;
-  std::vector<SDL_FPoint> cornerScreen_;
+  std::vector<float> cornerX_, cornerY_, cornerZ_;
+  std::vector<uint8_t> cornerCode_;
+  std::vector<float> facingDot_;
+  std::vector<uint32_t> facing_;
 };
 
 // The active, enabled MeshRenderers of the persistent set and the current scene, in
