@@ -142,7 +142,6 @@ void SceneRenderer::BuildEmpty() {
   hasCamera_ = false;
   cached_ = false;
   reused_ = 0;
-  raw_.clear();
   emitted_ = 0;
   order_.clear();
   sorted_.clear();
@@ -151,11 +150,17 @@ void SceneRenderer::BuildEmpty() {
 void SceneRenderer::Gather() {
   sorted_.resize(order_.size() * 3);
   SDL_Vertex* out = sorted_.data();
+  const float* x = cornerX_.data();
+  const float* y = cornerY_.data();
+  const uint32_t* corners = slotCorners_.data();
+  const SDL_Color* colors = slotColor_.data();
   for (const Key k : order_) {
-    const Corners& t = raw_[SlotOf(k)];
-    out[0] = SDL_Vertex{t.a, t.color, {0, 0}};
-    out[1] = SDL_Vertex{t.b, t.color, {0, 0}};
-    out[2] = SDL_Vertex{t.c, t.color, {0, 0}};
+    const uint32_t slot = SlotOf(k);
+    const uint32_t* c = corners + 3 * size_t{slot};
+    const SDL_Color color = colors[slot];
+    out[0] = SDL_Vertex{{x[c[0]], y[c[0]]}, color, {0, 0}};
+    out[1] = SDL_Vertex{{x[c[1]], y[c[1]]}, color, {0, 0}};
+    out[2] = SDL_Vertex{{x[c[2]], y[c[2]]}, color, {0, 0}};
     out += 3;
   }
 }
@@ -261,8 +266,26 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
     sameSlots = last_[i].renderer == placements_[i].renderer && last_[i].mesh == placements_[i].mesh;
   if (!sameSlots) {
     // Everything sized by the slots, at once: later frames, still or turning, only refill.
-    raw_.resize(most);
     keys_.resize(most);
+    // Each renderer's corners and each slot's three of them.
+    cornerBase_.resize(n + 1);
+    size_t cornerCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+      cornerBase_[i] = static_cast<uint32_t>(cornerCount);
+      cornerCount += PaddedToLanes(UnitMesh(MeshKindOf(placements_[i].mesh)).corners.size());
+    }
+    cornerBase_[n] = static_cast<uint32_t>(cornerCount);
+    cornerX_.resize(cornerCount);
+    cornerY_.resize(cornerCount);
+    cornerZ_.resize(cornerCount);
+    cornerCode_.resize(cornerCount);
+    slotCorners_.resize(3 * most);
+    for (size_t i = 0; i < n; ++i) {
+      const Mesh& mesh = UnitMesh(MeshKindOf(placements_[i].mesh));
+      for (size_t t = 0; t < size_t{slotBase_[i + 1] - slotBase_[i]}; ++t)
+        for (size_t j = 0; j < 3; ++j)
+          slotCorners_[3 * (slotBase_[i] + t) + j] = cornerBase_[i] + mesh.cornerOf[3 * t + j];
+    }
     slotColor_.assign(most, SDL_Color{});
     slotShaded_.assign(most, 0);
     slotKey_.resize(most);
@@ -275,11 +298,6 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
         triangles = std::max(triangles, mesh.triangleCount());
       }
       cornerCam_.resize(corners);
-      const size_t padded = PaddedToLanes(corners);
-      cornerX_.resize(padded);
-      cornerY_.resize(padded);
-      cornerZ_.resize(padded);
-      cornerCode_.resize(padded);
       facingDot_.resize(PaddedToLanes(triangles));
       facing_.resize(triangles);
     }
@@ -367,22 +385,22 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
   if (!keepShade) std::fill(slotShaded_.begin() + first, slotShaded_.begin() + first + n, 0);
   const size_t corners = mesh.corners.size();  // the scratch holds the largest mesh's
   const float halfW = p.screen.x * 0.5f, halfH = p.screen.y * 0.5f;
-  const float* sx = cornerX_.data();
-  const float* sy = cornerY_.data();
+  const uint32_t cornerFirst = cornerBase_[owner];
+  float* sx = cornerX_.data() + cornerFirst;
+  float* sy = cornerY_.data() + cornerFirst;
+  float* sz = cornerZ_.data() + cornerFirst;
+  uint8_t* code = cornerCode_.data() + cornerFirst;
   const MeshVertex* normals = mesh.normals.data();
   const uint32_t* cornerOf = mesh.cornerOf.data();
-  Corners* raw = raw_.data() + first;
   const char* shaded = slotShaded_.data() + first;
-  const SDL_Color* colors = slotColor_.data() + first;
-  // Triangle i of the mesh is drawn: its key, its corners and shade at its slot.
-  auto emit = [&](size_t i, uint32_t ia, uint32_t ib, uint32_t ic, float depth) VZ_INLINE {
+  // Triangle i of the mesh is drawn: its key, and its shade at its slot.
+  auto emit = [&](size_t i, float depth) VZ_INLINE {
     const uint32_t slot = first + static_cast<uint32_t>(i);
     if (!shaded[i]) {
       const MeshVertex& ln = normals[i];
       Shade(slot, cx * ln.x + cy * ln.y + cz * ln.z, base);
     }
     *out++ = MakeKey(ground, depth, slot);
-    raw[i] = Corners{{sx[ia], sy[ia]}, {sx[ib], sy[ib]}, {sx[ic], sy[ic]}, colors[i]};
   };
 
   if (p.orthographic) {
@@ -392,16 +410,13 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     const uint8_t outside = ProjectOrthographic(
         mesh, corners, {co.x, co.y, co.z, cax.x, cax.y, cax.z, cay.x, cay.y, cay.z, caz.x, caz.y,
                         caz.z},
-        p.pixelsPerUnit, halfW, halfH, p.screen.x, p.screen.y, p.farClip, cornerX_.data(),
-        cornerY_.data(), cornerZ_.data(), cornerCode_.data());
+        p.pixelsPerUnit, halfW, halfH, p.screen.x, p.screen.y, p.farClip, sx, sy, sz, code);
     if (outside) return out;  // every triangle lies beyond one side
     // Facing the camera: the normal's image dotted with the view, for every face at once, then
     // the facing ones listed without a branch (which way a face turns is a coin toss).
     FacingDots(mesh, n, {cx.x, cx.y, cx.z, cy.x, cy.y, cy.z, cz.x, cz.y, cz.z}, forward,
                facingDot_.data());
     const float* dot = facingDot_.data();
-    const uint8_t* code = cornerCode_.data();
-    const float* sz = cornerZ_.data();
     uint32_t* facing = facing_.data();
     size_t m = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -415,7 +430,7 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
       // Far first by the farthest corner (see below).
       const float depth = std::max({sz[ia], sz[ib], sz[ic]});
       if (!std::isfinite(depth)) continue;
-      emit(i, ia, ib, ic, depth);
+      emit(i, depth);
     }
     return out;
   }
@@ -434,8 +449,8 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     v.z = z;
     if (z < p.nearClip) continue;  // every face on it is clipped
     const float s = p.focal / z;
-    cornerX_[k] = halfW + x * s;
-    cornerY_[k] = halfH - y * s;
+    sx[k] = halfW + x * s;
+    sy[k] = halfH - y * s;
   }
   for (size_t i = 0; i < n; ++i) {
     const MeshVertex& ln = normals[i];
@@ -457,7 +472,7 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     // go under the torso it enters.
     const float depth = std::max({a.z, b.z, c.z});
     if (!std::isfinite(depth)) continue;  // a broken transform: skip it, keep the order sound
-    emit(i, ia, ib, ic, depth);
+    emit(i, depth);
   }
   return out;
 }

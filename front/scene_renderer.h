@@ -98,13 +98,14 @@ class SceneRenderer {
   std::vector<uint32_t> movedList_;
   std::vector<uint32_t> slotBase_;  // each renderer's first slot
   View view_{};
-  bool cached_ = false;  // last_, order_ and raw_ hold the last frame
-  // A drawn triangle's corners on the screen and its shade, at its slot.
-  struct Corners {
-    SDL_FPoint a, b, c;
-    SDL_Color color;
-  };
-  std::vector<Corners> raw_;
+  bool cached_ = false;  // last_, order_ and the corners hold the last frame
+  // Every renderer's corners on the screen (x, y), with their depth (z) and the sides of the
+  // view they lie beyond (orthographic), from its cornerBase_ on (padded to whole blocks); a
+  // slot's triangle is three of them, kept in slotCorners_ while the slots hold.
+  std::vector<uint32_t> cornerBase_;
+  std::vector<float> cornerX_, cornerY_, cornerZ_;
+  std::vector<uint8_t> cornerCode_;
+  std::vector<uint32_t> slotCorners_;
   std::vector<Key> slotKey_;       // scratch of Order
   std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
   std::vector<char> slotShaded_;
@@ -116,12 +117,9 @@ class SceneRenderer {
   size_t insertionOrders_ = 0;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool hasCamera_ = false;
-  // The renderer being emitted: its corners in camera space (perspective), on the screen (x, y)
-  // with their depth (z) and the sides of the view they lie beyond (orthographic), and its
-  // faces' facing.
+  // The renderer being emitted: its corners in camera space (perspective) and its faces'
+  // facing (orthographic).
   std::vector<Vector3> cornerCam_;
-  std::vector<float> cornerX_, cornerY_, cornerZ_;
-  std::vector<uint8_t> cornerCode_;
   std::vector<float> facingDot_;
   std::vector<uint32_t> facing_;
 };
