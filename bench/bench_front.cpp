@@ -237,6 +237,7 @@ void InRoom(benchmark::State& state, int room, const std::function<void(vz::Runt
   vz::PlatformConfig config;
   config.dataDir = tmpl;
   config.fake = true;
+  config.seed = 7;  // the same walks in every run, so runs compare
   vz::Platform::Install(config);
   vz::driver::RegisterGameCommands();
   const std::string scene = "Room" + std::to_string(room);

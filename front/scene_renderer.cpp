@@ -19,8 +19,13 @@
 namespace vz::front {
 namespace {
 
+// lround(clamp(v, 0, 1) * 255) without the library call (it is most of a face's shading): the
+// fraction of a non-negative float is exact, so comparing it with a half rounds as lround does.
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(x >= 0.0f)) return 0;  // NaN: black, as lround's out-of-range result gave
+  const int whole = static_cast<int>(x);
+  return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
 }
 
 void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
