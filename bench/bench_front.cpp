@@ -4,7 +4,8 @@
 // whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
 // Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room, still
 // or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
-// triangles) and build_share (rooms: the part of the frame spent making the triangles), with
+// triangles) and build_share (rooms: the part of the frame spent making the triangles, and
+// build_us the time that takes per frame), with
 // calls_ratio and flush_ratio the frame's drawing calls and its flush against the floor's.
 // The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
 // offscreen driver is used, where it has GL); the label names the renderer.
@@ -318,7 +319,7 @@ void BM_RoomFrame(benchmark::State& state) {
       tris = s.scene.vertices();
       s.Floor(tris, &ops);
     }
-    std::vector<double> ratios, buildShare;
+    std::vector<double> ratios, buildShare, buildUs;
     double frameSum = 0, floorSum = 0, buildSum = 0;
     // Per part: the drawing calls (scene and UI) and the flush, frame against floor.
     double frameCalls = 0, floorCalls = 0, frameFlush = 0, floorFlush = 0;
@@ -372,6 +373,7 @@ void BM_RoomFrame(benchmark::State& state) {
       if (++inBlock == kBlock) {
         ratios.push_back(floorSum > 0 ? frameSum / floorSum : 0);
         buildShare.push_back(frameSum > 0 ? buildSum / frameSum : 0);
+        buildUs.push_back(buildSum / kBlock * 1e6);
         frameSum = floorSum = buildSum = 0;
         inBlock = 0;
       }
@@ -379,6 +381,7 @@ void BM_RoomFrame(benchmark::State& state) {
     if (turning) turner.Up(rt);
     RatioCounters(state, "ratio", ratios);
     RatioCounters(state, "build_share", buildShare);
+    RatioCounters(state, "build_us", buildUs);
     state.counters["calls_ratio"] = floorCalls > 0 ? frameCalls / floorCalls : 0;
     state.counters["flush_ratio"] = floorFlush > 0 ? frameFlush / floorFlush : 0;
     state.counters["turned"] = frames ? static_cast<double>(turned) / frames : 0;
