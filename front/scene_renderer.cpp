@@ -37,13 +37,14 @@ void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
 }
 
 // Every corner of `mesh` under the affine map m (origin, then the images of x, y and z) and an
-// orthographic scale to the screen: x, y in pixels, z the depth, and a bit per side of the view
-// the corner lies beyond (left, right, top, bottom, far). Returns the bits all corners share.
+// orthographic scale to the screen: x, y in pixels (side by side in `screen`), z the depth, and a
+// bit per side of the view the corner lies beyond (left, right, top, bottom, far). Returns the
+// bits all corners share.
 // In blocks of kLanes (the arrays are padded to whole blocks), written so the compiler makes
 // each block a few vector operations; the arithmetic is the scalar one, term by term.
 uint8_t ProjectOrthographic(const Mesh& mesh, size_t corners, std::array<float, 12> m, float s,
                             float halfW, float halfH, float w, float h, float farClip,
-                            float* __restrict sx, float* __restrict sy, float* __restrict sz,
+                            float* __restrict screen, float* __restrict sz,
                             uint8_t* __restrict code) {
   const float* __restrict lx = mesh.cornerX.data();
   const float* __restrict ly = mesh.cornerY.data();
@@ -57,8 +58,8 @@ uint8_t ProjectOrthographic(const Mesh& mesh, size_t corners, std::array<float, 
       const float y = oy + xy * lx[k] + yy * ly[k] + zy * lz[k];
       const float z = oz + xz * lx[k] + yz * ly[k] + zz * lz[k];
       const float px = halfW + x * s, py = halfH - y * s;
-      sx[k] = px;
-      sy[k] = py;
+      screen[2 * k] = px;
+      screen[2 * k + 1] = py;
       sz[k] = z;
       code[k] = static_cast<uint8_t>((px < 0) | (px > w) << 1 | (py < 0) << 2 | (py > h) << 3 |
                                      (z > farClip) << 4);
@@ -155,17 +156,15 @@ void SceneRenderer::BuildEmpty() {
 void SceneRenderer::Gather() {
   sorted_.resize(order_.size() * 3);
   SDL_Vertex* out = sorted_.data();
-  const float* x = cornerX_.data();
-  const float* y = cornerY_.data();
-  const uint32_t* corners = slotCorners_.data();
-  const SDL_Color* colors = slotColor_.data();
+  const float* xy = cornerXY_.data();
+  const SlotTriangle* slots = slotTriangle_.data();
   for (const Key k : order_) {
-    const uint32_t slot = SlotOf(k);
-    const uint32_t* c = corners + 3 * size_t{slot};
-    const SDL_Color color = colors[slot];
-    out[0] = SDL_Vertex{{x[c[0]], y[c[0]]}, color, {0, 0}};
-    out[1] = SDL_Vertex{{x[c[1]], y[c[1]]}, color, {0, 0}};
-    out[2] = SDL_Vertex{{x[c[2]], y[c[2]]}, color, {0, 0}};
+    const SlotTriangle& t = slots[SlotOf(k)];
+    const float *a = xy + 2 * size_t{t.corner[0]}, *b = xy + 2 * size_t{t.corner[1]},
+                *c = xy + 2 * size_t{t.corner[2]};
+    out[0] = SDL_Vertex{{a[0], a[1]}, t.color, {0, 0}};
+    out[1] = SDL_Vertex{{b[0], b[1]}, t.color, {0, 0}};
+    out[2] = SDL_Vertex{{c[0], c[1]}, t.color, {0, 0}};
     out += 3;
   }
 }
@@ -280,18 +279,16 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
       cornerCount += PaddedToLanes(UnitMesh(MeshKindOf(placements_[i].mesh)).corners.size());
     }
     cornerBase_[n] = static_cast<uint32_t>(cornerCount);
-    cornerX_.resize(cornerCount);
-    cornerY_.resize(cornerCount);
+    cornerXY_.resize(2 * cornerCount);
     cornerZ_.resize(cornerCount);
     cornerCode_.resize(cornerCount);
-    slotCorners_.resize(3 * most);
+    slotTriangle_.assign(most, SlotTriangle{});
     for (size_t i = 0; i < n; ++i) {
       const Mesh& mesh = UnitMesh(MeshKindOf(placements_[i].mesh));
       for (size_t t = 0; t < size_t{slotBase_[i + 1] - slotBase_[i]}; ++t)
         for (size_t j = 0; j < 3; ++j)
-          slotCorners_[3 * (slotBase_[i] + t) + j] = cornerBase_[i] + mesh.cornerOf[3 * t + j];
+          slotTriangle_[slotBase_[i] + t].corner[j] = cornerBase_[i] + mesh.cornerOf[3 * t + j];
     }
-    slotColor_.assign(most, SDL_Color{});
     slotShaded_.assign(most, 0);
     slotKey_.resize(most);
     slotMoved_.resize(most);
@@ -360,7 +357,7 @@ void SceneRenderer::Shade(uint32_t slot, Vector3 nw, Color base) {
   const float len = Length(nw);
   const float lambert = len > 0 ? std::max(0.0f, Dot(nw, -lightDirection) / len) : 0.0f;
   const float shade = ambient + (1 - ambient) * lambert;
-  slotColor_[slot] = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade),
+  slotTriangle_[slot].color = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade),
                                ToByte(base.b * shade), ToByte(base.a)};
   slotShaded_[slot] = 1;
 }
@@ -391,8 +388,7 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
   const size_t corners = mesh.corners.size();  // the scratch holds the largest mesh's
   const float halfW = p.screen.x * 0.5f, halfH = p.screen.y * 0.5f;
   const uint32_t cornerFirst = cornerBase_[owner];
-  float* sx = cornerX_.data() + cornerFirst;
-  float* sy = cornerY_.data() + cornerFirst;
+  float* xy = cornerXY_.data() + 2 * size_t{cornerFirst};
   float* sz = cornerZ_.data() + cornerFirst;
   uint8_t* code = cornerCode_.data() + cornerFirst;
   const MeshVertex* normals = mesh.normals.data();
@@ -415,7 +411,7 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     const uint8_t outside = ProjectOrthographic(
         mesh, corners, {co.x, co.y, co.z, cax.x, cax.y, cax.z, cay.x, cay.y, cay.z, caz.x, caz.y,
                         caz.z},
-        p.pixelsPerUnit, halfW, halfH, p.screen.x, p.screen.y, p.farClip, sx, sy, sz, code);
+        p.pixelsPerUnit, halfW, halfH, p.screen.x, p.screen.y, p.farClip, xy, sz, code);
     if (outside) return out;  // every triangle lies beyond one side
     // Facing the camera: the normal's image dotted with the view, for every face at once, then
     // the facing ones listed without a branch (which way a face turns is a coin toss).
@@ -454,8 +450,8 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     v.z = z;
     if (z < p.nearClip) continue;  // every face on it is clipped
     const float s = p.focal / z;
-    sx[k] = halfW + x * s;
-    sy[k] = halfH - y * s;
+    xy[2 * k] = halfW + x * s;
+    xy[2 * k + 1] = halfH - y * s;
   }
   for (size_t i = 0; i < n; ++i) {
     const MeshVertex& ln = normals[i];
@@ -468,8 +464,9 @@ SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& 
     if (a.z > p.farClip && b.z > p.farClip && c.z > p.farClip) continue;
     const float w = p.screen.x, h = p.screen.y;
     // Wholly off one side of the screen: nothing to rasterise.
-    if ((sx[ia] < 0 && sx[ib] < 0 && sx[ic] < 0) || (sx[ia] > w && sx[ib] > w && sx[ic] > w) ||
-        (sy[ia] < 0 && sy[ib] < 0 && sy[ic] < 0) || (sy[ia] > h && sy[ib] > h && sy[ic] > h))
+    const float *sa = xy + 2 * ia, *sb = xy + 2 * ib, *sc = xy + 2 * ic;  // x, y
+    if ((sa[0] < 0 && sb[0] < 0 && sc[0] < 0) || (sa[0] > w && sb[0] > w && sc[0] > w) ||
+        (sa[1] < 0 && sb[1] < 0 && sc[1] < 0) || (sa[1] > h && sb[1] > h && sc[1] > h))
       continue;
     // Far first by each triangle's farthest corner. By the centre instead, a floor's big
     // faces would come after the things standing at the back of it, and a mattress after

@@ -101,13 +101,17 @@ class SceneRenderer {
   bool cached_ = false;  // last_, order_ and the corners hold the last frame
   // Every renderer's corners on the screen (x, y), with their depth (z) and the sides of the
   // view they lie beyond (orthographic), from its cornerBase_ on (padded to whole blocks); a
-  // slot's triangle is three of them, kept in slotCorners_ while the slots hold.
+  // slot's triangle is three of them, kept with its shade in slotTriangle_ while the slots
+  // hold (one record, so the gather reads one place per triangle).
   std::vector<uint32_t> cornerBase_;
-  std::vector<float> cornerX_, cornerY_, cornerZ_;
+  std::vector<float> cornerXY_, cornerZ_;  // x, y of a corner side by side
   std::vector<uint8_t> cornerCode_;
-  std::vector<uint32_t> slotCorners_;
+  struct SlotTriangle {
+    uint32_t corner[3];
+    SDL_Color color;  // its shade, where slotShaded_ says so
+  };
+  std::vector<SlotTriangle> slotTriangle_;
   std::vector<Key> slotKey_;       // scratch of Order
-  std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
   std::vector<char> slotShaded_;
   std::vector<Key> keys_;  // sized by the slots; the first emitted_ are this frame's
   size_t emitted_ = 0;
