@@ -81,14 +81,15 @@ class SceneRenderer {
     bool operator==(const View&) const;
   };
   // keepShade: it stands as last frame under the same light, so its shaded slots hold.
-  // Writes the keys of its drawn triangles from `out` on and returns their end; their corners
-  // go to their slots.
+  // Projects its corners (to its cornerBase_ range) and writes the keys of its drawn triangles
+  // from `out` on; returns their end.
   Key* AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
                    bool keepShade, Key* out);
   // A face's shade under the light, kept at its slot.
   void Shade(uint32_t slot, Vector3 normal, Color base);
-  // order_ from the emitted keys_ (this frame's, in slot order), starting from last frame's order when
-  // the slots still mean the same triangles: the view moved a little, so did the order.
+  // order_ from the emitted keys_ (this frame's, in slot order), starting from last frame's
+  // order when the slots still mean the same triangles: the view moved a little, so did the
+  // order.
   void Order(bool sameSlots);
   void Gather();  // sorted_ from order_
 
