@@ -51,7 +51,9 @@ class UiRenderer {
   };
 
   void FindCanvases(GameObject& go);
-  void DrawNode(GameObject& go, float alpha, Clip clip);
+  // `above`: the parent's layout frame; `parentField`: the parent's input field, if any.
+  void DrawNode(GameObject& go, float alpha, Clip clip, const UI::LayoutFrame& above,
+                const InputField* parentField);
   void SetClip(const Clip& c);
   void FillRect(const Rect& r, Color c, float alpha);
   void DrawSprite(const SpriteTexture& s, const Rect& r, Color c, float alpha, float fill,
