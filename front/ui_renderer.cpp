@@ -107,6 +107,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   scale_ = UI::CanvasScale();
   focusedRect_ = {};
   ++frame_;
+  textSlot_ = 0;
   dt_ = std::max(0.0f, Time::unscaledDeltaTime());
   // Forget the fades of controls not drawn for a while (gone, or hidden).
   if (frame_ % 120 == 0)
@@ -133,6 +134,11 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
              parent ? parent->gameObject().GetComponent<InputField>() : nullptr);
   }
   painter_.Clip(nullptr);
+}
+
+TextSlot& UiRenderer::NextTextSlot() {
+  if (textSlot_ == textSlots_.size()) textSlots_.emplace_back();
+  return textSlots_[textSlot_++];
 }
 
 Color UiRenderer::Tint(const Selectable& s) {
@@ -289,7 +295,8 @@ void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign a
   // A line too long for the box ends in an ellipsis (the box's width at rest).
   const int boxPx = std::max(1, static_cast<int>(std::lround(r.w / zoom)));
   const int boxH = std::max(1, static_cast<int>(std::lround(r.h / zoom)));
-  const TextTexture& t = text_->Get(s, px, wrap ? boxPx : 0, align, TextFit{boxPx, false, boxH});
+  const TextTexture& t =
+      text_->Get(s, px, wrap ? boxPx : 0, align, TextFit{boxPx, false, boxH}, NextTextSlot());
   if (!t.texture) return;
   SetClip(cl);
   const float w = t.w * zoom, h = t.h * zoom;
@@ -368,7 +375,7 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   // Too long for the field: the end shows (the caret is there), after an ellipsis.
   const TextFit fit{std::max(1, static_cast<int>(inner.w / zoom)), true};
   if (!f.text.empty()) {
-    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left, fit);
+    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left, fit, NextTextSlot());
     if (t.texture) {
       const float tw = t.w * zoom, th = t.h * zoom;
       // Long texts scroll left so the end (where the caret is) stays in view.
@@ -383,7 +390,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   }
   if (!f.isFocused) return;
   if (!pointer_->composition.empty()) {
-    const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left, fit);
+    const TextTexture& t =
+        text_->Get(pointer_->composition, px, 0, TextAlign::Left, fit, NextTextSlot());
     if (t.texture) {
       SetClip(cl);
       const float tw = t.w * zoom, th = t.h * zoom;
