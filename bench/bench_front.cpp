@@ -65,6 +65,8 @@ struct Canvas {
   explicit Canvas(bool gl = false) {
     if (gl) {
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // the window's own; SDL_RENDER_DRIVER wins
+      // Naming a driver turns SDL's command batching off; the window names none and batches.
+      SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
       SDL_InitSubSystem(SDL_INIT_VIDEO);
       window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
