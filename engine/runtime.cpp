@@ -405,14 +405,25 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
       c.destroyed_ = true;
     }
   }
-  for (size_t i = base; i < end; ++i) {  // for the "missing reference" log of live Refs
+  // For the "missing reference" log of live Refs. The batch lies in pre-order, so each path
+  // is its parent's and the name, built only for the objects that need one.
+  pathChain.Reset();
+  for (size_t i = base; i < end; ++i) {
     GameObject& g = *dying[i];
-    std::string path;
-    if (auto* l = g.livenessIfAny()) l->what = "GameObject '" + (path = g.Path()) + "'";
+    const size_t at = pathChain.Enter(g);
+    if (auto* l = g.livenessIfAny()) {
+      const std::string& path = pathChain.Built(at);
+      l->what.clear();
+      l->what.reserve(13 + path.size());
+      l->what.append("GameObject '").append(path).append("'");
+    }
     for (auto& c : g.components_)
       if (auto* l = c->livenessIfAny()) {
-        if (path.empty()) path = g.Path();
-        l->what = std::string(c->TypeName()) + " on '" + path + "'";
+        const std::string& path = pathChain.Built(at);
+        const std::string_view type = c->TypeName();
+        l->what.clear();
+        l->what.reserve(type.size() + 6 + path.size());
+        l->what.append(type).append(" on '").append(path).append("'");
       }
   }
   for (size_t r = 0; r < count; ++r) {
@@ -426,6 +437,37 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
   dying.resize(base);
   orderDirty = true;
   --destroying;
+}
+
+size_t World::PathChain::Enter(const GameObject& g) {
+  const Transform* p = g.transform_.parent_;
+  while (size > 0 && links[size - 1].t != p) --size;
+  if (size == 0 && p) Push(p);  // the top of the chain: its path is climbed for in full
+  return Push(&g.transform_);
+}
+
+size_t World::PathChain::Push(const Transform* t) {
+  if (size == links.size()) links.emplace_back();
+  links[size].t = t;
+  links[size].built = false;
+  return size++;
+}
+
+const std::string& World::PathChain::Built(size_t k) {
+  Link& link = links[k];
+  if (!link.built) {
+    if (k == 0) {
+      link.path = link.t->gameObject_->Path();
+    } else {
+      const std::string& above = Built(k - 1);
+      const std::string& name = link.t->gameObject_->name_;
+      link.path.clear();
+      link.path.reserve(above.size() + 1 + name.size());
+      link.path.append(above).append(1, '/').append(name);
+    }
+    link.built = true;
+  }
+  return link.path;
 }
 
 void World::FreeGraveyard() {

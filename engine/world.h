@@ -100,6 +100,22 @@ struct World {
   std::vector<GameObject*> graveyard;
   std::vector<GameObject*> dyingBuffer;
   int destroying = 0;  // inside DestroyBatch (hooks running)
+  // The paths along the current branch of a destroy batch, each built from its parent's when
+  // first asked for. Entries keep their strings' room from batch to batch.
+  struct PathChain {
+    struct Link {
+      const Transform* t = nullptr;
+      std::string path;
+      bool built = false;
+    };
+    std::vector<Link> links;
+    size_t size = 0;
+    void Reset() { size = 0; }
+    size_t Enter(const GameObject& g);  // g's place, its parent's branch kept
+    size_t Push(const Transform* t);
+    const std::string& Built(size_t k);  // the path of link k, as GameObject::Path gives it
+  };
+  PathChain pathChain;
   // OnDisable, then OnDestroy below the roots; memory kept until FreeGraveyard.
   void DestroyBatch(const GameObject* const* roots, size_t count);
   void FreeGraveyard();        // frees what DestroyBatch left
