@@ -428,6 +428,9 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   Component& ref = *c;
   ref.gameObject_ = this;
   ref.hooks_ = hooks;
+  ref.uiRoles_ = detail::UiRolesOf(ref);
+  uiRoles_ |= ref.uiRoles_;
+  if (!firstRect_ && (ref.uiRoles_ & detail::kUiRect)) firstRect_ = &ref;
   components_.push_back(std::move(c));
   w.orderDirty = true;
   if (!dormant_ && !gone_) w.SyncComponent(ref);

@@ -120,14 +120,13 @@ void LogSequenceException() {
 // ------------------------------------------------------------ order snapshot
 
 bool World::AppendOrder(GameObject& g) {
-  bool ui = false;
+  bool ui = (g.uiRoles_ & kUiRect) != 0;
   for (auto& c : g.components_) {
     Component* p = c.get();
     order.push_back(p);
     if (p->hooks_ & kHookUpdate) updateList.push_back(p);
     if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
     if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
-    ui = ui || IsA<RectTransform>(*p);
   }
   for (Transform* t : g.transform_.children_) ui = AppendOrder(*t->gameObject_) || ui;
   g.uiBelow_ = ui;

@@ -59,18 +59,10 @@ Frame FrameFrom(const Transform* t) {
   size_t n = 0;
   for (; t; t = t->parent()) {
     const GameObject& g = t->gameObject();
-    const RectTransform* rt = nullptr;
-    bool canvas = false;
-    for (const auto& up : g.components()) {
-      const Component* c = up.get();
-      if (IsA<Canvas>(*c)) {
-        canvas = true;
-        break;
-      }
-      if (!rt) rt = ComponentCast<RectTransform>(c);
-    }
-    if (canvas) break;
-    if (!rt) continue;
+    const uint8_t roles = detail::World::UiRoles(g);
+    if (roles & detail::kUiCanvas) break;
+    if (!(roles & detail::kUiRect)) continue;
+    const auto* rt = static_cast<const RectTransform*>(detail::World::FirstRect(g));
     if (n == kDeepest) {
       // Deeper than any screen is built: the frame above is worked out the same way, again.
       Frame above = FrameFrom(t);
@@ -104,10 +96,12 @@ Rect ToCanvasRect(const Frame& f) {
 
 template <class F>
 bool AllGroups(const GameObject& g, F pred) {
-  for (const Transform* t = &g.transform(); t; t = t->parent())
+  for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiGroup)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled() && !pred(*cg))
         return false;
+  }
   return true;
 }
 
@@ -142,21 +136,27 @@ const GameObject* TopTargetAt(Vector2 screen) {
     const RectTransform* rt = nullptr;
     const ScrollRect* scroll = nullptr;
     bool target = false, passes = false;
-    for (const auto& up : g.components()) {
-      const Component* c = up.get();
-      if (!canvas) canvas = ComponentCast<Canvas>(c);
-      if (!rt) rt = ComponentCast<RectTransform>(c);
-      const auto* sr = ComponentCast<ScrollRect>(c);
-      if (!scroll) scroll = sr;
-      if (const auto* cg = ComponentCast<CanvasGroup>(c); cg && cg->enabled() && !cg->blocksRaycasts)
-        passes = true;
-      if (!c->enabled()) continue;
-      if (const auto* im = ComponentCast<Image>(c))
-        target |= im->raycastTarget;
-      else if (const auto* tx = ComponentCast<Text>(c))
-        target |= tx->raycastTarget;
-      else if (sr || ComponentCast<Selectable>(c))
-        target = true;
+    if (detail::World::UiRoles(g) != 0) {
+      for (const auto& up : g.components()) {
+        const Component* c = up.get();
+        const uint8_t r = detail::World::UiRoles(*c);
+        if (r == 0) continue;
+        if (!canvas && (r & detail::kUiCanvas)) canvas = static_cast<const Canvas*>(c);
+        if (!rt && (r & detail::kUiRect)) rt = static_cast<const RectTransform*>(c);
+        const auto* sr = (r & detail::kUiScroll) ? static_cast<const ScrollRect*>(c) : nullptr;
+        if (!scroll) scroll = sr;
+        if (r & detail::kUiGroup) {
+          const auto* cg = static_cast<const CanvasGroup*>(c);
+          if (cg->enabled() && !cg->blocksRaycasts) passes = true;
+        }
+        if (!c->enabled()) continue;
+        if (r & detail::kUiImage)
+          target |= static_cast<const Image*>(c)->raycastTarget;
+        else if (r & detail::kUiText)
+          target |= static_cast<const Text*>(c)->raycastTarget;
+        else if (sr || (r & detail::kUiSelectable))
+          target = true;
+      }
     }
     Above here = above;
     if (canvas) {
@@ -480,9 +480,11 @@ Rect ScreenRect(const RectTransform& rt) {
 
 float EffectiveAlpha(const GameObject& g) {
   float a = 1;
-  for (const Transform* t = &g.transform(); t; t = t->parent())
+  for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiGroup)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled()) a *= cg->alpha;
+  }
   return a;
 }
 
@@ -498,18 +500,22 @@ int SortingOrderOf(const GameObject& g) {
 namespace {
 Selectable* SelectableOver(const GameObject* top) {
   if (!top) return nullptr;
-  for (const Transform* t = &top->transform(); t; t = t->parent())
+  for (const Transform* t = &top->transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiSelectable)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* s = ComponentCast<Selectable>(c.get()); s && s->enabled())
         return s->IsInteractable() ? s : nullptr;
+  }
   return nullptr;
 }
 
 ScrollRect* ScrollRectOver(const GameObject* top) {
   if (!top) return nullptr;
-  for (const Transform* t = &top->transform(); t; t = t->parent())
+  for (const Transform* t = &top->transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiScroll)) continue;
     if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
       return s;
+  }
   return nullptr;
 }
 }  // namespace
@@ -529,6 +535,18 @@ ScrollRect* ScrollRectAt(Vector2 screenPoint) {
 }  // namespace UI
 
 namespace detail {
+uint8_t UiRolesOf(const Component& c) {
+  uint8_t r = 0;
+  if (IsA<Canvas>(c)) r |= kUiCanvas;
+  if (IsA<RectTransform>(c)) r |= kUiRect;
+  if (IsA<ScrollRect>(c)) r |= kUiScroll;
+  if (IsA<CanvasGroup>(c)) r |= kUiGroup;
+  if (IsA<Image>(c)) r |= kUiImage;
+  if (IsA<Text>(c)) r |= kUiText;
+  if (IsA<Selectable>(c)) r |= kUiSelectable;
+  return r;
+}
+
 void PressTargetsAt(Vector2 screenPoint, Selectable*& control, ScrollRect*& scroll) {
   const GameObject* top = TopTargetAt(screenPoint);
   control = UI::SelectableOver(top);

@@ -79,6 +79,9 @@ struct World {
   void RebuildOrder();              // rebuilds the hierarchy-order snapshot
   bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
   static bool UiBelow(const GameObject& g) { return g.uiBelow_; }
+  static uint8_t UiRoles(const GameObject& g) { return g.uiRoles_; }
+  static uint8_t UiRoles(const Component& c) { return c.uiRoles_; }
+  static const Component* FirstRect(const GameObject& g) { return g.firstRect_; }
   void EnsureOrder() {
     if (orderDirty && traversing == 0) RebuildOrder();
   }

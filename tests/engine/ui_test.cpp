@@ -265,6 +265,81 @@ TEST_F(UiTest, HitTestPicksTheTopmostTarget) {
   EXPECT_EQ(UI::ButtonAt({400, 960}), &a);
 }
 
+// What each component is to the UI is noted as it is added: a component added to an object
+// that is already laid out and hit-tested changes both at once.
+TEST_F(UiTest, ComponentsAddedLaterChangeLayoutAndHitsAtOnce) {
+  auto& holder = GameObject::Create("Holder", &canvas->transform());  // plain at first
+  auto& leaf = Make("Leaf", holder, {100, 0}, {200, 100});
+  auto& late = GameObject::Create("Late", &canvas->transform());  // nothing at first
+  rt.Frame(0.02f);
+  const RectTransform& leafRect = *leaf.GetComponent<RectTransform>();
+  const Vector2 leafCentre{640, 960};
+  Button* leafButton = nullptr;
+  Button* lateButton = nullptr;
+  ScrollRect* scroll = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> add;
+    Rect leafRect;
+    std::function<bool()> holds;
+  };
+  const std::vector<Step> steps = {
+      {"a plain object passes its parent's frame", [] {}, {540, 910, 200, 100},
+       [&] { return UI::ButtonAt(leafCentre) == nullptr; }},
+      {"a RectTransform added to the plain parent nests the leaf in it",
+       [&] {
+         auto& r = holder.AddComponent<RectTransform>();
+         r.sizeDelta = {400, 400};
+         r.SetAnchoredPosition({-200, 0});
+       },
+       {340, 910, 200, 100}, [] { return true; }},
+      {"a Canvas added to the parent starts the leaf's frame there",
+       [&] { holder.AddComponent<Canvas>(); }, {540, 910, 200, 100}, [] { return true; }},
+      {"an image and a button added to the leaf take taps",
+       [&] {
+         leaf.AddComponent<Image>();
+         leafButton = &leaf.AddComponent<Button>();
+       },
+       {540, 910, 200, 100}, [&] { return UI::ButtonAt(leafCentre) == leafButton; }},
+      {"a group added above stops interaction and fades",
+       [&] {
+         auto& g = holder.AddComponent<CanvasGroup>();
+         g.interactable = false;
+         g.alpha = 0.5f;
+       },
+       {540, 910, 200, 100},
+       [&] {
+         return UI::ButtonAt(leafCentre) == nullptr && !UI::GroupsAllowInteraction(leaf) &&
+                UI::EffectiveAlpha(leaf) == 0.5f;
+       }},
+      {"a scroll view added to the leaf is found under the finger",
+       [&] { scroll = &leaf.AddComponent<ScrollRect>(); }, {540, 910, 200, 100},
+       [&] { return UI::ScrollRectAt(leafCentre) == scroll; }},
+      {"an object laid out after the last order snapshot is hit-tested",
+       [&] {
+         auto& r = late.AddComponent<RectTransform>();
+         r.sizeDelta = {100, 100};
+         r.SetAnchoredPosition({-400, 600});
+         late.AddComponent<Image>();
+         lateButton = &late.AddComponent<Button>();
+       },
+       {540, 910, 200, 100}, [&] { return UI::ButtonAt({140, 360}) == lateButton; }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.add();
+    const Rect r = leafRect.CanvasRect();
+    EXPECT_EQ(r.x, st.leafRect.x);
+    EXPECT_EQ(r.y, st.leafRect.y);
+    EXPECT_EQ(r.w, st.leafRect.w);
+    EXPECT_EQ(r.h, st.leafRect.h);
+    EXPECT_TRUE(st.holds());
+    rt.Frame(0.02f);  // and the same again after a frame's order snapshot
+    EXPECT_EQ(leafRect.CanvasRect().x, st.leafRect.x);
+    EXPECT_TRUE(st.holds());
+  }
+}
+
 TEST_F(UiTest, ChildGraphicOfAButtonTapsTheButton) {
   int clicks = 0;
   Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
