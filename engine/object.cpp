@@ -274,13 +274,10 @@ void Transform::Rotate(Vector3 eulerDegrees) {
   localRotation_ = Unit(localRotation_ * Quaternion::Euler(eulerDegrees));
 }
 
-Transform& Transform::GetChild(size_t i) const {
-  if (i >= children_.size()) {
-    Debug::LogError("child index " + std::to_string(i) + " out of range on '" +
-                    gameObject_->Path() + "' (" + std::to_string(children_.size()) + " children)");
-    return const_cast<Transform&>(*this);
-  }
-  return *children_[i];
+Transform& Transform::ChildOutOfRange(size_t i) const {
+  Debug::LogError("child index " + std::to_string(i) + " out of range on '" +
+                  gameObject_->Path() + "' (" + std::to_string(children_.size()) + " children)");
+  return const_cast<Transform&>(*this);
 }
 
 Transform* Transform::Find(std::string_view path) const {

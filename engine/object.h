@@ -280,7 +280,12 @@ class Transform {
   // the new parent at once.
   void SetParent(Transform* p, bool worldPositionStays = false);
   size_t childCount() const { return children_.size(); }  // direct children
-  Transform& GetChild(size_t i) const;  // out of range: logs and returns this transform
+  // Out of range: logs and returns this transform. Inline: tree walks ask it for every child.
+  Transform& GetChild(size_t i) const {
+    if (i < children_.size()) [[likely]]
+      return *children_[i];
+    return ChildOutOfRange(i);
+  }
   Transform* Find(std::string_view childPath) const;  // "A/B", relative, inactive included
   size_t GetSiblingIndex() const;  // its place among its parent's children (or the roots)
   void SetAsLastSibling();         // moves it after its siblings (drawn on top)
@@ -290,6 +295,7 @@ class Transform {
  private:
   friend class GameObject;
   friend struct detail::World;
+  Transform& ChildOutOfRange(size_t i) const;  // logs, returns this transform
   GameObject* gameObject_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
