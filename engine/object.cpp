@@ -198,10 +198,18 @@ size_t Component::runningSequenceCount() const {
 
 namespace {
 // Keeps repeated turns from drifting away from a unit quaternion (Inverse relies on it).
+// A striped stick or a row of joints is set from one rotation many times over: the last
+// answer is kept (per thread) and given again for the very same bits.
 Quaternion Unit(Quaternion q) {
+  thread_local Quaternion lastIn, lastOut;
+  thread_local bool have = false;
+  if (have && std::memcmp(&q, &lastIn, sizeof q) == 0) return lastOut;
   float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (!(n > 1e-12f)) return {};
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
+  const Quaternion out = !(n > 1e-12f) ? Quaternion{} : Quaternion{q.x / n, q.y / n, q.z / n, q.w / n};
+  lastIn = q;
+  lastOut = out;
+  have = true;
+  return out;
 }
 }  // namespace
 
