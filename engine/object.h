@@ -401,6 +401,7 @@ class GameObject : public Object {
   bool waking_ = false;  // leaving dormancy in the current WakeAll
   bool gone_ = false;    // destroyed, memory freed at the end of the destruction pass
   bool uiBelow_ = true;  // a RectTransform on it or below, as of the last order snapshot
+  bool canvasBelow_ = true;  // a Canvas on it or below, as of the same
   uint8_t uiRoles_ = 0;  // its components' UI roles together (components are never removed)
   const Component* firstRect_ = nullptr;  // its first RectTransform
   size_t worldIndex_ = 0;

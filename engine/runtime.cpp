@@ -119,18 +119,20 @@ void LogSequenceException() {
 
 // ------------------------------------------------------------ order snapshot
 
-bool World::AppendOrder(GameObject& g) {
-  bool ui = (g.uiRoles_ & kUiRect) != 0;
+uint8_t World::AppendOrder(GameObject& g) {
+  uint8_t below = g.uiRoles_ & (kUiRect | kUiCanvas);
   for (auto& c : g.components_) {
     Component* p = c.get();
     order.push_back(p);
     if (p->hooks_ & kHookUpdate) updateList.push_back(p);
     if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
     if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
+    if (p->uiRoles_ & kUiCanvas) canvases.push_back(p);
   }
-  for (Transform* t : g.transform_.children_) ui = AppendOrder(*t->gameObject_) || ui;
-  g.uiBelow_ = ui;
-  return ui;
+  for (Transform* t : g.transform_.children_) below |= AppendOrder(*t->gameObject_);
+  g.uiBelow_ = (below & kUiRect) != 0;
+  g.canvasBelow_ = (below & kUiCanvas) != 0;
+  return below;
 }
 
 void World::RebuildOrder() {
@@ -138,6 +140,7 @@ void World::RebuildOrder() {
   updateList.clear();
   lateList.clear();
   fixedList.clear();
+  canvases.clear();
   for (GameObject* g : persistentRoots) AppendOrder(*g);
   for (GameObject* g : sceneRoots) AppendOrder(*g);
   orderDirty = false;

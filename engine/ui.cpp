@@ -3,7 +3,9 @@
 #include "engine/ui.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -109,6 +111,10 @@ bool AllGroups(const GameObject& g, F pred) {
 // scroll view. One walk from the roots down carries what each object inherits from above (its
 // parent's frame, the sorting order, whether a group lets taps through, whether a scroll view
 // clips it away), so every object is laid out once per call instead of once per ancestor.
+// The topmost is the last in hierarchy order of the hits of the highest sorting order, so the
+// walk goes from the last object back (children before their parent, the last child first):
+// the first hit of an order no canvas exceeds ends it, and after a hit a subtree without a
+// canvas of its own is passed by unless it lies on a higher order.
 const GameObject* TopTargetAt(Vector2 screen) {
   Vector2 cp = UI::ScreenToCanvas(screen);
   const GameObject* best = nullptr;
@@ -127,11 +133,23 @@ const GameObject* TopTargetAt(Vector2 screen) {
   };
   detail::World& w = detail::W();
   w.EnsureOrder();
-  // With the order snapshot fresh, a subtree without a RectTransform holds no tap target.
+  // With the order snapshot fresh, a subtree without a RectTransform holds no tap target, and
+  // its canvases are every canvas there is.
   const bool pruned = !w.orderDirty;
+  int highest = std::numeric_limits<int>::max();
+  if (pruned) {
+    highest = 0;  // outside every canvas
+    for (const Component* c : w.canvases)
+      if (c->gameObject().activeInHierarchy())  // the walk passes inactive objects by
+        highest = std::max(highest, static_cast<const Canvas*>(c)->sortingOrder);
+  }
+  bool done = false;
   auto walk = [&](auto& self, GameObject& g, const Above& above) -> void {
     if (!g.activeInHierarchy()) return;
     if (pruned && !detail::World::UiBelow(g)) return;
+    // Met after a hit, with no canvas on it or below to lift it higher: nothing here can take
+    // the hit's place.
+    if (best && pruned && above.order <= bestOrder && !detail::World::CanvasBelow(g)) return;
     const Canvas* canvas = nullptr;
     const RectTransform* rt = nullptr;
     const ScrollRect* scroll = nullptr;
@@ -166,11 +184,7 @@ const GameObject* TopTargetAt(Vector2 screen) {
       here.frame = LocalFrame(g, rt, above.frame);
     }
     here.blocked = above.blocked || passes;
-    if (target && rt && !above.clipped && !here.blocked &&
-        ToCanvasRect(here.frame).Contains(cp) && (!best || here.order >= bestOrder)) {
-      best = &g;  // later in hierarchy order draws on top
-      bestOrder = here.order;
-    }
+    const bool hit = target && rt && !above.clipped && !here.blocked;
     // Is this object the clip of a scroll view on the path (or its own, without a viewport)?
     bool clip = scroll && scroll->enabled() && (!scroll->viewport || scroll->viewport.Get() == &g);
     for (const Clip* k = above.clips; k && !clip; k = k->outer) clip = k->viewport == &g;
@@ -184,11 +198,19 @@ const GameObject* TopTargetAt(Vector2 screen) {
       here.clips = &mine;
     }
     Transform& t = g.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject(), here);
+    for (size_t i = t.childCount(); i-- > 0 && !done;) self(self, t.GetChild(i).gameObject(), here);
+    if (done || !hit) return;
+    // Met after everything later in hierarchy order: only a higher order takes its place.
+    if ((!best || here.order > bestOrder) && ToCanvasRect(here.frame).Contains(cp)) {
+      best = &g;
+      bestOrder = here.order;
+      done = bestOrder >= highest;
+    }
   };
   const Above root{CanvasFrame(), 0, false, false, nullptr};
-  for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i], root);
-  for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i], root);
+  for (size_t i = w.sceneRoots.size(); i-- > 0 && !done;) walk(walk, *w.sceneRoots[i], root);
+  for (size_t i = w.persistentRoots.size(); i-- > 0 && !done;)
+    walk(walk, *w.persistentRoots[i], root);
   return best;
 }
 

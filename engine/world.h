@@ -43,6 +43,8 @@ struct World {
   bool orderDirty = true;
   int traversing = 0;
   std::vector<Component*> order, updateList, lateList, fixedList;
+  // Every Canvas of the snapshot, active or not: their highest sorting order bounds a hit test.
+  std::vector<const Component*> canvases;
   // The components of `order` that own a sequence list, in the same order: sequences step over
   // these only, not over every component of the scene. Refiltered when `order` is rebuilt or a
   // component makes its first list.
@@ -77,8 +79,10 @@ struct World {
                  HookCall call);
   void RefilterLive();              // rebuilds the live lists from the hook lists
   void RebuildOrder();              // rebuilds the hierarchy-order snapshot
-  bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
+  // The UI roles on g and below it (kUiRect, kUiCanvas), noted on g as well.
+  uint8_t AppendOrder(GameObject& g);
   static bool UiBelow(const GameObject& g) { return g.uiBelow_; }
+  static bool CanvasBelow(const GameObject& g) { return g.canvasBelow_; }
   static uint8_t UiRoles(const GameObject& g) { return g.uiRoles_; }
   static uint8_t UiRoles(const Component& c) { return c.uiRoles_; }
   static const Component* FirstRect(const GameObject& g) { return g.firstRect_; }

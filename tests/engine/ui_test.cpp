@@ -340,6 +340,81 @@ TEST_F(UiTest, ComponentsAddedLaterChangeLayoutAndHitsAtOnce) {
   }
 }
 
+// The topmost target: of the hits of the highest sorting order, the last in hierarchy order;
+// nested canvases lift their subtree, overlays without targets take nothing, and orders are read
+// as they stand at each test.
+TEST_F(UiTest, TheTopmostHitFollowsSortingOrdersNestedCanvasesAndHierarchyOrder) {
+  int clicks = 0;
+  Button& back = MakeButton("Back", *canvas, {0, 0}, {1080, 1920}, &clicks);
+  Button& mid = MakeButton("Mid", *canvas, {0, 0}, {400, 400}, &clicks);
+  auto& group = GameObject::Create("Group", &canvas->transform());
+  auto& inner = GameObject::Create("Inner", &group.transform());
+  Canvas& innerCanvas = inner.AddComponent<Canvas>();
+  innerCanvas.sortingOrder = 2;
+  Button& lifted = MakeButton("Lifted", inner, {-300, 0}, {200, 200}, &clicks);
+  Button& front = MakeButton("Front", *canvas, {300, 0}, {200, 200}, &clicks);
+  Button& outer = MakeButton("Outer", *canvas, {0, 600}, {300, 300}, &clicks);
+  Button& knob = MakeButton("Knob", outer.gameObject(), {0, 0}, {100, 100}, &clicks);
+  auto& overlay = GameObject::Create("Overlay");
+  overlay.AddComponent<Canvas>().sortingOrder = 5;
+  auto& veil = Make("Veil", overlay, {0, 0}, {1080, 1920});
+  Image& veilImage = veil.AddComponent<Image>();
+  veilImage.raycastTarget = false;
+  auto& below = GameObject::Create("Below");
+  below.AddComponent<Canvas>().sortingOrder = -1;
+  MakeButton("Under", below, {0, 0}, {1080, 1920}, &clicks);
+  rt.Frame(0.02f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector2 point;
+    Button* expected;
+  };
+  const std::vector<Case> cases = {
+      {"the later of two on one order", [] {}, {540, 960}, &mid},
+      {"a later sibling beside it", [] {}, {840, 960}, &front},
+      {"a button inside a button", [] {}, {540, 360}, &knob},
+      {"around the inner button", [] {}, {440, 360}, &outer},
+      {"a nested canvas of a higher order", [] {}, {240, 960}, &lifted},
+      {"an order above the canvas below", [] {}, {100, 100}, &back},
+      {"the nested canvas lowered", [&] { innerCanvas.sortingOrder = -2; }, {240, 960}, &back},
+      {"the nested canvas raised again", [&] { innerCanvas.sortingOrder = 3; }, {240, 960},
+       &lifted},
+      {"an overlay that takes taps covers all",
+       [&] { veilImage.raycastTarget = true; }, {540, 960}, nullptr},
+      {"the overlay let through again", [&] { veilImage.raycastTarget = false; }, {540, 960},
+       &mid},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    EXPECT_EQ(UI::ButtonAt(k.point), k.expected);
+  }
+  // Made inside a phase, under an early object, before the next snapshot: still found on top.
+  struct Spawner : Component {
+    VZ_COMPONENT(Spawner)
+    GameObject* under = nullptr;
+    Button* made = nullptr;
+    Button* seen = nullptr;
+    void Update() override {
+      if (made) return;
+      auto& c = GameObject::Create("LateCanvas", &under->transform());
+      c.AddComponent<Canvas>().sortingOrder = 7;
+      auto& g = GameObject::Create("Late", &c.transform());
+      g.AddComponent<RectTransform>().sizeDelta = {100, 100};
+      g.AddComponent<Image>();
+      made = &g.AddComponent<Button>();
+      seen = UI::ButtonAt({540, 960});
+    }
+  };
+  auto& spawner = GameObject::Create("Spawner").AddComponent<Spawner>();
+  spawner.under = &back.gameObject();
+  rt.Frame(0.02f);
+  ASSERT_NE(spawner.made, nullptr);
+  EXPECT_EQ(spawner.seen, spawner.made);
+  EXPECT_EQ(UI::ButtonAt({540, 960}), spawner.made);
+}
+
 TEST_F(UiTest, ChildGraphicOfAButtonTapsTheButton) {
   int clicks = 0;
   Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
