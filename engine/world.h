@@ -119,7 +119,7 @@ struct World {
     size_t size = 0;
     void Reset() { size = 0; }
     size_t Enter(const GameObject& g);  // g's place, its parent's branch kept
-    size_t Push(const Transform* t);
+    size_t Push(const Transform* t);  // a link for t, its path not built yet
     const std::string& Built(size_t k);  // the path of link k, as GameObject::Path gives it
   };
   PathChain pathChain;
