@@ -435,6 +435,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   ref.hooks_ = hooks;
   ref.uiRoles_ = detail::UiRolesOf(ref);
   uiRoles_ |= ref.uiRoles_;
+  hooksAny_ |= hooks;
   if (!firstRect_ && (ref.uiRoles_ & detail::kUiRect)) firstRect_ = &ref;
   components_.push_back(std::move(c));
   w.orderDirty = true;

@@ -403,6 +403,7 @@ class GameObject : public Object {
   bool uiBelow_ = true;  // a RectTransform on it or below, as of the last order snapshot
   bool canvasBelow_ = true;  // a Canvas on it or below, as of the same
   uint8_t uiRoles_ = 0;  // its components' UI roles together (components are never removed)
+  uint8_t hooksAny_ = 0;  // its components' per-frame hooks together
   const Component* firstRect_ = nullptr;  // its first RectTransform
   size_t worldIndex_ = 0;
 };

@@ -121,13 +121,18 @@ void LogSequenceException() {
 
 uint8_t World::AppendOrder(GameObject& g) {
   uint8_t below = g.uiRoles_ & (kUiRect | kUiCanvas);
-  for (auto& c : g.components_) {
-    Component* p = c.get();
-    order.push_back(p);
-    if (p->hooks_ & kHookUpdate) updateList.push_back(p);
-    if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
-    if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
-    if (p->uiRoles_ & kUiCanvas) canvases.push_back(p);
+  if (g.hooksAny_ == 0 && !(g.uiRoles_ & kUiCanvas)) {
+    // Nothing of it goes into another list: the components themselves need not be read.
+    for (auto& c : g.components_) order.push_back(c.get());
+  } else {
+    for (auto& c : g.components_) {
+      Component* p = c.get();
+      order.push_back(p);
+      if (p->hooks_ & kHookUpdate) updateList.push_back(p);
+      if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
+      if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
+      if (p->uiRoles_ & kUiCanvas) canvases.push_back(p);
+    }
   }
   for (Transform* t : g.transform_.children_) below |= AppendOrder(*t->gameObject_);
   g.uiBelow_ = (below & kUiRect) != 0;
