@@ -4,7 +4,8 @@
 // whole frame, replaying the UI's recorded drawing calls: the same quads, nothing laid out).
 // Counters: ratio (whole frame / its floor; goal <= 1.5 for the demo, <= 1.2 for a room, still
 // or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
-// triangles) and build_share (rooms: the part of the frame spent making the triangles), with
+// triangles) and build_share (rooms: the part of the frame spent making the triangles, and
+// build_us the time that takes per frame), with
 // calls_ratio and flush_ratio the frame's drawing calls and its flush against the floor's.
 // The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
 // offscreen driver is used, where it has GL); the label names the renderer.
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -63,6 +65,8 @@ struct Canvas {
   explicit Canvas(bool gl = false) {
     if (gl) {
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // the window's own; SDL_RENDER_DRIVER wins
+      // Naming a driver turns SDL's command batching off; the window names none and batches.
+      SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
       SDL_InitSubSystem(SDL_INIT_VIDEO);
       window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -224,18 +228,9 @@ void RatioCounters(benchmark::State& state, const char* name, std::vector<double
   state.counters[std::string(name) + "_hi"] = r.back();
 }
 
-// A room of the game with all its equipment at its top models, entered through the real boot
-// as a returning player. The game runs its frames (the avatar and whatever else moves, moves),
-// and each iteration draws one real frame and one floor frame of the same triangles and UI
-// calls, in alternating order, on the main thread's CPU clock: both see the same machine.
-// The counters are the median and range of the frame/floor ratio over blocks of kBlock frames.
-// range(0): the room; range(1): 1 for the GL canvas (main-thread CPU, as in the window);
-// range(2): 1 while a finger drags the camera left and right across its whole arc.
-constexpr int kBlock = 10;
-void BM_RoomFrame(benchmark::State& state) {
-  const int room = static_cast<int>(state.range(0));
-  const bool gl = state.range(1) != 0;
-  const bool turning = state.range(2) != 0;
+// Boots `room` with all its equipment at its top models as a returning player, lets it settle
+// and then calls `measure` once, inside the game's own frame loop.
+void InRoom(benchmark::State& state, int room, const std::function<void(vz::Runtime&)>& measure) {
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "vz-bench-room-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) {
@@ -245,6 +240,7 @@ void BM_RoomFrame(benchmark::State& state) {
   vz::PlatformConfig config;
   config.dataDir = tmpl;
   config.fake = true;
+  config.seed = 7;  // the same walks in every run, so runs compare
   vz::Platform::Install(config);
   vz::driver::RegisterGameCommands();
   const std::string scene = "Room" + std::to_string(room);
@@ -266,21 +262,58 @@ void BM_RoomFrame(benchmark::State& state) {
     rt.Frame(dt);
     if (measured || vz::SceneManager::GetActiveSceneName() != scene || ++inRoom < 120) return true;
     measured = true;  // settled: first tweens, texts, caches
+    measure(rt);
+    return true;
+  };
+  std::ostringstream out, err;
+  const int code = vz::driver::RunScript("room.vz", script, hooks, out, err);
+  vz::Platform::Shutdown();
+  fs::remove_all(tmpl);
+  if (code != 0 || !measured)
+    state.SkipWithError(("the room did not come up: " + err.str()).c_str());
+}
+
+// The finger that turns the camera: it rests on the room's floor, below the avatar and above
+// the bottom bar, and is dragged 7 px a frame (about a third of a degree) back and forth over
+// 600 px, the camera's whole arc.
+struct Turner {
+  vz::Vector2 finger{kW * 0.5f, kH * 0.62f};
+  float dx = 0, step = 7;
+  void Down(vz::Runtime& rt) {
+    rt.TouchDown(0, finger);
+    rt.Frame(1.0f / 60);
+  }
+  void Move(vz::Runtime& rt) {
+    if (dx + step > 300 || dx + step < -300) step = -step;
+    dx += step;
+    rt.TouchMove(0, {finger.x + dx, finger.y});
+  }
+  void Up(vz::Runtime& rt) { rt.TouchUp(0, {finger.x + dx, finger.y}); }
+};
+
+// The room's frames and their floors, as the window draws them: the game runs its frames (the
+// avatar and whatever else moves, moves), and each iteration draws one real frame and one floor
+// frame of the same triangles and UI calls, in alternating order, on the main thread's CPU
+// clock: both see the same machine. The counters are the median and range of the frame/floor
+// ratio over blocks of kBlock frames.
+// range(0): the room; range(1): 1 for the GL canvas (main-thread CPU, as in the window);
+// range(2): 1 while a finger drags the camera left and right across its whole arc.
+constexpr int kBlock = 10;
+void BM_RoomFrame(benchmark::State& state) {
+  const int room = static_cast<int>(state.range(0));
+  const bool gl = state.range(1) != 0;
+  const bool turning = state.range(2) != 0;
+  InRoom(state, room, [&](vz::Runtime& rt) {
     Canvas s(gl);
     if (!s.renderer) {
       state.SkipWithError("no renderer");
-      return true;
+      return;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     state.SetLabel(info.name ? info.name : "?");
-    // The finger rests on the room's floor, below the avatar and above the bottom bar.
-    const vz::Vector2 finger{kW * 0.5f, kH * 0.62f};
-    float dx = 0, step = 7;  // 7 px a frame: about a third of a degree
-    if (turning) {
-      rt.TouchDown(0, finger);
-      rt.Frame(1.0f / 60);
-    }
+    Turner turner;
+    if (turning) turner.Down(rt);
     const std::vector<vz::front::DrawOp> ops = s.RecordUi();
     std::vector<SDL_Vertex> tris;
     for (int i = 0; i < 20; ++i) {
@@ -288,18 +321,14 @@ void BM_RoomFrame(benchmark::State& state) {
       tris = s.scene.vertices();
       s.Floor(tris, &ops);
     }
-    std::vector<double> ratios, buildShare;
+    std::vector<double> ratios, buildShare, buildUs;
     double frameSum = 0, floorSum = 0, buildSum = 0;
     // Per part: the drawing calls (scene and UI) and the flush, frame against floor.
     double frameCalls = 0, floorCalls = 0, frameFlush = 0, floorFlush = 0;
     int inBlock = 0, turned = 0, frames = 0;
     vz::Quaternion lastTurn = vz::Camera::main()->gameObject().transform().rotation();
     for (auto _ : state) {
-      if (turning) {
-        if (dx + step > 300 || dx + step < -300) step = -step;
-        dx += step;
-        rt.TouchMove(0, {finger.x + dx, finger.y});
-      }
+      if (turning) turner.Move(rt);
       rt.Frame(1.0f / 60);
       const vz::Quaternion q = vz::Camera::main()->gameObject().transform().rotation();
       if (q.x != lastTurn.x || q.y != lastTurn.y || q.z != lastTurn.z || q.w != lastTurn.w)
@@ -346,29 +375,62 @@ void BM_RoomFrame(benchmark::State& state) {
       if (++inBlock == kBlock) {
         ratios.push_back(floorSum > 0 ? frameSum / floorSum : 0);
         buildShare.push_back(frameSum > 0 ? buildSum / frameSum : 0);
+        buildUs.push_back(buildSum / kBlock * 1e6);
         frameSum = floorSum = buildSum = 0;
         inBlock = 0;
       }
     }
-    if (turning) rt.TouchUp(0, {finger.x + dx, finger.y});
+    if (turning) turner.Up(rt);
     RatioCounters(state, "ratio", ratios);
     RatioCounters(state, "build_share", buildShare);
+    RatioCounters(state, "build_us", buildUs);
     state.counters["calls_ratio"] = floorCalls > 0 ? frameCalls / floorCalls : 0;
     state.counters["flush_ratio"] = floorFlush > 0 ? frameFlush / floorFlush : 0;
     state.counters["turned"] = frames ? static_cast<double>(turned) / frames : 0;
     state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
-    return true;
-  };
-  std::ostringstream out, err;
-  const int code = vz::driver::RunScript("room.vz", script, hooks, out, err);
-  vz::Platform::Shutdown();
-  fs::remove_all(tmpl);
-  if (code != 0 || !measured)
-    state.SkipWithError(("the room did not come up: " + err.str()).c_str());
+  });
 }
 BENCHMARK(BM_RoomFrame)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}, {0, 1}})
     ->ArgNames({"room", "gl", "turning"})
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
+
+
+// Making the room's triangles alone (SceneRenderer::Build), no canvas: the part of the frame
+// the 3D drawing code owns, measured without the GL driver's threads beside it.
+// Counter build_us: median (and range) over blocks of kBlock frames of the time per Build.
+void BM_RoomBuild(benchmark::State& state) {
+  const int room = static_cast<int>(state.range(0));
+  const bool turning = state.range(1) != 0;
+  InRoom(state, room, [&](vz::Runtime& rt) {
+    vz::front::SceneRenderer scene;
+    Turner turner;
+    if (turning) turner.Down(rt);
+    for (int i = 0; i < 20; ++i) scene.Build(*vz::Camera::main(), {kW, kH});
+    std::vector<double> blocks;
+    double sum = 0;
+    int inBlock = 0;
+    for (auto _ : state) {
+      if (turning) turner.Move(rt);
+      rt.Frame(1.0f / 60);
+      const double t0 = ThreadSeconds();
+      scene.Build(*vz::Camera::main(), {kW, kH});
+      sum += ThreadSeconds() - t0;
+      if (++inBlock == kBlock) {
+        blocks.push_back(sum / kBlock * 1e6);
+        sum = 0;
+        inBlock = 0;
+      }
+    }
+    if (turning) turner.Up(rt);
+    RatioCounters(state, "build_us", blocks);
+    state.counters["triangles"] = static_cast<double>(scene.triangleCount());
+  });
+}
+BENCHMARK(BM_RoomBuild)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}})
+    ->ArgNames({"room", "turning"})
     ->Iterations(400)
     ->Unit(benchmark::kMillisecond);
 

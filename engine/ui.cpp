@@ -500,6 +500,26 @@ Rect ScreenRect(const RectTransform& rt) {
   return CanvasToScreen(rt.CanvasRect());
 }
 
+LayoutFrame CanvasLayoutFrame() {
+  const Frame f = CanvasFrame();
+  return {f.origin, f.scale, f.local};
+}
+
+LayoutFrame ChildLayoutFrame(const GameObject& g, const RectTransform& rt,
+                             const LayoutFrame& parent) {
+  const Frame f = LocalFrame(g, &rt, Frame{parent.origin, parent.scale, parent.local});
+  return {f.origin, f.scale, f.local};
+}
+
+Rect LayoutScreenRect(const LayoutFrame& f) {
+  return CanvasToScreen(ToCanvasRect(Frame{f.origin, f.scale, f.local}));
+}
+
+bool MayHoldUi(const GameObject& g) {
+  const detail::World* w = detail::WorldOrNull();
+  return !w || w->orderDirty || detail::World::UiBelow(g);
+}
+
 float EffectiveAlpha(const GameObject& g) {
   float a = 1;
   for (const Transform* t = &g.transform(); t; t = t->parent()) {

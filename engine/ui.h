@@ -205,6 +205,22 @@ float CanvasScale();                             // screen pixels per canvas uni
 float EffectiveAlpha(const GameObject&);         // product of the CanvasGroup alphas above
 bool GroupsAllowInteraction(const GameObject&);  // no CanvasGroup above forbids it
 int SortingOrderOf(const GameObject&);           // nearest Canvas above (0 when none)
+
+// For drawing a whole tree from the top down: each object's frame made from its parent's
+// (the same arithmetic as ScreenRect, without walking up from every object again).
+struct LayoutFrame {
+  Vector2 origin;
+  Vector2 scale{1, 1};
+  Rect local;
+};
+LayoutFrame CanvasLayoutFrame();  // the frame of an object holding a Canvas
+// The frame of `g`, whose first RectTransform is `rt`, inside its parent's `parent`.
+LayoutFrame ChildLayoutFrame(const GameObject& g, const RectTransform& rt,
+                             const LayoutFrame& parent);
+Rect LayoutScreenRect(const LayoutFrame& f);  // ScreenRect of the object with this frame
+// False only when neither `g` nor anything below it holds a RectTransform, as the current
+// hierarchy snapshot tells; true whenever the snapshot is out of date.
+bool MayHoldUi(const GameObject& g);
 }  // namespace UI
 
 }  // namespace vz

@@ -121,6 +121,20 @@ Mesh Indexed(Mesh m) {
     if (fresh) m.corners.push_back(v);
     m.cornerOf.push_back(it->second);
   }
+  for (const MeshVertex& v : m.corners) {
+    m.cornerX.push_back(v.x);
+    m.cornerY.push_back(v.y);
+    m.cornerZ.push_back(v.z);
+  }
+  for (const MeshVertex& v : m.normals) {
+    m.normalX.push_back(v.x);
+    m.normalY.push_back(v.y);
+    m.normalZ.push_back(v.z);
+  }
+  for (auto* a : {&m.cornerX, &m.cornerY, &m.cornerZ})
+    a->resize(PaddedToLanes(m.corners.size()), 0.0f);
+  for (auto* a : {&m.normalX, &m.normalY, &m.normalZ})
+    a->resize(PaddedToLanes(m.normals.size()), 0.0f);
   return m;
 }
 

@@ -26,8 +26,16 @@ struct Mesh {
   // transforms a shared corner once.
   std::vector<MeshVertex> corners;
   std::vector<uint32_t> cornerOf;  // three per triangle
+  // The corners and the normals again, one array per coordinate, so a loop over them is one
+  // the compiler can run several at a time; padded with zeros to whole blocks of kLanes.
+  std::vector<float> cornerX, cornerY, cornerZ;
+  std::vector<float> normalX, normalY, normalZ;
   size_t triangleCount() const { return positions.size() / 3; }
 };
+
+// Points a loop over the per-coordinate arrays takes at a time.
+constexpr size_t kLanes = 4;
+constexpr size_t PaddedToLanes(size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
 
 enum class MeshKind { Box, Sphere, Cylinder, Capsule, Plane, Quad, Count };
 

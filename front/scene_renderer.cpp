@@ -1,6 +1,7 @@
 #include "front/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -8,11 +9,23 @@
 #include "engine/scene.h"
 #include "front/meshes.h"
 
+// The per-triangle step is called from two loops; it belongs inside both.
+#if defined(__GNUC__)
+#define VZ_INLINE __attribute__((always_inline))
+#else
+#define VZ_INLINE
+#endif
+
 namespace vz::front {
 namespace {
 
+// lround(clamp(v, 0, 1) * 255) without the library call (it is most of a face's shading): the
+// fraction of a non-negative float is exact, so comparing it with a half rounds as lround does.
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(x >= 0.0f)) return 0;  // NaN: black, as lround's out-of-range result gave
+  const int whole = static_cast<int>(x);
+  return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
 }
 
 void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
@@ -21,6 +34,60 @@ void CollectFrom(GameObject& go, std::vector<MeshRenderer*>& out) {
     if (auto* r = ComponentCast<MeshRenderer>(c.get()); r && r->enabled()) out.push_back(r);
   Transform& t = go.transform();
   for (size_t i = 0; i < t.childCount(); ++i) CollectFrom(t.GetChild(i).gameObject(), out);
+}
+
+// Every corner of `mesh` under the affine map m (origin, then the images of x, y and z) and an
+// orthographic scale to the screen: x, y in pixels (side by side in `screen`), z the depth, and a
+// bit per side of the view the corner lies beyond (left, right, top, bottom, far). Returns the
+// bits all corners share.
+// In blocks of kLanes (the arrays are padded to whole blocks), written so the compiler makes
+// each block a few vector operations; the arithmetic is the scalar one, term by term.
+uint8_t ProjectOrthographic(const Mesh& mesh, size_t corners, std::array<float, 12> m, float s,
+                            float halfW, float halfH, float w, float h, float farClip,
+                            float* __restrict screen, float* __restrict sz,
+                            uint8_t* __restrict code) {
+  const float* __restrict lx = mesh.cornerX.data();
+  const float* __restrict ly = mesh.cornerY.data();
+  const float* __restrict lz = mesh.cornerZ.data();
+  const float ox = m[0], oy = m[1], oz = m[2], xx = m[3], xy = m[4], xz = m[5], yx = m[6],
+              yy = m[7], yz = m[8], zx = m[9], zy = m[10], zz = m[11];
+  for (size_t k0 = 0; k0 < corners; k0 += kLanes) {
+    for (size_t l = 0; l < kLanes; ++l) {
+      const size_t k = k0 + l;
+      const float x = ox + xx * lx[k] + yx * ly[k] + zx * lz[k];
+      const float y = oy + xy * lx[k] + yy * ly[k] + zy * lz[k];
+      const float z = oz + xz * lx[k] + yz * ly[k] + zz * lz[k];
+      const float px = halfW + x * s, py = halfH - y * s;
+      screen[2 * k] = px;
+      screen[2 * k + 1] = py;
+      sz[k] = z;
+      code[k] = static_cast<uint8_t>((px < 0) | (px > w) << 1 | (py < 0) << 2 | (py > h) << 3 |
+                                     (z > farClip) << 4);
+    }
+  }
+  uint8_t all = 0x1f;
+  for (size_t k = 0; k < corners; ++k) all &= code[k];
+  return all;
+}
+
+// Each face's normal under the cofactor map c (images of x, y and z) dotted with `forward`:
+// negative where the face turns towards an orthographic camera. Blocks as above.
+void FacingDots(const Mesh& mesh, size_t n, std::array<float, 9> c, Vector3 forward,
+                float* __restrict dot) {
+  const float* __restrict nx = mesh.normalX.data();
+  const float* __restrict ny = mesh.normalY.data();
+  const float* __restrict nz = mesh.normalZ.data();
+  const float xx = c[0], xy = c[1], xz = c[2], yx = c[3], yy = c[4], yz = c[5], zx = c[6],
+              zy = c[7], zz = c[8], fx = forward.x, fy = forward.y, fz = forward.z;
+  for (size_t i0 = 0; i0 < n; i0 += kLanes) {
+    for (size_t l = 0; l < kLanes; ++l) {
+      const size_t i = i0 + l;
+      const float wx = xx * nx[i] + yx * ny[i] + zx * nz[i];
+      const float wy = xy * nx[i] + yy * ny[i] + zy * nz[i];
+      const float wz = xz * nx[i] + yz * ny[i] + zz * nz[i];
+      dot[i] = wx * fx + wy * fy + wz * fz;
+    }
+  }
 }
 
 }  // namespace
@@ -81,8 +148,7 @@ void SceneRenderer::BuildEmpty() {
   hasCamera_ = false;
   cached_ = false;
   reused_ = 0;
-  raw_.clear();
-  keys_.clear();
+  emitted_ = 0;
   order_.clear();
   sorted_.clear();
 }
@@ -90,25 +156,31 @@ void SceneRenderer::BuildEmpty() {
 void SceneRenderer::Gather() {
   sorted_.resize(order_.size() * 3);
   SDL_Vertex* out = sorted_.data();
+  const float* xy = cornerXY_.data();
+  const SlotTriangle* slots = slotTriangle_.data();
   for (const Key k : order_) {
-    const Corners& t = raw_[SlotOf(k)];
-    out[0] = SDL_Vertex{t.a, t.color, {0, 0}};
-    out[1] = SDL_Vertex{t.b, t.color, {0, 0}};
-    out[2] = SDL_Vertex{t.c, t.color, {0, 0}};
+    const SlotTriangle& t = slots[SlotOf(k)];
+    const float *a = xy + 2 * size_t{t.corner[0]}, *b = xy + 2 * size_t{t.corner[1]},
+                *c = xy + 2 * size_t{t.corner[2]};
+    out[0] = SDL_Vertex{{a[0], a[1]}, t.color, {0, 0}};
+    out[1] = SDL_Vertex{{b[0], b[1]}, t.color, {0, 0}};
+    out[2] = SDL_Vertex{{c[0], c[1]}, t.color, {0, 0}};
     out += 3;
   }
 }
 
 void SceneRenderer::Order(bool sameSlots) {
+  const Key* keys = keys_.data();
+  const Key* keysEnd = keys + emitted_;
   if (!sameSlots || order_.empty()) {
-    order_.swap(keys_);
+    order_.assign(keys, keysEnd);
     std::sort(order_.begin(), order_.end());
     return;
   }
   // Last frame's order of the triangles still drawn, with their new keys...
   constexpr Key kNone = ~Key{0};
   std::fill(slotKey_.begin(), slotKey_.end(), kNone);
-  for (const Key k : keys_) slotKey_[SlotOf(k)] = k;
+  for (const Key* k = keys; k != keysEnd; ++k) slotKey_[SlotOf(*k)] = *k;
   merged_.clear();
   for (const Key k : order_) {
     Key& now = slotKey_[SlotOf(k)];
@@ -140,8 +212,8 @@ void SceneRenderer::Order(bool sameSlots) {
     std::sort(merged_.begin(), merged_.end());  // too far from last frame's
   // The triangles that came into view, sorted apart and merged in.
   fresh_.clear();
-  for (const Key k : keys_)
-    if (slotKey_[SlotOf(k)] == k) fresh_.push_back(k);
+  for (const Key* k = keys; k != keysEnd; ++k)
+    if (slotKey_[SlotOf(*k)] == *k) fresh_.push_back(*k);
   std::sort(fresh_.begin(), fresh_.end());
   order_.clear();
   std::merge(merged_.begin(), merged_.end(), fresh_.begin(), fresh_.end(),
@@ -184,8 +256,7 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   }
   if (most > kSlotMask) most = kSlotMask;  // far beyond any scene; the rest is not drawn
   slotBase_[n] = static_cast<uint32_t>(most);
-  if (keys_.capacity() < most || order_.capacity() < most) {
-    keys_.reserve(most);
+  if (order_.capacity() < most) {
     order_.reserve(most);
     fresh_.reserve(most);
     merged_.reserve(most);
@@ -199,17 +270,38 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
     sameSlots = last_[i].renderer == placements_[i].renderer && last_[i].mesh == placements_[i].mesh;
   if (!sameSlots) {
     // Everything sized by the slots, at once: later frames, still or turning, only refill.
-    raw_.resize(most);
-    slotColor_.assign(most, SDL_Color{});
+    keys_.resize(most);
+    // Each renderer's corners and each slot's three of them.
+    cornerBase_.resize(n + 1);
+    size_t cornerCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+      cornerBase_[i] = static_cast<uint32_t>(cornerCount);
+      cornerCount += PaddedToLanes(UnitMesh(MeshKindOf(placements_[i].mesh)).corners.size());
+    }
+    cornerBase_[n] = static_cast<uint32_t>(cornerCount);
+    cornerXY_.resize(2 * cornerCount);
+    cornerZ_.resize(cornerCount);
+    cornerCode_.resize(cornerCount);
+    slotTriangle_.assign(most, SlotTriangle{});
+    for (size_t i = 0; i < n; ++i) {
+      const Mesh& mesh = UnitMesh(MeshKindOf(placements_[i].mesh));
+      for (size_t t = 0; t < size_t{slotBase_[i + 1] - slotBase_[i]}; ++t)
+        for (size_t j = 0; j < 3; ++j)
+          slotTriangle_[slotBase_[i] + t].corner[j] = cornerBase_[i] + mesh.cornerOf[3 * t + j];
+    }
     slotShaded_.assign(most, 0);
     slotKey_.resize(most);
     slotMoved_.resize(most);
     if (cornerCam_.empty()) {
-      size_t corners = 0;
-      for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
-        corners = std::max(corners, UnitMesh(static_cast<MeshKind>(k)).corners.size());
+      size_t corners = 0, triangles = 0;
+      for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        const Mesh& mesh = UnitMesh(static_cast<MeshKind>(k));
+        corners = std::max(corners, mesh.corners.size());
+        triangles = std::max(triangles, mesh.triangleCount());
+      }
       cornerCam_.resize(corners);
-      cornerScreen_.resize(corners);
+      facingDot_.resize(PaddedToLanes(triangles));
+      facing_.resize(triangles);
     }
   }
   const bool sameLight = cached_ && view_.light == lightDirection && view_.ambient == ambient;
@@ -227,11 +319,11 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   if (reuse && movedList_.size() * 2 > n) reuse = false;
 
   if (!reuse) {
-    keys_.clear();
-    emitTo_ = &keys_;
+    Key* out = keys_.data();
     for (size_t i = 0; i < n; ++i)
-      AddRenderer(static_cast<uint32_t>(i), placements_[i], p, forward,
-                  sameSlots && sameLight && last_[i] == placements_[i]);
+      out = AddRenderer(static_cast<uint32_t>(i), placements_[i], p, forward,
+                        sameSlots && sameLight && last_[i] == placements_[i], out);
+    emitted_ = static_cast<size_t>(out - keys_.data());
     Order(sameSlots);
     reused_ = 0;
     Gather();
@@ -245,14 +337,13 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
     for (const Key k : order_)
       if (!slotMoved_[SlotOf(k)]) merged_.push_back(k);
     reused_ = merged_.size();
-    fresh_.clear();
-    emitTo_ = &fresh_;  // the moved ones' keys go here, their corners to their slots
-    for (uint32_t i : movedList_) AddRenderer(i, placements_[i], p, forward, false);
-    emitTo_ = &keys_;
-    std::sort(fresh_.begin(), fresh_.end());
+    // The moved ones' keys, their corners to their slots.
+    Key* out = keys_.data();
+    for (uint32_t i : movedList_) out = AddRenderer(i, placements_[i], p, forward, false, out);
+    emitted_ = static_cast<size_t>(out - keys_.data());
+    std::sort(keys_.data(), out);
     order_.clear();
-    std::merge(merged_.begin(), merged_.end(), fresh_.begin(), fresh_.end(),
-               std::back_inserter(order_));
+    std::merge(merged_.begin(), merged_.end(), keys_.data(), out, std::back_inserter(order_));
     Gather();
   } else {
     reused_ = order_.size();  // nothing moved: the last frame's triangles as they are
@@ -262,15 +353,24 @@ void SceneRenderer::Build(const Camera& camera, Vector2 screenSize) {
   cached_ = true;
 }
 
-void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projection& p,
-                                Vector3 forward, bool keepShade) {
+void SceneRenderer::Shade(uint32_t slot, Vector3 nw, Color base) {
+  const float len = Length(nw);
+  const float lambert = len > 0 ? std::max(0.0f, Dot(nw, -lightDirection) / len) : 0.0f;
+  const float shade = ambient + (1 - ambient) * lambert;
+  slotTriangle_[slot].color = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade),
+                               ToByte(base.b * shade), ToByte(base.a)};
+  slotShaded_[slot] = 1;
+}
+
+SceneRenderer::Key* SceneRenderer::AddRenderer(uint32_t owner, const Placement& r,
+                                               const Projection& p, Vector3 forward,
+                                               bool keepShade, Key* out) {
   const Mesh& mesh = UnitMesh(MeshKindOf(r.mesh));
   const Vector3 o = r.o, ax = r.ax, ay = r.ay, az = r.az;
   // Cofactor matrix: (M a) x (M b) = cof(M) (a x b), so local face normals map exactly,
   // mirrored scales included.
   const Vector3 cx = Cross(ay, az), cy = Cross(az, ax), cz = Cross(ax, ay);
   const Color base = r.color;
-  const Vector3 toLight = -lightDirection;
 
   // Camera-space image of the object's axes: for the orthographic view everything after
   // this is affine, nine multiply-adds a vertex.
@@ -278,13 +378,65 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
   const Vector3 cax = p.inverseRotation * ax, cay = p.inverseRotation * ay,
                 caz = p.inverseRotation * az;
 
-  ground_ = r.mesh == PrimitiveType::Plane;
+  const bool ground = r.mesh == PrimitiveType::Plane;
   const uint32_t first = slotBase_[owner];
   const size_t n = std::min<size_t>(mesh.triangleCount(), slotBase_[owner + 1] - first);
 
-  // Every corner once: to camera space and, where it can be drawn, to the screen.
-  const size_t corners = mesh.corners.size();  // cornerCam_ holds the largest mesh's
+  // A face's shade depends on its normal, its colour and the light, not on the view: kept per
+  // slot while the renderer stands as it stood.
+  if (!keepShade) std::fill(slotShaded_.begin() + first, slotShaded_.begin() + first + n, 0);
+  const size_t corners = mesh.corners.size();  // the scratch holds the largest mesh's
   const float halfW = p.screen.x * 0.5f, halfH = p.screen.y * 0.5f;
+  const uint32_t cornerFirst = cornerBase_[owner];
+  float* xy = cornerXY_.data() + 2 * size_t{cornerFirst};
+  float* sz = cornerZ_.data() + cornerFirst;
+  uint8_t* code = cornerCode_.data() + cornerFirst;
+  const MeshVertex* normals = mesh.normals.data();
+  const uint32_t* cornerOf = mesh.cornerOf.data();
+  const char* shaded = slotShaded_.data() + first;
+  // Triangle i of the mesh is drawn: its key, and its shade at its slot.
+  auto emit = [&](size_t i, float depth) VZ_INLINE {
+    const uint32_t slot = first + static_cast<uint32_t>(i);
+    if (!shaded[i]) {
+      const MeshVertex& ln = normals[i];
+      Shade(slot, cx * ln.x + cy * ln.y + cz * ln.z, base);
+    }
+    *out++ = MakeKey(ground, depth, slot);
+  };
+
+  if (p.orthographic) {
+    // Everything here is affine: the corners are one map of many points, with no branch, and
+    // each gets a bit per side of the view it lies beyond (left, right, top, bottom, far); a
+    // triangle whose three corners share a bit is wholly outside.
+    const uint8_t outside = ProjectOrthographic(
+        mesh, corners, {co.x, co.y, co.z, cax.x, cax.y, cax.z, cay.x, cay.y, cay.z, caz.x, caz.y,
+                        caz.z},
+        p.pixelsPerUnit, halfW, halfH, p.screen.x, p.screen.y, p.farClip, xy, sz, code);
+    if (outside) return out;  // every triangle lies beyond one side
+    // Facing the camera: the normal's image dotted with the view, for every face at once, then
+    // the facing ones listed without a branch (which way a face turns is a coin toss).
+    FacingDots(mesh, n, {cx.x, cx.y, cx.z, cy.x, cy.y, cy.z, cz.x, cz.y, cz.z}, forward,
+               facingDot_.data());
+    const float* dot = facingDot_.data();
+    uint32_t* facing = facing_.data();
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      facing[m] = static_cast<uint32_t>(i);
+      m += !(dot[i] >= 0);
+    }
+    for (size_t j = 0; j < m; ++j) {
+      const size_t i = facing[j];
+      const uint32_t ia = cornerOf[i * 3], ib = cornerOf[i * 3 + 1], ic = cornerOf[i * 3 + 2];
+      if (code[ia] & code[ib] & code[ic]) continue;
+      // Far first by the farthest corner (see below).
+      const float depth = std::max({sz[ia], sz[ib], sz[ic]});
+      if (!std::isfinite(depth)) continue;
+      emit(i, depth);
+    }
+    return out;
+  }
+
+  // Perspective: every corner once, to camera space and, where it can be drawn, to the screen.
   for (size_t k = 0; k < corners; ++k) {
     const MeshVertex& lp = mesh.corners[k];
     // co + cax * x + cay * y + caz * z, written out: stored field by field, the way a whole
@@ -296,33 +448,25 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
     v.x = x;
     v.y = y;
     v.z = z;
-    if (!p.orthographic && z < p.nearClip) continue;  // every face on it is clipped
-    const float s = p.orthographic ? p.pixelsPerUnit : p.focal / z;
-    SDL_FPoint& screen = cornerScreen_[k];
-    screen.x = halfW + x * s;
-    screen.y = halfH - y * s;
+    if (z < p.nearClip) continue;  // every face on it is clipped
+    const float s = p.focal / z;
+    xy[2 * k] = halfW + x * s;
+    xy[2 * k + 1] = halfH - y * s;
   }
-  // A face's shade depends on its normal, its colour and the light, not on the view: kept per
-  // slot while the renderer stands as it stood.
-  if (!keepShade) std::fill(slotShaded_.begin() + first, slotShaded_.begin() + first + n, 0);
-  const uint32_t* cornerOf = mesh.cornerOf.data();
   for (size_t i = 0; i < n; ++i) {
-    const MeshVertex& ln = mesh.normals[i];
+    const MeshVertex& ln = normals[i];
     const Vector3 nw = cx * ln.x + cy * ln.y + cz * ln.z;
-    if (p.orthographic && Dot(nw, forward) >= 0) continue;  // facing away
     const uint32_t ia = cornerOf[i * 3], ib = cornerOf[i * 3 + 1], ic = cornerOf[i * 3 + 2];
     const Vector3 &a = cornerCam_[ia], &b = cornerCam_[ib], &c = cornerCam_[ic];
-    if (!p.orthographic) {
-      const Vector3 cn = p.inverseRotation * nw;
-      if (Dot(cn, a) >= 0) continue;
-      if (a.z < p.nearClip || b.z < p.nearClip || c.z < p.nearClip) continue;
-    }
+    const Vector3 cn = p.inverseRotation * nw;
+    if (Dot(cn, a) >= 0) continue;  // facing away
+    if (a.z < p.nearClip || b.z < p.nearClip || c.z < p.nearClip) continue;
     if (a.z > p.farClip && b.z > p.farClip && c.z > p.farClip) continue;
-    const SDL_FPoint sa = cornerScreen_[ia], sb = cornerScreen_[ib], sc = cornerScreen_[ic];
     const float w = p.screen.x, h = p.screen.y;
     // Wholly off one side of the screen: nothing to rasterise.
-    if ((sa.x < 0 && sb.x < 0 && sc.x < 0) || (sa.x > w && sb.x > w && sc.x > w) ||
-        (sa.y < 0 && sb.y < 0 && sc.y < 0) || (sa.y > h && sb.y > h && sc.y > h))
+    const float *sa = xy + 2 * ia, *sb = xy + 2 * ib, *sc = xy + 2 * ic;  // x, y
+    if ((sa[0] < 0 && sb[0] < 0 && sc[0] < 0) || (sa[0] > w && sb[0] > w && sc[0] > w) ||
+        (sa[1] < 0 && sb[1] < 0 && sc[1] < 0) || (sa[1] > h && sb[1] > h && sc[1] > h))
       continue;
     // Far first by each triangle's farthest corner. By the centre instead, a floor's big
     // faces would come after the things standing at the back of it, and a mattress after
@@ -330,19 +474,9 @@ void SceneRenderer::AddRenderer(uint32_t owner, const Placement& r, const Projec
     // go under the torso it enters.
     const float depth = std::max({a.z, b.z, c.z});
     if (!std::isfinite(depth)) continue;  // a broken transform: skip it, keep the order sound
-    const uint32_t slot = first + static_cast<uint32_t>(i);
-    if (!slotShaded_[slot]) {
-      const float len = Length(nw);
-      const float lambert = len > 0 ? std::max(0.0f, Dot(nw, toLight) / len) : 0.0f;
-      const float shade = ambient + (1 - ambient) * lambert;
-      slotColor_[slot] = SDL_Color{ToByte(base.r * shade), ToByte(base.g * shade),
-                                   ToByte(base.b * shade), ToByte(base.a)};
-      slotShaded_[slot] = 1;
-    }
-    const SDL_Color color = slotColor_[slot];
-    emitTo_->push_back(MakeKey(ground_, depth, slot));
-    raw_[slot] = Corners{sa, sb, sc, color};
+    emit(i, depth);
   }
+  return out;
 }
 
 void SceneRenderer::Draw(SDL_Renderer* renderer) const {

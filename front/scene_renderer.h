@@ -81,10 +81,15 @@ class SceneRenderer {
     bool operator==(const View&) const;
   };
   // keepShade: it stands as last frame under the same light, so its shaded slots hold.
-  void AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
-                   bool keepShade);
-  // order_ from keys_ (this frame's, in slot order), starting from last frame's order when
-  // the slots still mean the same triangles: the view moved a little, so did the order.
+  // Projects its corners (to its cornerBase_ range) and writes the keys of its drawn triangles
+  // from `out` on; returns their end.
+  Key* AddRenderer(uint32_t owner, const Placement& r, const Projection& p, Vector3 cameraForward,
+                   bool keepShade, Key* out);
+  // A face's shade under the light, kept at its slot.
+  void Shade(uint32_t slot, Vector3 normal, Color base);
+  // order_ from the emitted keys_ (this frame's, in slot order), starting from last frame's
+  // order when the slots still mean the same triangles: the view moved a little, so did the
+  // order.
   void Order(bool sameSlots);
   void Gather();  // sorted_ from order_
 
@@ -94,27 +99,34 @@ class SceneRenderer {
   std::vector<uint32_t> movedList_;
   std::vector<uint32_t> slotBase_;  // each renderer's first slot
   View view_{};
-  bool cached_ = false;  // last_, order_ and raw_ hold the last frame
-  // A drawn triangle's corners on the screen and its shade, at its slot.
-  struct Corners {
-    SDL_FPoint a, b, c;
-    SDL_Color color;
+  bool cached_ = false;  // last_, order_ and the corners hold the last frame
+  // Every renderer's corners on the screen (x, y), with their depth (z) and the sides of the
+  // view they lie beyond (orthographic), from its cornerBase_ on (padded to whole blocks); a
+  // slot's triangle is three of them, kept with its shade in slotTriangle_ while the slots
+  // hold (one record, so the gather reads one place per triangle).
+  std::vector<uint32_t> cornerBase_;
+  std::vector<float> cornerXY_, cornerZ_;  // x, y of a corner side by side
+  std::vector<uint8_t> cornerCode_;
+  struct SlotTriangle {
+    uint32_t corner[3];
+    SDL_Color color;  // its shade, where slotShaded_ says so
   };
-  std::vector<Corners> raw_;
+  std::vector<SlotTriangle> slotTriangle_;
   std::vector<Key> slotKey_;       // scratch of Order
-  std::vector<SDL_Color> slotColor_;  // a slot's shade, where slotShaded_ says so
   std::vector<char> slotShaded_;
-  std::vector<Key> keys_, order_, fresh_, merged_;
-  std::vector<Key>* emitTo_ = &keys_;
+  std::vector<Key> keys_;  // sized by the slots; the first emitted_ are this frame's
+  size_t emitted_ = 0;
+  std::vector<Key> order_, fresh_, merged_;
   std::vector<SDL_Vertex> sorted_;
   size_t reused_ = 0;  // triangles kept from the last frame, for tests
   size_t insertionOrders_ = 0;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool hasCamera_ = false;
-  // The renderer being emitted, its corners in camera space and on the screen.
-  bool ground_ = false;
+  // The renderer being emitted: its corners in camera space (perspective) and its faces'
+  // facing (orthographic).
   std::vector<Vector3> cornerCam_;
-  std::vector<SDL_FPoint> cornerScreen_;
+  std::vector<float> facingDot_;
+  std::vector<uint32_t> facing_;
 };
 
 // The active, enabled MeshRenderers of the persistent set and the current scene, in

@@ -2,6 +2,7 @@
 #include "front/text.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log.h"
 
@@ -164,10 +165,17 @@ bool TextCache::Open(SDL_Renderer* renderer, std::string fontPath) {
   return true;
 }
 
+void TextCache::Invalidate() {
+  // Shared by every cache, so a slot filled by one cache never matches another.
+  static std::atomic<uint64_t> next{1};
+  generation_ = next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TextCache::Close() {
   for (auto& [key, e] : entries_)
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
+  Invalidate();
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
   fontOk_ = false;
@@ -201,12 +209,9 @@ int TextCache::lineHeight(int pixelSize) {
   return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
-                                  TextAlign align, TextFit fit) {
-  if (!fontOk_ || !renderer_ || text.empty()) return empty_;
-  if (wrapWidth < 0) wrapWidth = 0;
-  fit.maxWidth = std::max(0, fit.maxWidth);
-  fit.maxHeight = std::max(0, fit.maxHeight);
+std::pair<const TextCache::Key, TextCache::Entry>& TextCache::Lookup(std::string_view text,
+                                                                    int pixelSize, int wrapWidth,
+                                                                    TextAlign align, TextFit fit) {
   const KeyView view{text,         pixelSize,     wrapWidth,  static_cast<int>(align),
                      fit.maxWidth, fit.maxHeight, fit.keepEnd};
   auto it = entries_.find(view);
@@ -220,7 +225,38 @@ const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int wrap
              .first;
   }
   it->second.lastUsed = frame_;
-  return it->second.tex;
+  return *it;
+}
+
+const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
+                                  TextAlign align, TextFit fit) {
+  if (!fontOk_ || !renderer_ || text.empty()) return empty_;
+  if (wrapWidth < 0) wrapWidth = 0;
+  fit.maxWidth = std::max(0, fit.maxWidth);
+  fit.maxHeight = std::max(0, fit.maxHeight);
+  return Lookup(text, pixelSize, wrapWidth, align, fit).second.tex;
+}
+
+const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
+                                  TextAlign align, TextFit fit, TextSlot& slot) {
+  if (!fontOk_ || !renderer_ || text.empty()) return empty_;
+  if (wrapWidth < 0) wrapWidth = 0;
+  fit.maxWidth = std::max(0, fit.maxWidth);
+  fit.maxHeight = std::max(0, fit.maxHeight);
+  if (generation_ == 0) Invalidate();
+  using Node = std::pair<const Key, Entry>;
+  if (slot.entry && slot.generation == generation_) {
+    auto* node = static_cast<Node*>(const_cast<void*>(slot.entry));
+    const KeyView view{text,         pixelSize,     wrapWidth,  static_cast<int>(align),
+                       fit.maxWidth, fit.maxHeight, fit.keepEnd};
+    if (Eq{}(view, node->first)) {
+      node->second.lastUsed = frame_;
+      return node->second.tex;
+    }
+  }
+  Node& node = Lookup(text, pixelSize, wrapWidth, align, fit);
+  slot = {&node, generation_};
+  return node.second.tex;
 }
 
 void TextCache::EndFrame(int keepFrames) {
@@ -231,6 +267,7 @@ void TextCache::EndFrame(int keepFrames) {
     if (frame_ - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
       if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
       it = entries_.erase(it);
+      Invalidate();
     } else {
       ++it;
     }

@@ -38,6 +38,15 @@ struct TextTexture {
   int w = 0, h = 0;                // pixels
 };
 
+class TextCache;
+// Where a text was last found, so a caller asking for the same text again (as every frame
+// does) is answered without hashing it. Checked in full each time; any cache's clean-up makes
+// every slot look again.
+struct TextSlot {
+  const void* entry = nullptr;
+  uint64_t generation = 0;
+};
+
 class TextCache {
  public:
   TextCache() = default;
@@ -54,6 +63,9 @@ class TextCache {
   // the renderer's output, however long the text.
   const TextTexture& Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
                          TextFit fit = {});
+  // The same, first trying where `slot` last found a text (and remembering where this one is).
+  const TextTexture& Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                         TextFit fit, TextSlot& slot);
 
   // Drops textures not asked for in the last `keepFrames` frames.
   void EndFrame(int keepFrames = 120);
@@ -124,6 +136,12 @@ class TextCache {
   bool fontOk_ = false;
   std::unordered_map<int, TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, Hash, Eq> entries_;
+  // The entry for these (already checked) arguments, made when missing.
+  std::pair<const Key, Entry>& Lookup(std::string_view text, int pixelSize, int wrapWidth,
+                                      TextAlign align, TextFit fit);
+  // Changes (to a value no cache had before) whenever entries may have been dropped.
+  void Invalidate();
+  uint64_t generation_ = 0;
   uint64_t frame_ = 0;
   uint64_t renders_ = 0;
   TextTexture empty_;

@@ -27,37 +27,46 @@ struct Parts {
   Selectable* selectable = nullptr;
   Slider* slider = nullptr;
   InputField* field = nullptr;
+  InputField* firstField = nullptr;  // what GetComponent<InputField> finds
   ScrollRect* scroll = nullptr;
   CanvasGroup* group = nullptr;
   RectTransform* rect = nullptr;
+  RectTransform* firstRect = nullptr;  // the one its layout uses
+  bool canvas = false;                 // a Canvas (on or off) starts a layout of its own
 };
 
 Parts PartsOf(const GameObject& go) {
   Parts p;
   for (const auto& c : go.components()) {
     Component* k = c.get();
-    if (auto* i = dynamic_cast<Image*>(k)) {
+    if (auto* i = ComponentCast<Image>(k)) {
       if (!p.image) p.image = i;
-    } else if (auto* t = dynamic_cast<Text*>(k)) {
+    } else if (auto* t = ComponentCast<Text>(k)) {
       if (!p.text) p.text = t;
-    } else if (auto* rt = dynamic_cast<RectTransform*>(k)) {
+    } else if (auto* rt = ComponentCast<RectTransform>(k)) {
       p.rect = rt;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(k)) {
+      if (!p.firstRect) p.firstRect = rt;
+    } else if (auto* g = ComponentCast<CanvasGroup>(k)) {
       p.group = g;
-    } else if (auto* sr = dynamic_cast<ScrollRect*>(k)) {
+    } else if (auto* sr = ComponentCast<ScrollRect>(k)) {
       p.scroll = sr;
-    } else if (auto* s = dynamic_cast<Selectable*>(k)) {
+    } else if (auto* s = ComponentCast<Selectable>(k)) {
       if (!p.selectable) p.selectable = s;
-      if (auto* sl = dynamic_cast<Slider*>(s)) p.slider = sl;
-      if (auto* f = dynamic_cast<InputField*>(s)) p.field = f;
+      if (auto* sl = ComponentCast<Slider>(k)) p.slider = sl;
+      if (auto* f = ComponentCast<InputField>(k)) {
+        p.field = f;
+        if (!p.firstField) p.firstField = f;
+      }
+    } else if (IsA<Canvas>(*k)) {
+      p.canvas = true;
     }
   }
   return p;
 }
 
 // How much the UI ancestors' scales enlarge this rect on screen (1 at rest).
-float ZoomOf(const RectTransform& rt, const Rect& screen) {
-  const Vector2 size = rt.RectSize();
+float ZoomOf(const UI::LayoutFrame& frame, const Rect& screen) {
+  const Vector2 size{frame.local.w, frame.local.h};
   const float k = UI::CanvasScale();
   if (size.y > 0.5f && k > 0) return screen.h / (size.y * k);
   if (size.x > 0.5f && k > 0) return screen.w / (size.x * k);
@@ -77,7 +86,8 @@ UiRenderer::Clip UiRenderer::Clip::Intersect(const Rect& r) const {
 }
 
 void UiRenderer::FindCanvases(GameObject& go) {
-  if (!go.activeInHierarchy()) return;
+  // A canvas without a RectTransform at or below it draws nothing.
+  if (!go.activeInHierarchy() || !UI::MayHoldUi(go)) return;
   if (auto* c = go.GetComponent<Canvas>(); c && c->enabled()) {
     canvases_.push_back({&go, c->sortingOrder, canvases_.size()});
     return;  // nested canvases draw in place inside their parent
@@ -97,6 +107,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   scale_ = UI::CanvasScale();
   focusedRect_ = {};
   ++frame_;
+  textSlot_ = 0;
   dt_ = std::max(0.0f, Time::unscaledDeltaTime());
   // Forget the fades of controls not drawn for a while (gone, or hidden).
   if (frame_ % 120 == 0)
@@ -115,11 +126,19 @@ void UiRenderer::Draw(SDL_Renderer* renderer, TextCache& text, SpriteCache& spri
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   const Rect canvas = UI::CanvasToScreen(Rect{0, 0, kCanvasWidth, UI::CanvasHeight()});
   const Clip all{canvas.x, canvas.y, canvas.x + canvas.w, canvas.y + canvas.h};
+  const UI::LayoutFrame top = UI::CanvasLayoutFrame();
   for (const CanvasRef& c : canvases_) {
     viewports_.clear();
-    DrawNode(*c.go, 1.0f, all);
+    const Transform* parent = c.go->transform().parent();
+    DrawNode(*c.go, 1.0f, all, top,
+             parent ? parent->gameObject().GetComponent<InputField>() : nullptr);
   }
   painter_.Clip(nullptr);
+}
+
+TextSlot& UiRenderer::NextTextSlot() {
+  if (textSlot_ == textSlots_.size()) textSlots_.emplace_back();
+  return textSlots_[textSlot_++];
 }
 
 Color UiRenderer::Tint(const Selectable& s) {
@@ -152,27 +171,33 @@ Color UiRenderer::Tint(const Selectable& s) {
   return f.color;
 }
 
-void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
+void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip, const UI::LayoutFrame& above,
+                          const InputField* parentField) {
   if (!go.activeSelf()) return;
   const Parts p = PartsOf(go);
   if (p.group && p.group->enabled()) alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
   if (alpha <= 0.002f) return;  // nothing below can show
 
+  // Laid out from the parent's frame: objects without a RectTransform pass it on.
+  const UI::LayoutFrame frame = p.canvas      ? UI::CanvasLayoutFrame()
+                                : p.firstRect ? UI::ChildLayoutFrame(go, *p.firstRect, above)
+                                              : above;
+  const Rect r = p.rect ? UI::LayoutScreenRect(frame) : Rect{};
+
   // A scroll view clips its content to its viewport (itself when none is set).
   if (!viewports_.empty() &&
       std::find(viewports_.begin(), viewports_.end(), &go) != viewports_.end())
-    if (p.rect) clip = clip.Intersect(UI::ScreenRect(*p.rect));
+    if (p.rect) clip = clip.Intersect(r);
   if (p.scroll) {
     GameObject* vp = p.scroll->viewport.Get();
     if (!vp || vp == &go) {
-      if (p.rect) clip = clip.Intersect(UI::ScreenRect(*p.rect));
+      if (p.rect) clip = clip.Intersect(r);
     } else {
       viewports_.push_back(vp);
     }
   }
 
   if (p.rect && !clip.Empty()) {
-    const Rect r = UI::ScreenRect(*p.rect);
     const Color tint = p.selectable ? Tint(*p.selectable) : Color{1, 1, 1, 1};
     if (p.slider) {
       const Color fill = p.image && p.image->enabled() ? p.image->color : kAccent;
@@ -202,15 +227,14 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
                    p.image->preserveAspect, clip);
       }
     }
-    if (p.field && p.field->enabled()) DrawInputField(*p.field, r, ZoomOf(*p.rect, r), alpha, clip);
+    if (p.field && p.field->enabled()) DrawInputField(*p.field, r, ZoomOf(frame, r), alpha, clip);
     if (p.text && p.text->enabled() && !p.text->text.empty()) {
       // An input field's placeholder only shows while the field is empty.
-      const Transform* parent = go.transform().parent();
-      const InputField* owner = parent ? parent->gameObject().GetComponent<InputField>() : nullptr;
+      const InputField* owner = parentField;
       const bool hiddenPlaceholder = owner && go.name() == "Placeholder" && !owner->text.empty();
       if (!hiddenPlaceholder)
         DrawText(p.text->text, p.text->fontSize, p.text->color, AlignOf(p.text->alignment),
-                 p.text->wrap, r, ZoomOf(*p.rect, r), alpha, clip);
+                 p.text->wrap, r, ZoomOf(frame, r), alpha, clip);
     }
   }
 
@@ -219,7 +243,7 @@ void UiRenderer::DrawNode(GameObject& go, float alpha, Clip clip) {
   for (size_t i = 0; i < n; ++i) {
     GameObject& child = t.GetChild(i).gameObject();
     if (p.field && child.name() == "Text") continue;  // the field draws its own text
-    DrawNode(child, alpha, clip);
+    DrawNode(child, alpha, clip, frame, p.firstField);
   }
 }
 
@@ -271,7 +295,8 @@ void UiRenderer::DrawText(std::string_view s, int fontSize, Color c, TextAlign a
   // A line too long for the box ends in an ellipsis (the box's width at rest).
   const int boxPx = std::max(1, static_cast<int>(std::lround(r.w / zoom)));
   const int boxH = std::max(1, static_cast<int>(std::lround(r.h / zoom)));
-  const TextTexture& t = text_->Get(s, px, wrap ? boxPx : 0, align, TextFit{boxPx, false, boxH});
+  const TextTexture& t =
+      text_->Get(s, px, wrap ? boxPx : 0, align, TextFit{boxPx, false, boxH}, NextTextSlot());
   if (!t.texture) return;
   SetClip(cl);
   const float w = t.w * zoom, h = t.h * zoom;
@@ -350,7 +375,7 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   // Too long for the field: the end shows (the caret is there), after an ellipsis.
   const TextFit fit{std::max(1, static_cast<int>(inner.w / zoom)), true};
   if (!f.text.empty()) {
-    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left, fit);
+    const TextTexture& t = text_->Get(f.text, px, 0, TextAlign::Left, fit, NextTextSlot());
     if (t.texture) {
       const float tw = t.w * zoom, th = t.h * zoom;
       // Long texts scroll left so the end (where the caret is) stays in view.
@@ -365,7 +390,8 @@ void UiRenderer::DrawInputField(const InputField& f, const Rect& r, float zoom, 
   }
   if (!f.isFocused) return;
   if (!pointer_->composition.empty()) {
-    const TextTexture& t = text_->Get(pointer_->composition, px, 0, TextAlign::Left, fit);
+    const TextTexture& t =
+        text_->Get(pointer_->composition, px, 0, TextAlign::Left, fit, NextTextSlot());
     if (t.texture) {
       SetClip(cl);
       const float tw = t.w * zoom, th = t.h * zoom;

@@ -51,7 +51,9 @@ class UiRenderer {
   };
 
   void FindCanvases(GameObject& go);
-  void DrawNode(GameObject& go, float alpha, Clip clip);
+  // `above`: the parent's layout frame; `parentField`: the parent's input field, if any.
+  void DrawNode(GameObject& go, float alpha, Clip clip, const UI::LayoutFrame& above,
+                const InputField* parentField);
   void SetClip(const Clip& c);
   void FillRect(const Rect& r, Color c, float alpha);
   void DrawSprite(const SpriteTexture& s, const Rect& r, Color c, float alpha, float fill,
@@ -63,6 +65,8 @@ class UiRenderer {
   void DrawInputField(const InputField& f, const Rect& r, float zoom, float alpha,
                       const Clip& clip);
   Color Tint(const Selectable& s);
+  // The next text of this frame's drawing order: it is usually last frame's text there too.
+  TextSlot& NextTextSlot();
 
   SDL_Renderer* r_ = nullptr;
   Painter painter_;
@@ -82,6 +86,8 @@ class UiRenderer {
     uint64_t seen = 0;
   };
   std::unordered_map<const Selectable*, Fade> fades_;
+  std::vector<TextSlot> textSlots_ = std::vector<TextSlot>(256);
+  size_t textSlot_ = 0;
   uint64_t frame_ = 0;
   float dt_ = 0;
   Clip current_{};

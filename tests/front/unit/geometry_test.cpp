@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -342,6 +343,100 @@ TEST_F(DrawFixture, ATurningViewDrawsWhatAFreshDrawingDraws) {
     // The swing and the frame after it may sort from nothing; every other frame started
     // from the last one's order.
     EXPECT_GE(turning.insertionOrders() - before, static_cast<size_t>(small));
+  }
+}
+
+// An orthographic view draws every face of an object that turns towards the camera unless all
+// three of its corners lie beyond one side of the view (left, right, top, bottom or past the far
+// plane); a whole object beyond one side draws nothing. Counted against a plain reference
+// (each face's corners by the engine's own TransformPoint and projection) for objects inside,
+// across each edge and corner, and wholly outside.
+TEST_F(DrawFixture, AnOrthographicViewDrawsWhatLiesInsideIt) {
+  camera_->orthographic = true;
+  camera_->orthographicSize = 4;  // 50 px a unit: the view is 6 x 8 units
+  camera_->farClipPlane = 20;
+  camera_->transform().SetPosition({0, 0, -10});
+  camera_->transform().SetEulerAngles({0, 0, 0});
+  struct Case {
+    const char* what;
+    PrimitiveType mesh;
+    Vector3 position, scale;
+    enum { kAll, kSome, kNone } expect;  // of its faces turned to the camera
+  };
+  const Case cases[] = {
+      {"inside", PrimitiveType::Box, {0.3f, -0.2f, 0}, {1, 1, 1}, Case::kAll},
+      {"a sphere inside", PrimitiveType::Sphere, {-1, 1, 2}, {1.3f, 1.3f, 1.3f}, Case::kAll},
+      {"across the left edge", PrimitiveType::Box, {-3.75f, 0.4f, 0}, {1.6f, 1, 1}, Case::kSome},
+      {"across the right edge", PrimitiveType::Cylinder, {3.1f, 0, 1}, {1, 1, 1}, Case::kSome},
+      {"across the top edge", PrimitiveType::Box, {0.5f, 4.75f, 0}, {1.2f, 1.4f, 1}, Case::kSome},
+      {"across the bottom edge", PrimitiveType::Sphere, {0, -4, 0}, {1.5f, 1.5f, 1.5f},
+       Case::kSome},
+      {"across a corner", PrimitiveType::Box, {3, -4, 0}, {1.3f, 1.1f, 1}, Case::kSome},
+      {"across the far plane", PrimitiveType::Box, {0, 0, 11.4f}, {2, 2, 2.5f}, Case::kSome},
+      {"wholly left", PrimitiveType::Box, {-4.5f, 0, 0}, {1, 1, 1}, Case::kNone},
+      {"wholly right", PrimitiveType::Sphere, {4.2f, 1, 0}, {1, 1, 1}, Case::kNone},
+      {"wholly above", PrimitiveType::Box, {0, 5.5f, 0}, {1, 1, 1}, Case::kNone},
+      {"wholly below", PrimitiveType::Capsule, {1, -6, 0}, {1, 1, 1}, Case::kNone},
+      {"wholly past the far plane", PrimitiveType::Box, {0, 0, 14}, {1, 1, 1}, Case::kNone},
+      // Beyond the left edge with its top and beyond the top with its left: the object as a
+      // whole lies beyond no single side, each of its faces does.
+      {"outside round a corner", PrimitiveType::Box, {-3.3f, 4.3f, 0}, {0.3f, 0.3f, 0.3f},
+       Case::kNone},
+  };
+  const float w = screen_.x, h = screen_.y;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshRenderer& r = Add(c.what, c.mesh, c.position, {0.8f, 0.6f, 0.4f, 1}, c.scale);
+    const Transform& t = r.gameObject().transform();
+    r.gameObject().transform().SetEulerAngles({23, 31, 7});  // three faces of a box in view
+    const Projection proj = Projection::Of(*camera_, screen_);
+    const Vector3 forward = camera_->transform().forward();
+    const Mesh& mesh = UnitMesh(MeshKindOf(c.mesh));
+    size_t facing = 0, expected = 0;
+    for (size_t i = 0; i < mesh.triangleCount(); ++i) {
+      Vector3 wc[3], sc[3];
+      for (int k = 0; k < 3; ++k) {
+        const MeshVertex& v = mesh.positions[3 * i + k];
+        wc[k] = t.TransformPoint({v.x, v.y, v.z});
+        sc[k] = proj.ToScreen(wc[k]);
+        // The reference rounds differently; no corner may lie where that could matter.
+        for (float d : {sc[k].x, sc[k].x - w, sc[k].y, sc[k].y - h, sc[k].z - 20})
+          ASSERT_GT(std::fabs(d), 1e-2f) << "a corner on an edge: move the case";
+      }
+      const Vector3 n = Cross(wc[1] - wc[0], wc[2] - wc[0]);
+      const float turn = Dot(n, forward) / Length(n);
+      ASSERT_GT(std::fabs(turn), 1e-3f) << "a face seen edge-on: turn the case";
+      if (turn > 0) continue;
+      ++facing;
+      auto all = [&](auto beyond) { return beyond(sc[0]) && beyond(sc[1]) && beyond(sc[2]); };
+      const bool outside = all([](Vector3 p) { return p.x < 0; }) ||
+                           all([&](Vector3 p) { return p.x > w; }) ||
+                           all([](Vector3 p) { return p.y < 0; }) ||
+                           all([&](Vector3 p) { return p.y > h; }) ||
+                           all([](Vector3 p) { return p.z > 20; });
+      if (!outside) ++expected;
+    }
+    // The table means what it says: each case is inside, across or outside as named.
+    ASSERT_GT(facing, 0u);
+    if (c.expect == Case::kAll) {
+      ASSERT_EQ(expected, facing);
+    } else if (c.expect == Case::kSome) {
+      ASSERT_TRUE(expected > 0 && expected < facing) << expected << " of " << facing;
+    } else {
+      ASSERT_EQ(expected, 0u);
+    }
+    scene_.Build(*camera_, screen_);
+    EXPECT_EQ(scene_.triangleCount(), expected);
+    // Each drawn corner is where the reference puts one of the object's corners.
+    for (const SDL_Vertex& v : scene_.vertices()) {
+      float best = 1e9f;
+      for (const MeshVertex& m : mesh.corners) {
+        const Vector3 s = proj.ToScreen(t.TransformPoint({m.x, m.y, m.z}));
+        best = std::min(best, std::hypot(s.x - v.position.x, s.y - v.position.y));
+      }
+      EXPECT_LT(best, 1e-2f);
+    }
+    r.SetEnabled(false);
   }
 }
 

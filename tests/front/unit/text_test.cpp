@@ -119,6 +119,71 @@ TEST_F(TextCacheTest, TextsNotAskedForAWhileAreDropped) {
   EXPECT_EQ(cache_.renderCount(), renders);
 }
 
+// A slot asked in turn for each of these texts answers as the cache does for each, and
+// never renders what the cache already holds.
+TEST_F(TextCacheTest, ASlotAnswersWhatTheCacheAnswersWhateverIsAskedThrough) {
+  struct Ask {
+    const char* text;
+    int size, wrap;
+    TextAlign align;
+    TextFit fit;
+  };
+  const Ask asks[] = {
+      {"Coins: 10", 20, 0, TextAlign::Left, {}},
+      {"Coins: 10", 20, 0, TextAlign::Left, {}},
+      {"Coins: 11", 20, 0, TextAlign::Left, {}},
+      {"Coins: 1", 20, 0, TextAlign::Left, {}},
+      {"Coins: 1", 21, 0, TextAlign::Left, {}},
+      {"Coins: 1", 21, 80, TextAlign::Left, {}},
+      {"Coins: 1", 21, 80, TextAlign::Center, {}},
+      {"Coins: 1", 21, 80, TextAlign::Center, {60, false, 0}},
+      {"Coins: 1", 21, 80, TextAlign::Center, {60, true, 0}},
+      {"Coins: 1", 21, 80, TextAlign::Center, {60, true, 30}},
+      {"Coins: 1", 21, -5, TextAlign::Center, {-1, true, -7}},  // as 0, 0 and 0
+      {"Coins: 1", 21, 0, TextAlign::Center, {0, true, 0}},
+      {"", 21, 0, TextAlign::Center, {}},
+      {"Coins: 10", 20, 0, TextAlign::Left, {}},
+  };
+  TextSlot slot;
+  for (size_t i = 0; i < std::size(asks); ++i) {
+    const Ask& a = asks[i];
+    const TextTexture& viaSlot = cache_.Get(a.text, a.size, a.wrap, a.align, a.fit, slot);
+    const uint64_t renders = cache_.renderCount();
+    const TextTexture& plain = cache_.Get(a.text, a.size, a.wrap, a.align, a.fit);
+    EXPECT_EQ(viaSlot.texture, plain.texture) << "ask " << i;
+    EXPECT_EQ(viaSlot.w, plain.w) << "ask " << i;
+    EXPECT_EQ(viaSlot.h, plain.h) << "ask " << i;
+    EXPECT_EQ(cache_.renderCount(), renders) << "ask " << i << " rendered twice";
+  }
+}
+
+TEST_F(TextCacheTest, ASlotNeverAnswersWithADroppedOrAnotherCachesTexture) {
+  TextSlot slot;
+  const SDL_Texture* first = cache_.Get("gone soon", 20, 0, TextAlign::Left, {}, slot).texture;
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 60; ++i) cache_.EndFrame(10);  // dropped: not asked for
+  EXPECT_EQ(cache_.size(), 0u);
+  const uint64_t renders = cache_.renderCount();
+  const TextTexture& again = cache_.Get("gone soon", 20, 0, TextAlign::Left, {}, slot);
+  EXPECT_EQ(cache_.renderCount(), renders + 1) << "made again, not read from the dropped entry";
+  EXPECT_EQ(cache_.size(), 1u);
+  EXPECT_EQ(again.texture, cache_.Get("gone soon", 20, 0, TextAlign::Left).texture);
+
+  // The same slot handed to another cache: that cache's own texture.
+  TextCache other;
+  ASSERT_TRUE(other.Open(renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  const TextTexture& theirs = other.Get("gone soon", 20, 0, TextAlign::Left, {}, slot);
+  EXPECT_EQ(other.renderCount(), 1u);
+  EXPECT_EQ(theirs.texture, other.Get("gone soon", 20, 0, TextAlign::Left).texture);
+  EXPECT_NE(theirs.texture, again.texture);
+  // And back: closed and opened again, the first cache answers from its new entries.
+  cache_.Open(renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const TextTexture& reopened = cache_.Get("gone soon", 20, 0, TextAlign::Left, {}, slot);
+  EXPECT_EQ(cache_.size(), 1u);
+  EXPECT_EQ(reopened.texture, cache_.Get("gone soon", 20, 0, TextAlign::Left).texture);
+  other.Close();
+}
+
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 bool EndsWith(const std::string& s, std::string_view end) {
