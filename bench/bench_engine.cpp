@@ -14,6 +14,7 @@
 #include "engine/runtime.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
+#include "engine/ui.h"
 #include "game/state/player_data.h"
 #include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
@@ -260,5 +261,65 @@ void BM_RecordingRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_RecordingRoomFrame)->Arg(1)->Arg(8);
 
 }  // namespace
+
+// The engine's side of one result cycle late in the game, where vlips follow each other as
+// fast as they can be tapped: a UI of some 400 objects under a few canvases (two overlays of a
+// higher order that take no taps), a result panel of 40 controls spawned, tapped through three
+// hit tests, and destroyed with the frame after. The time per iteration is one cycle.
+struct UiCycle {
+  vz::Runtime rt;
+  vz::GameObject* main = nullptr;
+  static vz::GameObject& Rect(const std::string& name, vz::GameObject& parent, vz::Vector2 pos,
+                              vz::Vector2 size) {
+    auto& g = vz::GameObject::Create(name, &parent.transform());
+    auto& r = g.AddComponent<vz::RectTransform>();
+    r.sizeDelta = size;
+    r.SetAnchoredPosition(pos);
+    return g;
+  }
+  UiCycle() {
+    auto& canvas = vz::GameObject::Create("Canvas");
+    canvas.AddComponent<vz::Canvas>();
+    main = &canvas;
+    for (int panel = 0; panel < 8; ++panel) {  // the room's panels and lists
+      auto& p = Rect("Panel" + std::to_string(panel), canvas, {0, 0}, {1080, 1920});
+      for (int row = 0; row < 45; ++row) {
+        auto& r = Rect("Row", p, {0, 800.0f - 40.0f * static_cast<float>(row)}, {1000, 36});
+        r.AddComponent<vz::Image>().raycastTarget = row % 3 == 0;
+        if (row % 5 == 0) r.AddComponent<vz::Text>();
+      }
+      p.SetActive(panel < 3);
+    }
+    for (int order : {9, 12}) {
+      auto& overlay = vz::GameObject::Create("Overlay" + std::to_string(order));
+      overlay.AddComponent<vz::Canvas>().sortingOrder = order;
+      Rect("Veil", overlay, {0, 0}, {1080, 1920}).AddComponent<vz::Image>().raycastTarget = false;
+    }
+    rt.Frame(1.0f / 60);
+  }
+  void Cycle() {
+    vz::GameObject* box = nullptr;
+    {
+      vz::SpawnScope spawn;
+      box = &Rect("ResultPanel", *main, {0, 0}, {900, 1200});
+      box->AddComponent<vz::Image>();
+      for (int i = 0; i < 40; ++i) {
+        auto& b = Rect("Control", *box, {0, 500.0f - 25.0f * static_cast<float>(i)}, {800, 20});
+        b.AddComponent<vz::Image>();
+        b.AddComponent<vz::Button>();
+      }
+    }
+    rt.Frame(1.0f / 60);
+    for (int tap = 0; tap < 3; ++tap) benchmark::DoNotOptimize(vz::UI::ButtonAt({540, 960}));
+    vz::Destroy(*box);
+    rt.Frame(1.0f / 60);
+  }
+};
+
+void BM_UiResultCycle(benchmark::State& state) {
+  UiCycle ui;
+  for (auto _ : state) ui.Cycle();
+}
+BENCHMARK(BM_UiResultCycle);
 
 BENCHMARK_MAIN();

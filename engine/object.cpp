@@ -198,10 +198,18 @@ size_t Component::runningSequenceCount() const {
 
 namespace {
 // Keeps repeated turns from drifting away from a unit quaternion (Inverse relies on it).
+// A striped stick or a row of joints is set from one rotation many times over: the last
+// answer is kept (per thread) and given again for the very same bits.
 Quaternion Unit(Quaternion q) {
+  thread_local Quaternion lastIn, lastOut;
+  thread_local bool have = false;
+  if (have && std::memcmp(&q, &lastIn, sizeof q) == 0) return lastOut;
   float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (!(n > 1e-12f)) return {};
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
+  const Quaternion out = !(n > 1e-12f) ? Quaternion{} : Quaternion{q.x / n, q.y / n, q.z / n, q.w / n};
+  lastIn = q;
+  lastOut = out;
+  have = true;
+  return out;
 }
 }  // namespace
 
@@ -274,13 +282,10 @@ void Transform::Rotate(Vector3 eulerDegrees) {
   localRotation_ = Unit(localRotation_ * Quaternion::Euler(eulerDegrees));
 }
 
-Transform& Transform::GetChild(size_t i) const {
-  if (i >= children_.size()) {
-    Debug::LogError("child index " + std::to_string(i) + " out of range on '" +
-                    gameObject_->Path() + "' (" + std::to_string(children_.size()) + " children)");
-    return const_cast<Transform&>(*this);
-  }
-  return *children_[i];
+Transform& Transform::ChildOutOfRange(size_t i) const {
+  Debug::LogError("child index " + std::to_string(i) + " out of range on '" +
+                  gameObject_->Path() + "' (" + std::to_string(children_.size()) + " children)");
+  return const_cast<Transform&>(*this);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -428,6 +433,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
   Component& ref = *c;
   ref.gameObject_ = this;
   ref.hooks_ = hooks;
+  ref.uiRoles_ = detail::UiRolesOf(ref);
+  uiRoles_ |= ref.uiRoles_;
+  hooksAny_ |= hooks;
+  if (!firstRect_ && (ref.uiRoles_ & detail::kUiRect)) firstRect_ = &ref;
   components_.push_back(std::move(c));
   w.orderDirty = true;
   if (!dormant_ && !gone_) w.SyncComponent(ref);

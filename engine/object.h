@@ -58,6 +58,18 @@ uint32_t ComponentTypeId() {
   return kComponentTypeId<T>;
 }
 enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// What a component is to the UI (engine/ui.h), asked once when it is added: hit tests and
+// layout climbs read these bits instead of asking each component for each kind.
+enum UiRoleBits : uint8_t {
+  kUiCanvas = 1,
+  kUiRect = 2,
+  kUiScroll = 4,
+  kUiGroup = 8,
+  kUiImage = 16,
+  kUiText = 32,
+  kUiSelectable = 64,
+};
+uint8_t UiRolesOf(const Component& c);  // engine/ui.cpp
 // A per-frame hook of one exact component type, called without the virtual lookup: the
 // frame's hook lists hold these beside the component.
 using HookCall = void (*)(Component&);
@@ -151,6 +163,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool destroyed_ = false;
   uint8_t hooks_ = 0;
+  uint8_t uiRoles_ = 0;            // detail::UiRoleBits, set when added
   uint32_t enableGeneration_ = 0;  // Start-batch in which it was first enabled
   uint32_t typeId_ = 0;            // its exact type's ComponentTypeId; 0: not known
   const detail::HookCalls* hookCalls_ = nullptr;  // its exact type's; none: virtual calls
@@ -267,7 +280,12 @@ class Transform {
   // the new parent at once.
   void SetParent(Transform* p, bool worldPositionStays = false);
   size_t childCount() const { return children_.size(); }  // direct children
-  Transform& GetChild(size_t i) const;  // out of range: logs and returns this transform
+  // Out of range: logs and returns this transform. Inline: tree walks ask it for every child.
+  Transform& GetChild(size_t i) const {
+    if (i < children_.size()) [[likely]]
+      return *children_[i];
+    return ChildOutOfRange(i);
+  }
   Transform* Find(std::string_view childPath) const;  // "A/B", relative, inactive included
   size_t GetSiblingIndex() const;  // its place among its parent's children (or the roots)
   void SetAsLastSibling();         // moves it after its siblings (drawn on top)
@@ -277,6 +295,7 @@ class Transform {
  private:
   friend class GameObject;
   friend struct detail::World;
+  Transform& ChildOutOfRange(size_t i) const;  // logs, returns this transform
   GameObject* gameObject_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -382,6 +401,10 @@ class GameObject : public Object {
   bool waking_ = false;  // leaving dormancy in the current WakeAll
   bool gone_ = false;    // destroyed, memory freed at the end of the destruction pass
   bool uiBelow_ = true;  // a RectTransform on it or below, as of the last order snapshot
+  bool canvasBelow_ = true;  // a Canvas on it or below, as of the same
+  uint8_t uiRoles_ = 0;  // its components' UI roles together (components are never removed)
+  uint8_t hooksAny_ = 0;  // its components' per-frame hooks together
+  const Component* firstRect_ = nullptr;  // its first RectTransform
   size_t worldIndex_ = 0;
 };
 

@@ -119,19 +119,25 @@ void LogSequenceException() {
 
 // ------------------------------------------------------------ order snapshot
 
-bool World::AppendOrder(GameObject& g) {
-  bool ui = false;
-  for (auto& c : g.components_) {
-    Component* p = c.get();
-    order.push_back(p);
-    if (p->hooks_ & kHookUpdate) updateList.push_back(p);
-    if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
-    if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
-    ui = ui || IsA<RectTransform>(*p);
+uint8_t World::AppendOrder(GameObject& g) {
+  uint8_t below = g.uiRoles_ & (kUiRect | kUiCanvas);
+  if (g.hooksAny_ == 0 && !(g.uiRoles_ & kUiCanvas)) {
+    // Nothing of it goes into another list: the components themselves need not be read.
+    for (auto& c : g.components_) order.push_back(c.get());
+  } else {
+    for (auto& c : g.components_) {
+      Component* p = c.get();
+      order.push_back(p);
+      if (p->hooks_ & kHookUpdate) updateList.push_back(p);
+      if (p->hooks_ & kHookLateUpdate) lateList.push_back(p);
+      if (p->hooks_ & kHookFixedUpdate) fixedList.push_back(p);
+      if (p->uiRoles_ & kUiCanvas) canvases.push_back(p);
+    }
   }
-  for (Transform* t : g.transform_.children_) ui = AppendOrder(*t->gameObject_) || ui;
-  g.uiBelow_ = ui;
-  return ui;
+  for (Transform* t : g.transform_.children_) below |= AppendOrder(*t->gameObject_);
+  g.uiBelow_ = (below & kUiRect) != 0;
+  g.canvasBelow_ = (below & kUiCanvas) != 0;
+  return below;
 }
 
 void World::RebuildOrder() {
@@ -139,6 +145,7 @@ void World::RebuildOrder() {
   updateList.clear();
   lateList.clear();
   fixedList.clear();
+  canvases.clear();
   for (GameObject* g : persistentRoots) AppendOrder(*g);
   for (GameObject* g : sceneRoots) AppendOrder(*g);
   orderDirty = false;
@@ -405,14 +412,25 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
       c.destroyed_ = true;
     }
   }
-  for (size_t i = base; i < end; ++i) {  // for the "missing reference" log of live Refs
+  // For the "missing reference" log of live Refs. The batch lies in pre-order, so each path
+  // is its parent's and the name, built only for the objects that need one.
+  pathChain.Reset();
+  for (size_t i = base; i < end; ++i) {
     GameObject& g = *dying[i];
-    std::string path;
-    if (auto* l = g.livenessIfAny()) l->what = "GameObject '" + (path = g.Path()) + "'";
+    const size_t at = pathChain.Enter(g);
+    if (auto* l = g.livenessIfAny()) {
+      const std::string& path = pathChain.Built(at);
+      l->what.clear();
+      l->what.reserve(13 + path.size());
+      l->what.append("GameObject '").append(path).append("'");
+    }
     for (auto& c : g.components_)
       if (auto* l = c->livenessIfAny()) {
-        if (path.empty()) path = g.Path();
-        l->what = std::string(c->TypeName()) + " on '" + path + "'";
+        const std::string& path = pathChain.Built(at);
+        const std::string_view type = c->TypeName();
+        l->what.clear();
+        l->what.reserve(type.size() + 6 + path.size());
+        l->what.append(type).append(" on '").append(path).append("'");
       }
   }
   for (size_t r = 0; r < count; ++r) {
@@ -426,6 +444,37 @@ void World::DestroyBatch(const GameObject* const* roots, size_t count) {
   dying.resize(base);
   orderDirty = true;
   --destroying;
+}
+
+size_t World::PathChain::Enter(const GameObject& g) {
+  const Transform* p = g.transform_.parent_;
+  while (size > 0 && links[size - 1].t != p) --size;
+  if (size == 0 && p) Push(p);  // the top of the chain: its path is climbed for in full
+  return Push(&g.transform_);
+}
+
+size_t World::PathChain::Push(const Transform* t) {
+  if (size == links.size()) links.emplace_back();
+  links[size].t = t;
+  links[size].built = false;
+  return size++;
+}
+
+const std::string& World::PathChain::Built(size_t k) {
+  Link& link = links[k];
+  if (!link.built) {
+    if (k == 0) {
+      link.path = link.t->gameObject_->Path();
+    } else {
+      const std::string& above = Built(k - 1);
+      const std::string& name = link.t->gameObject_->name_;
+      link.path.clear();
+      link.path.reserve(above.size() + 1 + name.size());
+      link.path.append(above).append(1, '/').append(name);
+    }
+    link.built = true;
+  }
+  return link.path;
 }
 
 void World::FreeGraveyard() {

@@ -3,7 +3,9 @@
 #include "engine/ui.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -59,18 +61,10 @@ Frame FrameFrom(const Transform* t) {
   size_t n = 0;
   for (; t; t = t->parent()) {
     const GameObject& g = t->gameObject();
-    const RectTransform* rt = nullptr;
-    bool canvas = false;
-    for (const auto& up : g.components()) {
-      const Component* c = up.get();
-      if (IsA<Canvas>(*c)) {
-        canvas = true;
-        break;
-      }
-      if (!rt) rt = ComponentCast<RectTransform>(c);
-    }
-    if (canvas) break;
-    if (!rt) continue;
+    const uint8_t roles = detail::World::UiRoles(g);
+    if (roles & detail::kUiCanvas) break;
+    if (!(roles & detail::kUiRect)) continue;
+    const auto* rt = static_cast<const RectTransform*>(detail::World::FirstRect(g));
     if (n == kDeepest) {
       // Deeper than any screen is built: the frame above is worked out the same way, again.
       Frame above = FrameFrom(t);
@@ -104,10 +98,12 @@ Rect ToCanvasRect(const Frame& f) {
 
 template <class F>
 bool AllGroups(const GameObject& g, F pred) {
-  for (const Transform* t = &g.transform(); t; t = t->parent())
+  for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiGroup)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled() && !pred(*cg))
         return false;
+  }
   return true;
 }
 
@@ -115,6 +111,10 @@ bool AllGroups(const GameObject& g, F pred) {
 // scroll view. One walk from the roots down carries what each object inherits from above (its
 // parent's frame, the sorting order, whether a group lets taps through, whether a scroll view
 // clips it away), so every object is laid out once per call instead of once per ancestor.
+// The topmost is the last in hierarchy order of the hits of the highest sorting order, so the
+// walk goes from the last object back (children before their parent, the last child first):
+// the first hit of an order no canvas exceeds ends it, and after a hit a subtree without a
+// canvas of its own is passed by unless it lies on a higher order.
 const GameObject* TopTargetAt(Vector2 screen) {
   Vector2 cp = UI::ScreenToCanvas(screen);
   const GameObject* best = nullptr;
@@ -133,30 +133,48 @@ const GameObject* TopTargetAt(Vector2 screen) {
   };
   detail::World& w = detail::W();
   w.EnsureOrder();
-  // With the order snapshot fresh, a subtree without a RectTransform holds no tap target.
+  // With the order snapshot fresh, a subtree without a RectTransform holds no tap target, and
+  // its canvases are every canvas there is.
   const bool pruned = !w.orderDirty;
+  int highest = std::numeric_limits<int>::max();
+  if (pruned) {
+    highest = 0;  // outside every canvas
+    for (const Component* c : w.canvases)
+      if (c->gameObject().activeInHierarchy())  // the walk passes inactive objects by
+        highest = std::max(highest, static_cast<const Canvas*>(c)->sortingOrder);
+  }
+  bool done = false;
   auto walk = [&](auto& self, GameObject& g, const Above& above) -> void {
     if (!g.activeInHierarchy()) return;
     if (pruned && !detail::World::UiBelow(g)) return;
+    // Met after a hit, with no canvas on it or below to lift it higher: nothing here can take
+    // the hit's place.
+    if (best && pruned && above.order <= bestOrder && !detail::World::CanvasBelow(g)) return;
     const Canvas* canvas = nullptr;
     const RectTransform* rt = nullptr;
     const ScrollRect* scroll = nullptr;
     bool target = false, passes = false;
-    for (const auto& up : g.components()) {
-      const Component* c = up.get();
-      if (!canvas) canvas = ComponentCast<Canvas>(c);
-      if (!rt) rt = ComponentCast<RectTransform>(c);
-      const auto* sr = ComponentCast<ScrollRect>(c);
-      if (!scroll) scroll = sr;
-      if (const auto* cg = ComponentCast<CanvasGroup>(c); cg && cg->enabled() && !cg->blocksRaycasts)
-        passes = true;
-      if (!c->enabled()) continue;
-      if (const auto* im = ComponentCast<Image>(c))
-        target |= im->raycastTarget;
-      else if (const auto* tx = ComponentCast<Text>(c))
-        target |= tx->raycastTarget;
-      else if (sr || ComponentCast<Selectable>(c))
-        target = true;
+    if (detail::World::UiRoles(g) != 0) {
+      for (const auto& up : g.components()) {
+        const Component* c = up.get();
+        const uint8_t r = detail::World::UiRoles(*c);
+        if (r == 0) continue;
+        if (!canvas && (r & detail::kUiCanvas)) canvas = static_cast<const Canvas*>(c);
+        if (!rt && (r & detail::kUiRect)) rt = static_cast<const RectTransform*>(c);
+        const auto* sr = (r & detail::kUiScroll) ? static_cast<const ScrollRect*>(c) : nullptr;
+        if (!scroll) scroll = sr;
+        if (r & detail::kUiGroup) {
+          const auto* cg = static_cast<const CanvasGroup*>(c);
+          if (cg->enabled() && !cg->blocksRaycasts) passes = true;
+        }
+        if (!c->enabled()) continue;
+        if (r & detail::kUiImage)
+          target |= static_cast<const Image*>(c)->raycastTarget;
+        else if (r & detail::kUiText)
+          target |= static_cast<const Text*>(c)->raycastTarget;
+        else if (sr || (r & detail::kUiSelectable))
+          target = true;
+      }
     }
     Above here = above;
     if (canvas) {
@@ -166,11 +184,7 @@ const GameObject* TopTargetAt(Vector2 screen) {
       here.frame = LocalFrame(g, rt, above.frame);
     }
     here.blocked = above.blocked || passes;
-    if (target && rt && !above.clipped && !here.blocked &&
-        ToCanvasRect(here.frame).Contains(cp) && (!best || here.order >= bestOrder)) {
-      best = &g;  // later in hierarchy order draws on top
-      bestOrder = here.order;
-    }
+    const bool hit = target && rt && !above.clipped && !here.blocked;
     // Is this object the clip of a scroll view on the path (or its own, without a viewport)?
     bool clip = scroll && scroll->enabled() && (!scroll->viewport || scroll->viewport.Get() == &g);
     for (const Clip* k = above.clips; k && !clip; k = k->outer) clip = k->viewport == &g;
@@ -184,11 +198,19 @@ const GameObject* TopTargetAt(Vector2 screen) {
       here.clips = &mine;
     }
     Transform& t = g.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) self(self, t.GetChild(i).gameObject(), here);
+    for (size_t i = t.childCount(); i-- > 0 && !done;) self(self, t.GetChild(i).gameObject(), here);
+    if (done || !hit) return;
+    // Met after everything later in hierarchy order: only a higher order takes its place.
+    if ((!best || here.order > bestOrder) && ToCanvasRect(here.frame).Contains(cp)) {
+      best = &g;
+      bestOrder = here.order;
+      done = bestOrder >= highest;
+    }
   };
   const Above root{CanvasFrame(), 0, false, false, nullptr};
-  for (size_t i = 0; i < w.persistentRoots.size(); ++i) walk(walk, *w.persistentRoots[i], root);
-  for (size_t i = 0; i < w.sceneRoots.size(); ++i) walk(walk, *w.sceneRoots[i], root);
+  for (size_t i = w.sceneRoots.size(); i-- > 0 && !done;) walk(walk, *w.sceneRoots[i], root);
+  for (size_t i = w.persistentRoots.size(); i-- > 0 && !done;)
+    walk(walk, *w.persistentRoots[i], root);
   return best;
 }
 
@@ -500,9 +522,11 @@ bool MayHoldUi(const GameObject& g) {
 
 float EffectiveAlpha(const GameObject& g) {
   float a = 1;
-  for (const Transform* t = &g.transform(); t; t = t->parent())
+  for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiGroup)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* cg = ComponentCast<CanvasGroup>(c.get()); cg && cg->enabled()) a *= cg->alpha;
+  }
   return a;
 }
 
@@ -518,18 +542,22 @@ int SortingOrderOf(const GameObject& g) {
 namespace {
 Selectable* SelectableOver(const GameObject* top) {
   if (!top) return nullptr;
-  for (const Transform* t = &top->transform(); t; t = t->parent())
+  for (const Transform* t = &top->transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiSelectable)) continue;
     for (const auto& c : t->gameObject().components())
       if (auto* s = ComponentCast<Selectable>(c.get()); s && s->enabled())
         return s->IsInteractable() ? s : nullptr;
+  }
   return nullptr;
 }
 
 ScrollRect* ScrollRectOver(const GameObject* top) {
   if (!top) return nullptr;
-  for (const Transform* t = &top->transform(); t; t = t->parent())
+  for (const Transform* t = &top->transform(); t; t = t->parent()) {
+    if (!(detail::World::UiRoles(t->gameObject()) & detail::kUiScroll)) continue;
     if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
       return s;
+  }
   return nullptr;
 }
 }  // namespace
@@ -549,6 +577,18 @@ ScrollRect* ScrollRectAt(Vector2 screenPoint) {
 }  // namespace UI
 
 namespace detail {
+uint8_t UiRolesOf(const Component& c) {
+  uint8_t r = 0;
+  if (IsA<Canvas>(c)) r |= kUiCanvas;
+  if (IsA<RectTransform>(c)) r |= kUiRect;
+  if (IsA<ScrollRect>(c)) r |= kUiScroll;
+  if (IsA<CanvasGroup>(c)) r |= kUiGroup;
+  if (IsA<Image>(c)) r |= kUiImage;
+  if (IsA<Text>(c)) r |= kUiText;
+  if (IsA<Selectable>(c)) r |= kUiSelectable;
+  return r;
+}
+
 void PressTargetsAt(Vector2 screenPoint, Selectable*& control, ScrollRect*& scroll) {
   const GameObject* top = TopTargetAt(screenPoint);
   control = UI::SelectableOver(top);

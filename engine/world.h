@@ -43,6 +43,8 @@ struct World {
   bool orderDirty = true;
   int traversing = 0;
   std::vector<Component*> order, updateList, lateList, fixedList;
+  // Every Canvas of the snapshot, active or not: their highest sorting order bounds a hit test.
+  std::vector<const Component*> canvases;
   // The components of `order` that own a sequence list, in the same order: sequences step over
   // these only, not over every component of the scene. Refiltered when `order` is rebuilt or a
   // component makes its first list.
@@ -77,8 +79,13 @@ struct World {
                  HookCall call);
   void RefilterLive();              // rebuilds the live lists from the hook lists
   void RebuildOrder();              // rebuilds the hierarchy-order snapshot
-  bool AppendOrder(GameObject& g);  // true when g or an object below has a RectTransform
+  // The UI roles on g and below it (kUiRect, kUiCanvas), noted on g as well.
+  uint8_t AppendOrder(GameObject& g);
   static bool UiBelow(const GameObject& g) { return g.uiBelow_; }
+  static bool CanvasBelow(const GameObject& g) { return g.canvasBelow_; }
+  static uint8_t UiRoles(const GameObject& g) { return g.uiRoles_; }
+  static uint8_t UiRoles(const Component& c) { return c.uiRoles_; }
+  static const Component* FirstRect(const GameObject& g) { return g.firstRect_; }
   void EnsureOrder() {
     if (orderDirty && traversing == 0) RebuildOrder();
   }
@@ -100,6 +107,22 @@ struct World {
   std::vector<GameObject*> graveyard;
   std::vector<GameObject*> dyingBuffer;
   int destroying = 0;  // inside DestroyBatch (hooks running)
+  // The paths along the current branch of a destroy batch, each built from its parent's when
+  // first asked for. Entries keep their strings' room from batch to batch.
+  struct PathChain {
+    struct Link {
+      const Transform* t = nullptr;
+      std::string path;
+      bool built = false;
+    };
+    std::vector<Link> links;
+    size_t size = 0;
+    void Reset() { size = 0; }
+    size_t Enter(const GameObject& g);  // g's place, its parent's branch kept
+    size_t Push(const Transform* t);  // a link for t, its path not built yet
+    const std::string& Built(size_t k);  // the path of link k, as GameObject::Path gives it
+  };
+  PathChain pathChain;
   // OnDisable, then OnDestroy below the roots; memory kept until FreeGraveyard.
   void DestroyBatch(const GameObject* const* roots, size_t count);
   void FreeGraveyard();        // frees what DestroyBatch left

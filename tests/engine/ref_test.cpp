@@ -198,3 +198,79 @@ TEST_F(EngineTest, ChildrenMadeByOnDestroyOfTheParentDoNotDangle) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// A dead Ref's log names what it pointed at by its full path, as the tree stood once the
+// batch's hooks had run: branches side by side, a batch starting below the top, a rename made
+// by a hook, and several roots going in one batch (a scene load).
+TEST_F(EngineTest, DeadRefsNameTheirTargetsByPathInEveryShapeOfBatch) {
+  struct Renamer : Component {
+    VZ_COMPONENT(Renamer)
+    std::string to;
+    void OnDisable() override { gameObject().SetName(to); }
+  };
+  SceneManager::RegisterScene("refs.empty", [] {});
+  struct Case {
+    const char* what;
+    const char* destroy;  // a path; "scene": every root, by a scene load
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"the whole tree", "Root",
+       {"GameObject (destroyed: GameObject 'Root')", "GameObject (destroyed: GameObject 'Root/A/B')",
+        "Ticker (destroyed: Ticker on 'Root/A/B/C')", "Ticker (destroyed: Ticker on 'Root/A')",
+        "GameObject (destroyed: GameObject 'Root/D')",
+        "Ticker (destroyed: Ticker on 'Root/D/E2')"}},
+      {"a branch under a live parent", "Root/A",
+       {"GameObject (destroyed: GameObject 'Root/A/B')", "Ticker (destroyed: Ticker on 'Root/A/B/C')",
+        "Ticker (destroyed: Ticker on 'Root/A')"}},
+      {"a leaf renamed by its own hook", "Root/D/E",
+       {"Ticker (destroyed: Ticker on 'Root/D/E2')"}},
+      {"two roots in one batch", "scene",
+       {"GameObject (destroyed: GameObject 'Root')", "GameObject (destroyed: GameObject 'Root/A/B')",
+        "Ticker (destroyed: Ticker on 'Root/A/B/C')", "Ticker (destroyed: Ticker on 'Root/A')",
+        "GameObject (destroyed: GameObject 'Root/D')", "Ticker (destroyed: Ticker on 'Root/D/E2')",
+        "GameObject (destroyed: GameObject 'Other/X')"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto& root = GameObject::Create("Root");
+    auto& a = GameObject::Create("A", &root.transform());
+    auto& b = GameObject::Create("B", &a.transform());
+    auto& c = GameObject::Create("C", &b.transform());
+    auto& d = GameObject::Create("D", &root.transform());
+    auto& e = GameObject::Create("E", &d.transform());
+    auto& other = GameObject::Create("Other");
+    auto& x = GameObject::Create("X", &other.transform());
+    e.AddComponent<Renamer>().to = "E2";
+    Ref<GameObject> refs[] = {root, b, d, x};
+    Ref<Ticker> tickers[] = {c.AddComponent<Ticker>(), a.AddComponent<Ticker>(),
+                             e.AddComponent<Ticker>()};
+    if (std::string_view(k.destroy) == "scene") {
+      SceneManager::LoadScene("refs.empty");
+    } else {
+      GameObject* target = GameObject::Find(k.destroy);
+      ASSERT_NE(target, nullptr);
+      Destroy(*target);
+    }
+    rt.Frame(0.02f);
+    log.lines.clear();
+    for (auto& r : refs)
+      if (!r) {
+        EXPECT_THROW(r->name(), MissingReference);
+      }
+    for (auto& t : tickers)
+      if (!t) {
+        EXPECT_THROW(t->ticks++, MissingReference);
+      }
+    for (const std::string& m : k.messages) EXPECT_TRUE(log.Has(m)) << m;
+    EXPECT_EQ(log.errors(), static_cast<int>(k.messages.size()));
+    for (GameObject* g : SceneManager::RootObjects()) Destroy(*g);
+    rt.Frame(0.02f);
+  }
+}
+
+}  // namespace
+}  // namespace vz::test

@@ -65,6 +65,36 @@ TEST_F(EngineTest, EulerAndItsReuseGiveTheSameBitsAsTheThreeTurns) {
     }
 }
 
+// Rotations are normalised as they are set; asked again for the very same bits (a striped
+// stick sets one rotation on every stripe) the kept answer must be the computed one, and a
+// rotation that differs in one component only, or in its sign of zero, is computed afresh.
+TEST_F(EngineTest, SetRotationsAreNormalisedTheSameWhetherAskedOnceOrAgain) {
+  auto bits = [](Quaternion q) {
+    std::array<uint32_t, 4> b{};
+    std::memcpy(b.data(), &q, sizeof b);
+    return b;
+  };
+  auto normalised = [](Quaternion q) {
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(n > 1e-12f)) return Quaternion{};
+    return Quaternion{q.x / n, q.y / n, q.z / n, q.w / n};
+  };
+  const std::vector<Quaternion> cases = {
+      // each one apart from the one before in one component
+      {0, 0, 0.3f, 0.9f},      {0, 0, 0.3f, 0.9f},    {0, 0, 0.3f, 0.8f},
+      {0, 0, 0.2f, 0.8f},      {0, 0.1f, 0.2f, 0.8f}, {0.1f, 0.1f, 0.2f, 0.8f},
+      {0, 0.1f, 0.2f, 0.8f},   {-0.0f, 0.1f, 0.2f, 0.8f}, {0, 0, 0, 0},
+      {0, 0, 0, 2},            {0, 0, 0, 0},          {1, 2, 3, 4}, {1, 2, 3, 4}};
+  Transform& a = GameObject::Create("A").transform();
+  Transform& b = GameObject::Create("B").transform();
+  for (const Quaternion& q : cases) {
+    a.SetLocalRotation(q);
+    EXPECT_EQ(bits(a.localRotation()), bits(normalised(q))) << q.x << " " << q.y << " " << q.z;
+    b.SetRotation(q);  // a root: the world rotation is the local one
+    EXPECT_EQ(bits(b.localRotation()), bits(normalised(q))) << q.x << " " << q.y << " " << q.z;
+  }
+}
+
 TEST_F(EngineTest, WorldTransformsThroughParents) {
   auto& p = GameObject::Create("P");
   p.transform().localPosition = {10, 0, 0};

@@ -265,6 +265,156 @@ TEST_F(UiTest, HitTestPicksTheTopmostTarget) {
   EXPECT_EQ(UI::ButtonAt({400, 960}), &a);
 }
 
+// What each component is to the UI is noted as it is added: a component added to an object
+// that is already laid out and hit-tested changes both at once.
+TEST_F(UiTest, ComponentsAddedLaterChangeLayoutAndHitsAtOnce) {
+  auto& holder = GameObject::Create("Holder", &canvas->transform());  // plain at first
+  auto& leaf = Make("Leaf", holder, {100, 0}, {200, 100});
+  auto& late = GameObject::Create("Late", &canvas->transform());  // nothing at first
+  rt.Frame(0.02f);
+  const RectTransform& leafRect = *leaf.GetComponent<RectTransform>();
+  const Vector2 leafCentre{640, 960};
+  Button* leafButton = nullptr;
+  Button* lateButton = nullptr;
+  ScrollRect* scroll = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> add;
+    Rect leafRect;
+    std::function<bool()> holds;
+  };
+  const std::vector<Step> steps = {
+      {"a plain object passes its parent's frame", [] {}, {540, 910, 200, 100},
+       [&] { return UI::ButtonAt(leafCentre) == nullptr; }},
+      {"a RectTransform added to the plain parent nests the leaf in it",
+       [&] {
+         auto& r = holder.AddComponent<RectTransform>();
+         r.sizeDelta = {400, 400};
+         r.SetAnchoredPosition({-200, 0});
+       },
+       {340, 910, 200, 100}, [] { return true; }},
+      {"a Canvas added to the parent starts the leaf's frame there",
+       [&] { holder.AddComponent<Canvas>(); }, {540, 910, 200, 100}, [] { return true; }},
+      {"an image and a button added to the leaf take taps",
+       [&] {
+         leaf.AddComponent<Image>();
+         leafButton = &leaf.AddComponent<Button>();
+       },
+       {540, 910, 200, 100}, [&] { return UI::ButtonAt(leafCentre) == leafButton; }},
+      {"a group added above stops interaction and fades",
+       [&] {
+         auto& g = holder.AddComponent<CanvasGroup>();
+         g.interactable = false;
+         g.alpha = 0.5f;
+       },
+       {540, 910, 200, 100},
+       [&] {
+         return UI::ButtonAt(leafCentre) == nullptr && !UI::GroupsAllowInteraction(leaf) &&
+                UI::EffectiveAlpha(leaf) == 0.5f;
+       }},
+      {"a scroll view added to the leaf is found under the finger",
+       [&] { scroll = &leaf.AddComponent<ScrollRect>(); }, {540, 910, 200, 100},
+       [&] { return UI::ScrollRectAt(leafCentre) == scroll; }},
+      {"an object laid out after the last order snapshot is hit-tested",
+       [&] {
+         auto& r = late.AddComponent<RectTransform>();
+         r.sizeDelta = {100, 100};
+         r.SetAnchoredPosition({-400, 600});
+         late.AddComponent<Image>();
+         lateButton = &late.AddComponent<Button>();
+       },
+       {540, 910, 200, 100}, [&] { return UI::ButtonAt({140, 360}) == lateButton; }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.add();
+    const Rect r = leafRect.CanvasRect();
+    EXPECT_EQ(r.x, st.leafRect.x);
+    EXPECT_EQ(r.y, st.leafRect.y);
+    EXPECT_EQ(r.w, st.leafRect.w);
+    EXPECT_EQ(r.h, st.leafRect.h);
+    EXPECT_TRUE(st.holds());
+    rt.Frame(0.02f);  // and the same again after a frame's order snapshot
+    EXPECT_EQ(leafRect.CanvasRect().x, st.leafRect.x);
+    EXPECT_TRUE(st.holds());
+  }
+}
+
+// The topmost target: of the hits of the highest sorting order, the last in hierarchy order;
+// nested canvases lift their subtree, overlays without targets take nothing, and orders are read
+// as they stand at each test.
+TEST_F(UiTest, TheTopmostHitFollowsSortingOrdersNestedCanvasesAndHierarchyOrder) {
+  int clicks = 0;
+  Button& back = MakeButton("Back", *canvas, {0, 0}, {1080, 1920}, &clicks);
+  Button& mid = MakeButton("Mid", *canvas, {0, 0}, {400, 400}, &clicks);
+  auto& group = GameObject::Create("Group", &canvas->transform());
+  auto& inner = GameObject::Create("Inner", &group.transform());
+  Canvas& innerCanvas = inner.AddComponent<Canvas>();
+  innerCanvas.sortingOrder = 2;
+  Button& lifted = MakeButton("Lifted", inner, {-300, 0}, {200, 200}, &clicks);
+  Button& front = MakeButton("Front", *canvas, {300, 0}, {200, 200}, &clicks);
+  Button& outer = MakeButton("Outer", *canvas, {0, 600}, {300, 300}, &clicks);
+  Button& knob = MakeButton("Knob", outer.gameObject(), {0, 0}, {100, 100}, &clicks);
+  auto& overlay = GameObject::Create("Overlay");
+  overlay.AddComponent<Canvas>().sortingOrder = 5;
+  auto& veil = Make("Veil", overlay, {0, 0}, {1080, 1920});
+  Image& veilImage = veil.AddComponent<Image>();
+  veilImage.raycastTarget = false;
+  auto& below = GameObject::Create("Below");
+  below.AddComponent<Canvas>().sortingOrder = -1;
+  MakeButton("Under", below, {0, 0}, {1080, 1920}, &clicks);
+  rt.Frame(0.02f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector2 point;
+    Button* expected;
+  };
+  const std::vector<Case> cases = {
+      {"the later of two on one order", [] {}, {540, 960}, &mid},
+      {"a later sibling beside it", [] {}, {840, 960}, &front},
+      {"a button inside a button", [] {}, {540, 360}, &knob},
+      {"around the inner button", [] {}, {440, 360}, &outer},
+      {"a nested canvas of a higher order", [] {}, {240, 960}, &lifted},
+      {"an order above the canvas below", [] {}, {100, 100}, &back},
+      {"the nested canvas lowered", [&] { innerCanvas.sortingOrder = -2; }, {240, 960}, &back},
+      {"the nested canvas raised again", [&] { innerCanvas.sortingOrder = 3; }, {240, 960},
+       &lifted},
+      {"an overlay that takes taps covers all",
+       [&] { veilImage.raycastTarget = true; }, {540, 960}, nullptr},
+      {"the overlay let through again", [&] { veilImage.raycastTarget = false; }, {540, 960},
+       &mid},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    EXPECT_EQ(UI::ButtonAt(k.point), k.expected);
+  }
+  // Made inside a phase, under an early object, before the next snapshot: still found on top.
+  struct Spawner : Component {
+    VZ_COMPONENT(Spawner)
+    GameObject* under = nullptr;
+    Button* made = nullptr;
+    Button* seen = nullptr;
+    void Update() override {
+      if (made) return;
+      auto& c = GameObject::Create("LateCanvas", &under->transform());
+      c.AddComponent<Canvas>().sortingOrder = 7;
+      auto& g = GameObject::Create("Late", &c.transform());
+      g.AddComponent<RectTransform>().sizeDelta = {100, 100};
+      g.AddComponent<Image>();
+      made = &g.AddComponent<Button>();
+      seen = UI::ButtonAt({540, 960});
+    }
+  };
+  auto& spawner = GameObject::Create("Spawner").AddComponent<Spawner>();
+  spawner.under = &back.gameObject();
+  rt.Frame(0.02f);
+  ASSERT_NE(spawner.made, nullptr);
+  EXPECT_EQ(spawner.seen, spawner.made);
+  EXPECT_EQ(UI::ButtonAt({540, 960}), spawner.made);
+}
+
 TEST_F(UiTest, ChildGraphicOfAButtonTapsTheButton) {
   int clicks = 0;
   Button& b = MakeButton("B", *canvas, {0, 0}, {400, 200}, &clicks);
