@@ -56,6 +56,44 @@ void BM_SimulateCostPerHour(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateCostPerHour)->Arg(7)->Arg(180)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The late game alone: the last room with the internet at its top level (recordings take no
+// time) and the coins at their ceiling, where a long run spends most of its hours and the
+// greedy player records vlip after vlip. It starts from such a save instead of playing the
+// hundred hours that lead there. Counters: wall_s_per_play_hour and vlips_per_play_hour.
+void BM_SimulateLateGameHour(benchmark::State& state) {
+  vz::sim::SimOptions o;
+  o.days = 1;
+  o.hoursPerDay = 1;
+  o.progress = false;
+  vz::PlayerDataClass late;
+  late.alreadyPlayed = 1;
+  late.nickname = "Vlipper";
+  late.coins = 2147483647;
+  late.roomLevel = 8;
+  // The levels a sixty-day run at three hours a day ends with.
+  late.smartphoneLevel = 85;
+  late.internetLevel = 100;
+  late.entertainmentLevel = 47;
+  late.voiceOver = 43;
+  late.challengeLevel = 77;
+  late.danceLevel = 70;
+  late.gamingLevel = 62;
+  late.fitnessLevel = 68;
+  late.kitchenLevel = 81;
+  o.startFrom = late;
+  double play = 0, wall = 0, vlips = 0;
+  for (auto _ : state) {
+    vz::sim::RunResult result;
+    if (!RunOnce(o, state, result)) return;
+    play += result.playSeconds;
+    wall += result.wallSeconds;
+    for (const vz::sim::RoomStats& r : result.rooms) vlips += r.vlips;
+  }
+  state.counters["wall_s_per_play_hour"] = play > 0 ? wall / (play / 3600) : 0;
+  state.counters["vlips_per_play_hour"] = play > 0 ? vlips / (play / 3600) : 0;
+}
+BENCHMARK(BM_SimulateLateGameHour)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -40,6 +40,14 @@ struct LogState {
   std::vector<size_t> keptStarts;
   size_t firstIndex = 0;  // index of the first kept line since install
   std::string line;       // the line being written, reused
+  // The last time stamp formatted, and the second it shows.
+  bool stampKnown = false;
+  std::time_t stampTime = 0;
+  char stamp[32] = {};
+  size_t stampLength = 0;
+  long stampZone = 0;
+  int stampDaylight = 0;
+  std::string stampZoneName;
   bool reportedFailure = false;
 };
 LogState& state() {
@@ -106,27 +114,35 @@ void WriteAll(int fd, const std::string& text) {
 
 void Sink(LogLevel level, std::string_view text) {
   std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
 
   LogState& s = state();
   std::lock_guard lock(s.mutex);
+  // Lines come many a second: the time stamp is formatted once per second it shows (and again
+  // when the zone was set since).
+  if (!s.stampKnown || s.stampTime != now || s.stampZone != ::timezone ||
+      s.stampDaylight != ::daylight || s.stampZoneName != ::tzname[0]) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    s.stampLength = std::strftime(s.stamp, sizeof s.stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    s.stampTime = now;
+    s.stampZone = ::timezone;
+    s.stampDaylight = ::daylight;
+    s.stampZoneName = ::tzname[0];
+    s.stampKnown = true;
+  }
   std::string& line = s.line;
-  line.assign(stamp);
+  line.assign(s.stamp, s.stampLength);
   line += " [";
   line += LevelName(level);
   line += "] ";
   // One line per message: a line break inside one (a server's answer, a player's name) would
   // start a line without time and level, or forge one.
-  for (char c : text) {
-    if (c == '\n')
-      line += "\\n";
-    else if (c == '\r')
-      line += "\\r";
-    else
-      line += c;
+  for (size_t from = 0; from < text.size();) {
+    const size_t brk = text.find_first_of("\r\n", from);
+    line.append(text.substr(from, brk == std::string_view::npos ? std::string_view::npos : brk - from));
+    if (brk == std::string_view::npos) break;
+    line += text[brk] == '\n' ? "\\n" : "\\r";
+    from = brk + 1;
   }
   line += '\n';
 
@@ -183,6 +199,7 @@ void InstallLog(const std::string& dataDir, bool verbose, bool fake) {
     s.line.reserve(512);
     s.firstIndex = 0;
     s.reportedFailure = false;
+    s.stampKnown = false;  // the zone may have been set since
     if (!s.path.empty()) OpenFile(s);
   }
   Debug::SetSink(Sink);

@@ -2,6 +2,7 @@
 #include "platform/prefs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -19,9 +20,46 @@ namespace {
 constexpr auto kFlushInterval = std::chrono::seconds(1);
 constexpr const char* kFileName = "prefs.json";
 
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// Components read and write the same few keys every frame, each named by the same literal: the
+// entries last found are remembered by where the asked name lies, and given again after one
+// comparison of the name (a name from elsewhere at that address reads as itself, so it is
+// simply looked up). Entries are never erased one by one; the cache goes with the whole map.
+class RecentKeys {
+ public:
+  PrefMap::iterator Find(PrefMap& values, std::string_view key) {
+    Slot& slot = slots_[SlotOf(key)];
+    if (slot.valid && slot.data == key.data() && slot.it->first == key) return slot.it;
+    auto it = values.find(key);
+    if (it != values.end()) slot = {true, key.data(), it};
+    return it;
+  }
+  void Remember(std::string_view key, PrefMap::iterator it) {
+    slots_[SlotOf(key)] = {true, key.data(), it};
+  }
+  void Clear() {
+    for (Slot& slot : slots_) slot.valid = false;
+  }
+
+ private:
+  struct Slot {
+    bool valid = false;
+    const char* data = nullptr;
+    PrefMap::iterator it;
+  };
+  static size_t SlotOf(std::string_view key) {
+    const auto at = reinterpret_cast<uintptr_t>(key.data());
+    return ((at >> 3) ^ (at >> 9) ^ key.size()) % kSlots;
+  }
+  static constexpr size_t kSlots = 32;
+  Slot slots_[kSlots];
+};
+
 struct PrefsState {
   bool loaded = false;
-  std::map<std::string, PrefValue, std::less<>> values;
+  PrefMap values;
+  RecentKeys recent;
   bool dirty = false;
   std::chrono::steady_clock::time_point lastWrite{};
   bool failing = false;  // last write failed: logged once until one succeeds
@@ -85,6 +123,7 @@ std::string Serialize(const PrefsState& s) {
 // name and the rest kept; the file as it was is kept aside too, and true asks for the cleaned
 // store to be written back.
 bool Load(PrefsState& s) {
+  s.recent.Clear();
   s.values.clear();
   std::string path = FilePath();
   if (!Files::Exists(path)) return false;
@@ -158,9 +197,9 @@ void Flush(PrefsState& s) {
 
 void Store(std::string_view key, PrefValue value) {
   auto& s = state();
-  auto it = s.values.find(key);
+  auto it = s.recent.Find(s.values, key);
   if (it == s.values.end()) {
-    s.values.emplace(std::string(key), std::move(value));
+    s.recent.Remember(key, s.values.emplace(std::string(key), std::move(value)).first);
   } else {
     // A key rewritten with the same value every frame (the recording flag) costs nothing.
     if (it->second == value) return;
@@ -171,7 +210,7 @@ void Store(std::string_view key, PrefValue value) {
 
 const PrefValue* Find(std::string_view key) {
   auto& s = state();
-  auto it = s.values.find(key);
+  auto it = s.recent.Find(s.values, key);
   return it == s.values.end() ? nullptr : &it->second;
 }
 
@@ -196,6 +235,7 @@ void LoadPrefs() {
 void UnloadPrefs() {
   auto& s = state();
   Flush(s);
+  s.recent.Clear();
   s.values.clear();
   s.loaded = false;
   s.dirty = false;

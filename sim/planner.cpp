@@ -140,6 +140,23 @@ int64_t Planner::RoomPrice(int room) const {
 }
 
 double Planner::Payback(const PlayerView& v, int track) const {
+  if (track < 0 || track >= kTrackCount) return PaybackFresh(v, track);
+  PaybackMemo& m = payback_;
+  if (!m.valid || m.room != v.room || m.levels != v.levels) {
+    m.valid = true;
+    m.room = v.room;
+    m.levels = v.levels;
+    m.known.fill(false);
+  }
+  const auto t = static_cast<size_t>(track);
+  if (!m.known[t]) {
+    m.value[t] = PaybackFresh(v, track);
+    m.known[t] = true;
+  }
+  return m.value[t];
+}
+
+double Planner::PaybackFresh(const PlayerView& v, int track) const {
   const double now = IncomeRate(v);
   PlayerView next = v;
   double cost = 0, best = kInf;

@@ -86,9 +86,21 @@ class Planner {
   // level raises the income at once.
   bool SmallChange(const PlayerView&, int track, int64_t price) const;
 
+  double PaybackFresh(const PlayerView&, int track) const;
+
   const GameData& data_;
   Policy policy_;
   bool ads_;
+  // A payback depends on the room and the levels alone (not the coins), and the plan asks the
+  // same ones step after step while nothing is bought: the answers for the last levels asked.
+  struct PaybackMemo {
+    bool valid = false;
+    int room = 0;
+    std::array<int32_t, kTrackCount> levels{};
+    std::array<bool, kTrackCount> known{};
+    std::array<double, kTrackCount> value{};
+  };
+  mutable PaybackMemo payback_;
 };
 
 }  // namespace vz::sim

@@ -24,11 +24,14 @@
 #include "game/catalog/catalog.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/income/offline_earnings.h"
+#include "game/state/payments.h"
 #include "game/state/player_data.h"
+#include "game/state/pref_keys.h"
 #include "game/state/save_system.h"
 #include "game/state/temp_var.h"
 #include "platform/fakes.h"
 #include "platform/platform.h"
+#include "platform/prefs.h"
 
 namespace vz::sim {
 
@@ -649,6 +652,22 @@ bool Player::Record(bool leaving) {
   return Wait(std::max(0.25, std::min(seconds, sessionLeft_)));
 }
 
+// The save in place as an import leaves it: marked imported, the player created.
+bool StartFrom(const PlayerDataClass& record, std::string* error) {
+  Payments::Ledger mark;
+  mark.imported = true;
+  if (!SaveFile::Write(JSON_LoadSaveSystem::SavePath(), kSaveScrambleKey, record, error, nullptr,
+                       mark))
+    return false;
+  PlayerPrefs::SetInt(pref::AlredyExtracted, 1);
+  if (!record.nickname.empty()) {
+    PlayerPrefs::SetInt(pref::AlredyPlayed, 1);
+    PlayerPrefs::SetString(pref::PlayerNickname, record.nickname);
+  }
+  PlayerPrefs::Save();
+  return true;
+}
+
 }  // namespace
 
 bool Simulate(const SimOptions& o, const std::function<void()>& registerScenes,
@@ -689,7 +708,9 @@ bool Simulate(const SimOptions& o, const std::function<void()>& registerScenes,
   bool ok = false;
   std::string why;
   GameData data;
-  if (!data.Load(&why)) {
+  if (o.startFrom && !StartFrom(*o.startFrom, &why)) {
+    why = "the starting save cannot be written: " + why;
+  } else if (!data.Load(&why)) {
     why = "the economy cannot be read: " + why;
   } else {
     result = RunResult{};

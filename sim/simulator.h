@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/state/player_data.h"
 #include "sim/planner.h"
 #include "sim/series.h"
 
@@ -25,6 +27,9 @@ struct SimOptions {
   // Stop after this much play (seconds; 0: never), the plan still made for the whole run: a
   // test sees the first hours of a long run without playing all of it.
   double stopAfterPlaySeconds = 0;
+  // A save the install starts from instead of a fresh one (a player already created, as an
+  // imported save): a bench plays the late game without the hours of play that lead there.
+  std::optional<PlayerDataClass> startFrom;
   std::string outDir;   // CSV and plots; empty writes none
   std::string dataDir;  // the install's folder; empty: a fresh temporary one, removed after
   bool progress = false;

@@ -40,8 +40,11 @@ void CommentGenerator::GeneraComment() {
   // after it in the hierarchy: the first object tagged for the chat stays the same one, so it is
   // looked up once (a walk over every object) rather than once a line.
   GameObject* container = GameObject::FindWithTag(kChatTag);
+  // Each line made here stands under the container after the last: counted once, then one more
+  // a line, instead of a count over all the lines for each new one.
+  size_t standing = kUncounted;
   do {
-    CreateCommentIn(container);
+    CreateCommentIn(container, standing);
     ++commentCounter;
   } while (commentCounter < commentGenerated);
   chatMovementController->SetActive(true);
@@ -53,6 +56,11 @@ void CommentGenerator::CreateComment() {
 }
 
 void CommentGenerator::CreateCommentIn(GameObject* container) {
+  size_t standing = kUncounted;
+  CreateCommentIn(container, standing);
+}
+
+void CommentGenerator::CreateCommentIn(GameObject* container, size_t& standing) {
   if (!container) {
     Debug::LogError("chat: no object tagged \"chat\" to hold the comment lines");
     return;
@@ -68,9 +76,12 @@ void CommentGenerator::CreateCommentIn(GameObject* container) {
   // The container stacks its lines one under another from its top edge; lines of a chat
   // cleared in this frame are still children until the frame ends, and do not count.
   Transform& stack = container->transform();
-  size_t index = 0;
-  for (size_t i = 0; i + 1 < stack.childCount(); ++i)
-    index += !stack.GetChild(i).gameObject().destroyPending();
+  if (standing == kUncounted) {
+    standing = 0;
+    for (size_t i = 0; i + 1 < stack.childCount(); ++i)
+      standing += !stack.GetChild(i).gameObject().destroyPending();
+  }
+  const size_t index = standing++;
   line.transform().localPosition = commentPosition;
   line.transform().localPosition.y =
       commentPosition.y - kLinePitch * 0.5f - kLinePitch * static_cast<float>(index);

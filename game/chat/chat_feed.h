@@ -51,6 +51,9 @@ class CommentGenerator : public Component {
   void GeneraComment();
   void CreateComment();
   void CreateCommentIn(GameObject* container);  // `container`: the object tagged for the chat
+  // The same, given how many lines already stand in it (counted and kept when unknown).
+  void CreateCommentIn(GameObject* container, size_t& standing);
+  static constexpr size_t kUncounted = static_cast<size_t>(-1);
 
   // The comment count of the result on show.
   float CommentsResult() const;

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/state/pref_keys.h"
@@ -97,19 +100,64 @@ const ChatSprites& DefaultChatSprites() {
   return sprites;
 }
 
-float ChatHeightOf(const GameObject& line, const GameObject& area) {
-  const auto* lrt = line.GetComponent<RectTransform>();
-  const auto* art = area.GetComponent<RectTransform>();
-  if (!lrt || !art) return 0;
+namespace {
+
+float HeightAgainst(const RectTransform& lrt, const Rect& a) {
   Rect l;
   Vector2 size;
-  lrt->CanvasRectAndSize(l, size);
-  const Rect a = art->CanvasRect();
+  lrt.CanvasRectAndSize(l, size);
   // Canvas units per local unit of the line: the chat may sit in a scaled panel.
   const float scale = size.y > 1e-6f ? l.h / size.y : 1.0f;
   if (!(scale > 1e-6f)) return 0;
   const float lineTopAboveArea = (a.y - l.y) / scale;  // canvas y runs down
   return DataCommentGenerator::kFadeHeight + lineTopAboveArea;
+}
+
+// A result's chat holds up to a hundred lines, each measuring itself against the same area in
+// every physics step. The physics step only fades lines and queues their destruction (nothing
+// in it moves the chat), so the area's rectangle is measured once per step, scene and area.
+struct AreaThisStep {
+  Ref<GameObject> area;
+  uint64_t loads = 0;
+  int frame = 0;
+  float fixedTime = 0;
+  bool hasRect = false;
+  Rect rect;
+};
+
+bool AreaRectThisStep(const GameObject& area, Rect& rect) {
+  thread_local AreaThisStep last;
+  const uint64_t loads = SceneManager::LoadCount();
+  const int frame = Time::frameCount();
+  const float fixedTime = Time::fixedTime();
+  if (last.area.Get() != &area || last.loads != loads || last.frame != frame ||
+      std::memcmp(&last.fixedTime, &fixedTime, sizeof fixedTime) != 0) {
+    const auto* art = area.GetComponent<RectTransform>();
+    last.area = const_cast<GameObject*>(&area);
+    last.loads = loads;
+    last.frame = frame;
+    last.fixedTime = fixedTime;
+    last.hasRect = art != nullptr;
+    if (art) last.rect = art->CanvasRect();
+  }
+  rect = last.rect;
+  return last.hasRect;
+}
+
+}  // namespace
+
+float ChatHeightOf(const GameObject& line, const GameObject& area) {
+  const auto* lrt = line.GetComponent<RectTransform>();
+  const auto* art = area.GetComponent<RectTransform>();
+  if (!lrt || !art) return 0;
+  return HeightAgainst(*lrt, art->CanvasRect());
+}
+
+float ChatHeightThisStep(const GameObject& line, const GameObject& area) {
+  const auto* lrt = line.GetComponent<RectTransform>();
+  Rect a;
+  if (!AreaRectThisStep(area, a) || !lrt) return 0;
+  return HeightAgainst(*lrt, a);
 }
 
 float DataCommentGenerator::LikesCeiling(float likes) {
@@ -230,7 +278,7 @@ void DataCommentGenerator::FixedUpdate() {
   GameObject* line = comment.Get();
   GameObject* area = chatArea.Get();
   if (!line || !area) return;
-  ypos = ChatHeightOf(*line, *area);
+  ypos = ChatHeightThisStep(*line, *area);
   if (ypos > kGoneHeight) {
     if (CanvasGroup* g = alphaComment.Get()) g->alpha = 0;
     Destroy(*line);

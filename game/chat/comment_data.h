@@ -164,5 +164,7 @@ class DataCommentGenerator : public Component {
 // The vertical position of `line` in the chat's frame: 1000 when the line's top edge touches
 // the top edge of `area`, growing as the line rises (in the line's own local units).
 float ChatHeightOf(const GameObject& line, const GameObject& area);
+// The same inside a physics step: the area measured once for all the lines of that step.
+float ChatHeightThisStep(const GameObject& line, const GameObject& area);
 
 }  // namespace vz

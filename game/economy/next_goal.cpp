@@ -119,13 +119,14 @@ NextGoal ComputeNextGoal(const TempVar_FromJsonClass& state, const RoomPrices& r
 bool NextGoalCard::Changed() {
   bool changed = !init_;
   init_ = true;
+  TempVar_FromJsonClass& mirror = *tempVar;
   for (int t = 0; t < kTrackCount; ++t) {
-    const int32_t l = TrackLevel(*tempVar, t);
+    const int32_t l = TrackLevel(mirror, t);
     if (levels_[static_cast<size_t>(t)] != l) changed = true;
     levels_[static_cast<size_t>(t)] = l;
   }
-  if (room_ != tempVar->roomLevelTemp) changed = true;
-  room_ = tempVar->roomLevelTemp;
+  if (room_ != mirror.roomLevelTemp) changed = true;
+  room_ = mirror.roomLevelTemp;
   if (language_ != Localization::LanguageGeneration()) changed = true;
   language_ = Localization::LanguageGeneration();
   return changed;

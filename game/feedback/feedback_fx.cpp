@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/render.h"
@@ -235,8 +236,15 @@ void CoinCounterRoll::Begin(int32_t to) {
 
 void CoinCounterRoll::ShowValue(float v) {
   shown_ = v;
-  const std::string s = FormatAmountShort(std::round(v), separator_);
-  if (rollText->text != s) rollText->text.assign(s);
+  const float rounded = std::round(v);
+  if (!formatted_ || std::memcmp(&rounded, &formattedValue_, sizeof rounded) != 0 ||
+      separator_ != formattedSeparator_) {
+    formattedText_ = FormatAmountShort(rounded, separator_);
+    formattedValue_ = rounded;
+    formattedSeparator_ = separator_;
+    formatted_ = true;
+  }
+  if (rollText->text != formattedText_) rollText->text.assign(formattedText_);
 }
 
 // ------------------------------------------------------------------ confetti

@@ -89,6 +89,12 @@ class CoinCounterRoll : public Component {
   float t_ = -1, popT_ = -1, flyT_ = -1;
   uint64_t language_ = 0;
   char separator_ = '.';
+  // The count's text as last formatted, and from what: most frames of a roll show the same
+  // whole number as the frame before.
+  bool formatted_ = false;
+  float formattedValue_ = 0;
+  char formattedSeparator_ = '.';
+  std::string formattedText_;
   Color coinsColor_{};
   Vector2 flyFrom_{}, flyTo_{};
   int flyCount_ = 0;

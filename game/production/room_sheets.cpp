@@ -2,6 +2,7 @@
 // timer base asset; not refreshed while on screen.
 #include "game/production/room_sheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -86,6 +87,21 @@ std::string SheetCoinsText(float coins) {
 
 bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
                        std::array<float, kCategoryCount>& out, int& filled, std::string* error) {
+  // The sheet is read each time the category list opens, once a vlip, from the same text: the
+  // last text read in full is kept with what it gave (a failed read is read again, for its
+  // error).
+  struct LastRead {
+    bool valid = false;
+    std::string text;
+    int count = 0, filled = 0;
+    std::array<float, kCategoryCount> minCoins{};
+  };
+  thread_local LastRead last;
+  if (last.valid && last.count == count && last.text == rangeAsset) {
+    std::copy_n(last.minCoins.begin(), last.filled, out.begin());
+    filled = last.filled;
+    return true;
+  }
   filled = 0;
   const std::optional<Json::Tree> doc = Json::Parse(rangeAsset, Json::kAssetLimits, error);
   if (!doc) return false;
@@ -93,6 +109,11 @@ bool ReadSheetMinCoins(const std::string& rangeAsset, int count,
     if (!kReaders[static_cast<size_t>(c)](*doc, out[static_cast<size_t>(c)], error)) return false;
     filled = c + 1;
   }
+  last.valid = true;
+  last.text = rangeAsset;
+  last.count = count;
+  last.filled = filled;
+  std::copy_n(out.begin(), filled, last.minCoins.begin());
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "game/state/player_data.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/json.h"
 
@@ -117,7 +118,51 @@ bool DecodeFileText(std::string_view bytes, std::u16string& out) {
   return true;
 }
 
+namespace {
+
+// What one ASCII character becomes, for the key last asked: each unit is scrambled on its own,
+// and two scrambled ASCII units lie in the same 128-unit block, so they never pair up as
+// surrogates. The table is built from the general path, so it says exactly what that says.
+struct AsciiScramble {
+  bool built = false;
+  char16_t key = 0;
+  std::array<std::array<char, 4>, 128> bytes{};
+  std::array<uint8_t, 128> length{};
+};
+
+const AsciiScramble& AsciiScrambleFor(char16_t key) {
+  thread_local AsciiScramble table;
+  if (!table.built || table.key != key) {
+    for (char16_t c = 0; c < 128; ++c) {
+      const std::u16string unit(1, static_cast<char16_t>(c ^ key));
+      const std::string encoded = Utf16ToUtf8(unit);
+      table.length[c] = static_cast<uint8_t>(encoded.size());
+      std::copy(encoded.begin(), encoded.end(), table.bytes[c].begin());
+    }
+    table.key = key;
+    table.built = true;
+  }
+  return table;
+}
+
+}  // namespace
+
 bool ScrambleJsonText(std::string_view json, int32_t key, std::string& out, std::string* error) {
+  // Most saves are plain ASCII (a nickname may bring other characters: the general path):
+  // one table look-up per character instead of two conversions and a copy.
+  if (std::all_of(json.begin(), json.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const AsciiScramble& t =
+        AsciiScrambleFor(static_cast<char16_t>(static_cast<uint32_t>(key) & 0xFFFFu));
+    std::string scrambled;
+    scrambled.reserve(json.size() * 3);
+    for (char c : json) {
+      const auto i = static_cast<unsigned char>(c);
+      scrambled.append(t.bytes[i].data(), t.length[i]);
+    }
+    out = std::move(scrambled);
+    return true;
+  }
   std::u16string units;
   if (!Utf8ToUtf16(json, units)) {
     if (error) *error = "the JSON text is not valid UTF-8";

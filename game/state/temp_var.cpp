@@ -52,13 +52,17 @@ void TempVar_FromJsonClass::CopyFromRecord(const PlayerDataClass& record) {
   }
 }
 
+// Every frame (the mirror's LateUpdate): the members named outright rather than through the
+// table's member pointers, and the nickname copied only when it differs.
 void TempVar_FromJsonClass::CopyToRecord(PlayerDataClass& record) const {
-  for (const MirrorField& f : kMirrorFields) {
-    if (f.intMember)
-      record.*(f.record->intMember) = this->*f.intMember;
-    else
-      record.*(f.record->textMember) = this->*f.textMember;
-  }
+#define VZ_COPY_INT_(f, m) record.f = m;
+#define VZ_COPY_TEXT_(f, m) \
+  if (record.f != m) record.f = m;
+#define VZ_COPY_CARRIED_(f)
+  VZ_PLAYER_RECORD_FIELDS(VZ_COPY_INT_, VZ_COPY_TEXT_, VZ_COPY_CARRIED_)
+#undef VZ_COPY_INT_
+#undef VZ_COPY_TEXT_
+#undef VZ_COPY_CARRIED_
 }
 
 void ControlloFineCaricamentoTempVar::LateUpdate() {

@@ -2,6 +2,7 @@
 // container rising 68.5 every 6.1 s, the clear-up at the end and when the scroller or the whole
 // panel is switched off, and a fresh chat after a clear-up.
 #include <cmath>
+#include <set>
 
 #include "chat_fixture.h"
 #include "engine/scene.h"
@@ -127,6 +128,41 @@ TEST_F(ChatFeedTest, LinesFadeAtTheTopAndGoAbove1100) {
   EXPECT_TRUE(second);
   EXPECT_EQ(Lines().size(), 2u);
   EXPECT_FALSE(Logged("destroy script attivato...."));
+}
+
+// Every physics step measures each line against where its own area stands then: the panel
+// moved between frames, and lines of a second chat (which go to the first chat's container)
+// measured against the second chat's area in the same steps.
+TEST_F(ChatFeedTest, EachStepMeasuresTheLinesAgainstTheirOwnAreaWhereItStandsNow) {
+  comments_ = 4;
+  BootChat();
+  // The chats stand still for their first seconds: only the panel moves.
+  auto moveAndCheck = [this](size_t count) {
+    const std::vector<GameObject*> lines = Lines();
+    ASSERT_EQ(lines.size(), count);
+    for (const float dy : {0.0f, 37.5f, -120.0f, 0.0f, 410.25f}) {
+      panel_->transform().localPosition.y += dy;
+      Frames(3);
+      for (GameObject* line : lines) {
+        const DataCommentGenerator& data = *line->GetComponent<DataCommentGenerator>();
+        EXPECT_EQ(data.ypos, ChatHeightOf(*line, *data.chatArea)) << "moved by " << dy;
+      }
+    }
+  };
+  StartChat();
+  Frames(3);
+  moveAndCheck(4);
+  GameObject& otherHost =
+      scenes::ui::Node(panel_->transform(), "OtherChatHost", {0, 380}, {900, 500});
+  scenes::ChatView other = scenes::BuildChatView(otherHost.transform(), nullptr);
+  other.generator->commentsSource = [] { return 2.0f; };
+  other.starter->StartGeneraCommenti();
+  Frames(3);
+  std::set<const GameObject*> areas;
+  for (GameObject* line : Lines())
+    areas.insert(line->GetComponent<DataCommentGenerator>()->chatArea.Get());
+  ASSERT_EQ(areas.size(), 2u);
+  moveAndCheck(6);
 }
 
 TEST_F(ChatFeedTest, SwitchingTheScrollerOffClearsLikeTheEnd) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,12 @@
 #include "engine/ui.h"
 #include "flow_fixture.h"
 #include "game/economy/upgrade_prices.h"
+#include "game/flow/amount_format.h"
 #include "game/state/pref_keys.h"
 #include "game/state/temp_var.h"
 #include "platform/internal.h"
 #include "platform/json.h"
+#include "platform/localization.h"
 #include "scenes/feedback_fx.h"
 #include "scenes/goal_panel.h"
 #include "scenes/ui_kit.h"
@@ -248,6 +252,36 @@ TEST_F(FeedbackRoomTest, TheTopBarCountsToTheNewBalance) {
     EXPECT_FLOAT_EQ(roll->shownValue(), static_cast<float>(s.to));
   }
   EXPECT_EQ(Mirror().coinsTemp, 1100) << "the count moves no coins";
+}
+
+// Each frame of a count shows the number it stands at, in the display language's short form:
+// through a language change halfway, and over a text written from elsewhere.
+TEST_F(FeedbackRoomTest, EachFrameOfTheCountShowsItsOwnNumberInTheLanguageShown) {
+  PlayerDataClass r;
+  r.roomLevel = 1;
+  r.coins = 1000000;
+  Enter(r);
+  auto* roll = GameObject::Find("TopBar")->GetComponent<CoinCounterRoll>();
+  ASSERT_NE(roll, nullptr);
+  Text& counting = TextAt("TopBar/CoinsRoll");
+  // (A count of one coin shows the same number for many frames: the language changes among them.)
+  for (const int32_t to : {2500000, 2500001, 1200, 1350000}) {
+    Mirror().coinsTemp = to;
+    Frames(1);
+    int frame = 0;
+    std::set<std::string> shown;
+    for (; frame < 40 && roll->rolling(); ++frame) {
+      const std::string expected = FormatAmountShort(
+          std::round(roll->shownValue()), DecimalSeparatorFor(Localization::Language()));
+      EXPECT_EQ(counting.text, expected) << "to " << to << ", frame " << frame;
+      shown.insert(counting.text);
+      if (frame == 10) Localization::SetLanguage(Localization::Language() == "en" ? "it" : "en");
+      if (frame == 14) counting.text = "?";
+      Frames(1);
+    }
+    EXPECT_FALSE(roll->rolling());
+    EXPECT_GE(shown.size(), to == 2500001 ? 2u : 4u) << "to " << to;
+  }
 }
 
 TEST_F(FeedbackRoomTest, TheInsufficientCoinsPanelSaysHowManyAreMissing) {

@@ -76,6 +76,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, SheetCoinsRow,
                                          CoinsCase{7, 0, "7"}, CoinsCase{199, 1, "200"},
                                          CoinsCase{1000, 100, "2000"}, CoinsCase{0, 50, "0"}));
 
+// Read again and again (the last full read is kept), each text and count still gives what a
+// first read of it gives: the same text twice, fewer and more categories of it, a broken text
+// between, another text, and the first one once more.
+TEST(RoomSheet, EachReadGivesWhatTheTextSaysAsItStandsThen) {
+  const std::string a =
+      R"({"intrattenimento": [{"minCoinsIntrattenimento": 50}],
+          "voiceOver": [{"minCoinsVoiceOver": 70}], "sfida": [{"minCoinsSfida": 9}]})";
+  const std::string b =
+      R"({"intrattenimento": [{"minCoinsIntrattenimento": 51}],
+          "voiceOver": [{"minCoinsVoiceOver": 71}], "sfida": [{"minCoinsSfida": 10}]})";
+  struct Case {
+    const std::string* text;
+    int count;
+    bool ok;
+    int filled;
+    std::array<float, 3> coins;  // the first `filled` are checked
+  } cases[] = {{&a, 3, true, 3, {50, 70, 9}}, {&a, 3, true, 3, {50, 70, 9}},
+               {&a, 1, true, 1, {50, 0, 0}},  {&a, 2, true, 2, {50, 70, 0}},
+               {nullptr, 2, false, 0, {}},    {&a, 3, true, 3, {50, 70, 9}},
+               {&b, 3, true, 3, {51, 71, 10}}, {&a, 3, true, 3, {50, 70, 9}},
+               {&a, 0, true, 0, {}}};
+  const std::string broken = "{\"intrattenimento\": [";
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    std::array<float, 7> coins{};
+    coins.fill(-1);
+    int filled = -1;
+    std::string error;
+    EXPECT_EQ(ReadSheetMinCoins(c.text ? *c.text : broken, c.count, coins, filled, &error), c.ok)
+        << "case " << k;
+    EXPECT_EQ(filled, c.filled) << "case " << k;
+    EXPECT_EQ(error.empty(), c.ok) << "case " << k << ": " << error;
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(coins[static_cast<size_t>(i)], i < c.filled ? c.coins[static_cast<size_t>(i)] : -1)
+          << "case " << k << ", category " << i;
+  }
+}
+
 TEST(RoomSheet, RoomsOfferTheirCategoriesRoomSixNone) {
   const int expected[10] = {0, 1, 2, 3, 4, 5, 5, 6, 7, 0};
   for (int room = 0; room <= 9; ++room)

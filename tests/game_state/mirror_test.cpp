@@ -85,6 +85,22 @@ TEST_F(MirrorTest, CopyBackWritesEveryMirrorFieldAndKeepsTheCarriedOne) {
   EXPECT_EQ(record.alreadyPlayed, 9);
 }
 
+// The nickname is copied only when it differs: each change, a change back and a name of the
+// same length still reach the record after the frame.
+TEST_F(MirrorTest, TheRecordFollowsEachNicknameChangeFrameByFrame) {
+  WriteSave(Distinct());
+  BootRoom();
+  for (const char* name : {"Nuovo", "Nuovo", "", "Zoë 😀", "Nuovi", "Nuovo", "N"}) {
+    mirror->nicknameTemp = name;
+    Frames(1);
+    EXPECT_EQ(service->playerData->nickname, name);
+  }
+  // A record replaced under the mirror (a load) gets the mirror's name too.
+  service->playerData->nickname = "Vecchio";
+  Frames(1);
+  EXPECT_EQ(service->playerData->nickname, "N");
+}
+
 // The rule every save point relies on: a save in the same frame as the change misses it; the
 // next save point (here the pause) writes it.
 TEST_F(MirrorTest, ChangeAndSaveInOneFrameReachTheFileAtTheNextSavePoint) {

@@ -106,6 +106,30 @@ TEST(Scrambler, FileTextRoundTripThroughUtf8) {
   EXPECT_EQ(back, json);
 }
 
+// Plain ASCII text is scrambled through a table: for every kind of key (inside the range,
+// above it, in and next to the surrogate block, past 16 bits) and every ASCII character, the
+// file bytes are those of the two conversions, and a text with other characters still is.
+TEST(Scrambler, AsciiTextScramblesAsTheConversionsDo) {
+  std::string everyAscii;
+  for (int c = 0; c < 128; ++c) everyAscii.push_back(static_cast<char>(c));
+  const std::string texts[] = {"", RecordJsonWithNickname("Vlipper"), everyAscii,
+                               RecordJsonWithNickname("Zoë"), "\x7f\x00" + everyAscii};
+  const int32_t keys[] = {0, 1, 0x7F, 0x80, kSaveScrambleKey, 0x3FF, 0x400, 0x7FF, 0x800,
+                          0xD7FF, 0xD800, 0xDB80, 0xDC00, 0xDFFF, 0xE000, 0xFFFF, 0x1ABCD, -1};
+  for (const int32_t key : keys) {
+    for (const std::string& text : texts) {
+      std::u16string units;
+      ASSERT_TRUE(Utf8ToUtf16(text, units));
+      const std::string expected = Utf16ToUtf8(EncryptDecrypt_JSON::EncryptDecrypt(units, key));
+      std::string file = "left over";
+      ASSERT_TRUE(ScrambleJsonText(text, key, file)) << "key " << key;
+      EXPECT_EQ(file, expected) << "key " << key << ", text of " << text.size() << " bytes";
+    }
+  }
+  std::string file;
+  EXPECT_FALSE(ScrambleJsonText("{\"a\": \"\xC3\"}", kSaveScrambleKey, file));
+}
+
 TEST(Scrambler, ByteOrderMarksAreHonoured) {
   const std::u16string units =
       EncryptDecrypt_JSON::EncryptDecrypt(U16("{\"coins\": 9}"), kSaveScrambleKey);

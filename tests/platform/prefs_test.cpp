@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -60,6 +63,51 @@ TEST_F(PrefsTest, KeysAreCaseSensitive) {
 }
 
 // One value per key: the last write of any kind wins, and reads convert.
+// Keys are remembered by where their name lies: a name rewritten in place, a shorter name at
+// the same place and many names at once still each find their own entry.
+TEST_F(PrefsTest, KeysFromOneReusedBufferEachFindTheirOwnValue) {
+  char name[8] = "KeyA";
+  PlayerPrefs::SetInt(name, 1);
+  std::memcpy(name, "KeyB", 4);
+  EXPECT_FALSE(PlayerPrefs::HasKey(name));
+  EXPECT_EQ(PlayerPrefs::GetInt(name, -1), -1);
+  PlayerPrefs::SetInt(name, 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(std::string_view(name, 3), -1), -1);  // "Key"
+  std::memcpy(name, "KeyA", 4);
+  EXPECT_EQ(PlayerPrefs::GetInt(name), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("KeyB"), 2);
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("Key" + std::to_string(i));
+  for (size_t i = 0; i < names.size(); ++i) PlayerPrefs::SetInt(names[i], static_cast<int>(i));
+  for (size_t i = names.size(); i-- > 0;) {
+    const std::string copy = names[i];  // the same name from another place
+    EXPECT_EQ(PlayerPrefs::GetInt(copy), static_cast<int>(i)) << copy;
+    PlayerPrefs::SetString(names[i], "t" + copy);
+    EXPECT_EQ(PlayerPrefs::GetStringView(copy), "t" + copy);
+  }
+  EXPECT_EQ(PlayerPrefs::All().size(), names.size() + 2);
+}
+
+// A restart drops the remembered entries with the store: a key last used before it is looked
+// up afresh, and a write after it lands in the new store.
+TEST_F(PrefsTest, ARestartForgetsTheRememberedEntries) {
+  constexpr std::string_view kKey = "InRec";
+  PlayerPrefs::SetInt(kKey, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(kKey), 1);
+  Platform::Shutdown();
+  std::filesystem::remove(prefsFile());
+  Install();
+  EXPECT_FALSE(PlayerPrefs::HasKey(kKey));
+  PlayerPrefs::SetInt(kKey, 5);
+  const auto all = PlayerPrefs::All();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].first, kKey);
+  EXPECT_EQ(std::get<int32_t>(all[0].second), 5);
+  Platform::Shutdown();
+  Install();  // and what it wrote is what the file holds
+  EXPECT_EQ(PlayerPrefs::GetInt(kKey), 5);
+}
+
 TEST_F(PrefsTest, AWriteOfAnyKindReplacesTheValue) {
   struct Case {
     const char* name;

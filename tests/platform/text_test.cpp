@@ -1,8 +1,11 @@
 // Settings, phrases, languages and the log file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
+#include <thread>
 
 #include "engine/log.h"
 #include "helpers.h"
@@ -303,6 +306,69 @@ TEST_F(LogTest, LinesCarryTimeAndLevelInTheDataFolder) {
                               "forged\\r"),
             std::string::npos)
       << lines.back();
+}
+
+// Line breaks anywhere in a message are written as \\n and \\r, and each line's stamp is the
+// time it was written at: within one second, after the second changed, and after the zone
+// was set again within the same second.
+TEST_F(LogTest, EachLineShowsItsOwnTimeAndItsBreaksEscaped) {
+  Install();
+  struct Case {
+    std::string message, written;
+  } cases[] = {{"", ""},
+               {"\n", "\\n"},
+               {"\r\n\r", "\\r\\n\\r"},
+               {"a\nb", "a\\nb"},
+               {"\nstart", "\\nstart"},
+               {"end\r", "end\\r"},
+               {"two\n\nbreaks", "two\\n\\nbreaks"},
+               {"plain text", "plain text"}};
+  for (const Case& c : cases) Debug::Log(c.message);
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::istringstream in(test::ReadFile(data() + "/veravoz.log"));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  std::vector<std::string> written = lines();
+  ASSERT_GE(written.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(written[written.size() - std::size(cases) + i].substr(20),
+              "[info] " + cases[i].written);
+  auto stampOf = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return std::string(buf);
+  };
+  // The next second: its lines show it, not the one before.
+  const std::time_t first = std::time(nullptr);
+  while (std::time(nullptr) == first) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 3; ++i) {
+    const std::time_t before = std::time(nullptr);
+    Debug::Log("tick");
+    const std::time_t after = std::time(nullptr);
+    const std::string stamp = lines().back().substr(0, 19);
+    EXPECT_TRUE(stamp == stampOf(before) || stamp == stampOf(after)) << stamp;
+  }
+  // Another zone set within the second shows at once.
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  for (const char* zone : {"UTC0", "XYZ5", "UTC0"}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    const std::time_t before = std::time(nullptr);
+    Debug::Log(zone);
+    const std::time_t after = std::time(nullptr);
+    const std::string stamp = lines().back().substr(0, 19);
+    EXPECT_TRUE(stamp == stampOf(before) || stamp == stampOf(after)) << zone << ": " << stamp;
+  }
+  if (old)
+    ::setenv("TZ", kept.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST_F(LogTest, RotatesKeepingThreeFiles) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
@@ -186,6 +187,42 @@ TEST(Planner, DoublesAResultWhenTheAdvertisementPaysBetterThanRecording) {
   EXPECT_TRUE(casual.WatchDoubling(Fresh(1, 0), 60));
   // Watching is part of the rate a player who watches counts on.
   EXPECT_GT(greedy.VlipRate(v, 1), noAds.VlipRate(v, 1));
+}
+
+// One planner asked again and again (its paybacks kept for the levels last asked) answers as a
+// new planner does for each question: views that differ in the room, in one level at a time or
+// only in the coins, asked in changing orders, and the purchases they lead to.
+TEST(Planner, RepeatedQuestionsGetTheAnswersOfAFreshPlanner) {
+  const GameData d = SmallEconomy();
+  std::vector<PlayerView> views;
+  for (int room : {1, 2})
+    for (int64_t coins : {int64_t{50}, int64_t{5000}}) {
+      PlayerView v = Fresh(room, coins);
+      views.push_back(v);
+      for (size_t t = 0; t < v.levels.size(); ++t) {
+        PlayerView w = v;
+        w.levels[t] += 2;
+        views.push_back(w);
+      }
+    }
+  for (Policy policy : {Policy::Greedy, Policy::Saver, Policy::Casual}) {
+    const Planner kept(d, policy, true);
+    for (int pass = 0; pass < 3; ++pass)
+      for (size_t k = 0; k < views.size(); ++k) {
+        // Forward, backward, then every view twice in a row.
+        const PlayerView& v = views[pass == 1 ? views.size() - 1 - k : pass == 2 ? k / 2 : k];
+        for (int t = -1; t <= kTrackCount; ++t) {
+          const Planner fresh(d, policy, true);
+          EXPECT_EQ(kept.Payback(v, t), fresh.Payback(v, t))
+              << "room " << v.room << ", view " << k << ", track " << t;
+        }
+        const Planner fresh(d, policy, true);
+        const Planner::Choice a = kept.Next(v, 3600), b = fresh.Next(v, 3600);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.index, b.index);
+        EXPECT_EQ(a.price, b.price);
+      }
+  }
 }
 
 TEST(GameDataLoad, ReadsTheShippedEconomyAndNamesAnAssetItCannotRead) {
