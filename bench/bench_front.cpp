@@ -6,7 +6,10 @@
 // or turning, with ratio_lo/ratio_hi its range over blocks of frames), scene_ratio (demo: 3D /
 // triangles) and build_share (rooms: the part of the frame spent making the triangles, and
 // build_us the time that takes per frame), with
-// calls_ratio and flush_ratio the frame's drawing calls and its flush against the floor's.
+// calls_ratio and flush_ratio the frame's drawing calls and its flush against the floor's
+// (calls_us and floor_calls_us per frame), and ui_ratio the UI's part of those calls: the
+// frame's UI (its walk, layout and text look-ups with its calls, ui_us) against the replay of
+// the same calls (replay_us). The floor has no walk to do, so the difference is the UI's own.
 // The GL cases want a display: tools/with-xvfb.sh build/bench/bench_front (without one SDL's
 // offscreen driver is used, where it has GL); the label names the renderer.
 #include <SDL.h>
@@ -111,15 +114,18 @@ struct Canvas {
   }
   // The floor: the same background and triangles, nothing computed; with `ui`, the UI's
   // drawing calls of a recorded frame after them.
-  // `drawn`, when given, gets the thread's CPU clock once the calls are made, before the flush.
+  // `drawn`, when given, gets the thread's CPU clock once the calls are made, before the flush;
+  // `sceneDrawn` once the triangles are handed over, before the UI's calls.
   void Floor(const std::vector<SDL_Vertex>& tris,
-             const std::vector<vz::front::DrawOp>* ui = nullptr, double* drawn = nullptr) {
+             const std::vector<vz::front::DrawOp>* ui = nullptr, double* drawn = nullptr,
+             double* sceneDrawn = nullptr) {
     Clear();
     const vz::Color bg = scene.background();
     SDL_SetRenderDrawColor(renderer, static_cast<uint8_t>(bg.r * 255),
                            static_cast<uint8_t>(bg.g * 255), static_cast<uint8_t>(bg.b * 255), 255);
     SDL_RenderFillRect(renderer, nullptr);
     SDL_RenderGeometry(renderer, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
+    if (sceneDrawn) *sceneDrawn = ThreadSeconds();
     if (ui) vz::front::Replay(renderer, *ui);
     if (drawn) *drawn = ThreadSeconds();
     SDL_RenderFlush(renderer);
@@ -325,6 +331,8 @@ void BM_RoomFrame(benchmark::State& state) {
     double frameSum = 0, floorSum = 0, buildSum = 0;
     // Per part: the drawing calls (scene and UI) and the flush, frame against floor.
     double frameCalls = 0, floorCalls = 0, frameFlush = 0, floorFlush = 0;
+    // The UI's share of the calls: the frame's walk and calls against the replay of its calls.
+    double frameUi = 0, floorUi = 0;
     int inBlock = 0, turned = 0, frames = 0;
     vz::Quaternion lastTurn = vz::Camera::main()->gameObject().transform().rotation();
     for (auto _ : state) {
@@ -342,9 +350,11 @@ void BM_RoomFrame(benchmark::State& state) {
         s.scene.Build(*vz::Camera::main(), {kW, kH});
         const double t1 = ThreadSeconds();
         s.scene.Draw(s.renderer);
+        const double tUi = ThreadSeconds();
         s.ui.Draw(s.renderer, s.text, s.sprites, s.pointer);
         s.text.EndFrame();
         const double t2 = ThreadSeconds();
+        frameUi += t2 - tUi;
         SDL_RenderFlush(s.renderer);
         s.Finish();
         const double t3 = ThreadSeconds();
@@ -356,10 +366,11 @@ void BM_RoomFrame(benchmark::State& state) {
       auto floor = [&] {
         tris.assign(s.scene.vertices().begin(), s.scene.vertices().end());
         const double t0 = ThreadSeconds();
-        double drawn = t0;
-        s.Floor(tris, &ops, &drawn);
+        double drawn = t0, sceneDrawn = t0;
+        s.Floor(tris, &ops, &drawn, &sceneDrawn);
         const double t1 = ThreadSeconds();
         floorT = t1 - t0;
+        floorUi += drawn - sceneDrawn;
         floorCalls += drawn - t0;
         floorFlush += t1 - drawn;
       };
@@ -386,6 +397,11 @@ void BM_RoomFrame(benchmark::State& state) {
     RatioCounters(state, "build_us", buildUs);
     state.counters["calls_ratio"] = floorCalls > 0 ? frameCalls / floorCalls : 0;
     state.counters["flush_ratio"] = floorFlush > 0 ? frameFlush / floorFlush : 0;
+    state.counters["ui_ratio"] = floorUi > 0 ? frameUi / floorUi : 0;
+    state.counters["ui_us"] = frames ? frameUi / frames * 1e6 : 0;
+    state.counters["replay_us"] = frames ? floorUi / frames * 1e6 : 0;
+    state.counters["calls_us"] = frames ? frameCalls / frames * 1e6 : 0;
+    state.counters["floor_calls_us"] = frames ? floorCalls / frames * 1e6 : 0;
     state.counters["turned"] = frames ? static_cast<double>(turned) / frames : 0;
     state.counters["triangles"] = static_cast<double>(s.scene.triangleCount());
   });
