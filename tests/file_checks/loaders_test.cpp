@@ -15,11 +15,10 @@
 
 #include "driver/game_commands.h"
 #include "driver/session.h"
-#include "engine/runtime.h"
 #include "platform/fakes.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "scenes/registry.h"
+#include "tests/support/game_hooks.h"
 #include "tests/support/temp_dir.h"
 
 namespace vz {
@@ -83,13 +82,7 @@ int BootWith(const fs::path& shipped, const fs::path& data, const std::string& e
     config.shippedDataDir = shipped.string();
     Platform::Install(config);
     driver::RegisterGameCommands();
-    driver::SessionHooks hooks;
-    hooks.registerScenes = [] { scenes::RegisterGameScenes(); };
-    hooks.firstScene = scenes::FirstScene();
-    hooks.runFrame = [](float dt) {
-      Runtime::Current().Frame(dt);
-      return true;
-    };
+    const driver::SessionHooks hooks = test_support::GameHooks();
     int code = 0;
     {
       std::ostringstream out, err;
